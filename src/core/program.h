@@ -1,0 +1,28 @@
+// The whole program state: one struct per subsystem, each declared in its own header, put
+// together here.  One Program is made at start-up and kept for the run; tests make fresh ones
+// with fake platform facilities.
+#pragma once
+
+#include "core/state.h"
+#include "maps/maplist.h"
+#include "maps/view.h"
+#include "platform/platform.h"
+#include "stations/tables.h"
+#include "tnc/ports.h"
+
+namespace vantro {
+
+struct Program {
+  explicit Program(platform::Platform& platform) : io(platform) {}
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  platform::Platform& io;  // screen, keyboard, clock, speaker, files, shell, host, ports
+  CoreState core;          // settings, shared working state, loop timers, error state
+  Ports ports;             // the TNC and device channels
+  StationTables tables;    // positions, latest beacons, digipeaters, heard counts, beacon log
+  MapView view;            // projection, range, cursor, saved views
+  MapStore maps;           // the map list and the four loaded maps
+};
+
+}  // namespace vantro

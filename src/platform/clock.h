@@ -1,0 +1,39 @@
+// The program's clock: seconds since midnight and the date and time texts.
+//
+// Setting the time of day moves only the program's own clock (an offset), never the system's.
+#pragma once
+
+#include <string>
+
+namespace vantro::platform {
+
+struct CivilTime {
+  int year = 2000, month = 1, day = 1, hour = 0, minute = 0;
+  double second = 0;  // with fractions
+  int weekday = 0;    // 0 = Sunday
+};
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  // Local civil time now, with the program's offset applied.
+  virtual CivilTime Now() const = 0;
+  // Moves the program's clock so that the time of day is now `seconds` after midnight.
+  virtual void SetTimeOfDay(double seconds) = 0;
+
+  double SecondsSinceMidnight() const;
+  std::string DateText() const;  // "MM-DD-YYYY"
+  std::string TimeText() const;  // "HH:MM:SS"
+};
+
+// The machine's clock, local time, with an offset set by SetTimeOfDay.
+class SystemClock : public Clock {
+ public:
+  CivilTime Now() const override;
+  void SetTimeOfDay(double seconds) override;
+
+ private:
+  double offset_ = 0;
+};
+
+}  // namespace vantro::platform

@@ -1,0 +1,46 @@
+// Files of the working directory, reached by the program's DOS-style names.
+//
+// "\CFIG65D.VNT", "MAPS\name", "BAKS\*.*" all live under one working directory.  Backslashes
+// and slashes both separate folders; a leading one is the working directory itself.  Existing
+// names are found case-insensitively, so "maps\usa.map" finds "MAPS/USA.MAP".
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vantro::platform {
+
+class Files {
+ public:
+  explicit Files(std::filesystem::path working_dir);
+  const std::filesystem::path& working_dir() const { return dir_; }
+
+  // The host path of a DOS-style name: each existing component matched case-insensitively,
+  // missing ones kept as written.  Never leaves the working directory ("..", absolute host
+  // paths and drive letters are refused: the result is empty).
+  std::filesystem::path Resolve(std::string_view dos_name) const;
+  bool Exists(std::string_view dos_name) const;
+  // File names (no folder) that match a pattern such as "BAKS\*.*" or "HSTS\TK*.HST", sorted.
+  std::vector<std::string> List(std::string_view dos_pattern) const;
+
+  std::optional<std::string> ReadAll(std::string_view dos_name) const;
+  // Writes through a temporary file renamed over the old one, so a crash or a full disk never
+  // leaves a half-written file in place of a good one.
+  bool WriteAtomic(std::string_view dos_name, std::string_view content) const;
+  bool Append(std::string_view dos_name, std::string_view content) const;
+  // Replaces `to` by `from` (a rename).
+  bool Replace(std::string_view from, std::string_view to) const;
+  bool Remove(std::string_view dos_name) const;
+  bool MakeDir(std::string_view dos_name) const;
+
+ private:
+  std::filesystem::path dir_;
+};
+
+// DOS-style wildcard match ("*" and "?"), case-insensitive; "*.*" matches every name.
+bool WildcardMatch(std::string_view pattern, std::string_view name);
+
+}  // namespace vantro::platform

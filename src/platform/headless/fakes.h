@@ -1,0 +1,117 @@
+// The fakes that tests share: a clock the test advances, a scripted keyboard, a tone log,
+// loopback serial channels, a host whose waits move the fake clock, and one bundle of them.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+#include <deque>
+
+#include "platform/platform.h"
+
+namespace vantro::platform {
+
+class FakeClock : public Clock {
+ public:
+  FakeClock();  // 12-20-2026 12:00:00, a Sunday
+  CivilTime Now() const override { return now_; }
+  void SetTimeOfDay(double seconds) override;
+  void Set(const CivilTime& t) { now_ = t; }
+  // Moves time on, rolling over midnight into the next day.
+  void Advance(double seconds);
+
+ private:
+  CivilTime now_;
+};
+
+class ScriptedKeyboard : public Keyboard {
+ public:
+  std::string ReadKey() override;
+  void Push(std::string key) { keys_.push_back(std::move(key)); }
+  void PushText(std::string_view text);  // one key per character
+  bool empty() const { return keys_.empty(); }
+
+ private:
+  std::deque<std::string> keys_;
+};
+
+class LogSpeaker : public Speaker {
+ public:
+  void Tone(double frequency, double ticks) override { tones.emplace_back(frequency, ticks); }
+  std::vector<std::pair<double, double>> tones;
+};
+
+class FakeShell : public Shell {
+ public:
+  int Run() override { ++runs; return 0; }
+  int runs = 0;
+};
+
+// A channel fed by the test; what the program writes is collected.
+class LoopbackChannel : public SerialChannel {
+ public:
+  explicit LoopbackChannel(size_t buffer_size) : SerialChannel(buffer_size) {}
+  void Inject(std::string_view bytes) { pending_ += bytes; }
+  void Close(const std::string& why) { close_reason_ = why; }
+  std::string written;
+
+ protected:
+  void Pump() override;
+  void Send(std::string_view bytes) override { written += bytes; }
+
+ private:
+  std::string pending_;
+  std::string close_reason_;
+};
+
+// Hands out loopback channels; the test keeps pointers to them by port name.
+class FakePorts : public ChannelOpener {
+ public:
+  std::unique_ptr<SerialChannel> Open(const std::string& port_name, int baud,
+                                      size_t buffer_size, std::string* error) override;
+  // Port names that fail to open.
+  std::vector<std::string> missing;
+  // The channels opened so far (owned by the program), by port name, with their speeds.
+  std::vector<std::pair<std::string, LoopbackChannel*>> opened;
+  std::vector<int> bauds;
+  LoopbackChannel* channel(const std::string& port_name) const;
+};
+
+// Waiting advances the fake clock, so timed code runs at once in tests.
+class FakeHost : public Host {
+ public:
+  explicit FakeHost(FakeClock& clock) : clock_(clock) {}
+  void Idle(double seconds, const std::vector<int>& fds) override;
+  void Present() override { ++presents; }
+  bool TakeCloseRequest() override { return std::exchange(close_requested, false); }
+  int presents = 0;
+  double idled = 0;
+  bool close_requested = false;
+
+ private:
+  FakeClock& clock_;
+};
+
+// Every fake in one place, with a fresh temporary working directory removed at the end.
+struct TestPlatform {
+  explicit TestPlatform(DisplayCaps caps = {});
+  ~TestPlatform();
+  TestPlatform(const TestPlatform&) = delete;
+  TestPlatform& operator=(const TestPlatform&) = delete;
+
+  std::filesystem::path dir;
+  Surface screen;
+  ScriptedKeyboard keyboard;
+  FakeClock clock;
+  LogSpeaker speaker;
+  Files files;
+  FakeShell shell;
+  FakeHost host;
+  FakePorts ports;
+  Random random;
+  Platform platform;
+};
+
+}  // namespace vantro::platform

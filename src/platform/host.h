@@ -1,0 +1,30 @@
+// The front end that runs the program: presents the shown page and waits for something to do.
+#pragma once
+
+#include <vector>
+
+namespace vantro::platform {
+
+// Thrown to end the program at once through its normal end (files closed, screenshot and
+// text dump written): by ProgramEnd, and by a key script's <quit>.
+struct ExitRequest {
+  int code = 0;
+};
+
+class Host {
+ public:
+  virtual ~Host() = default;
+  // Waits up to `seconds` for a key, new bytes on one of `fds`, or a window event; presents
+  // the shown page when it changed.  Returns at once when a key is already waiting.  This is
+  // the only place the program sleeps, so an idle program costs no CPU.
+  virtual void Idle(double seconds, const std::vector<int>& fds) = 0;
+  // Shows the current page now (after a redraw that must be seen before a wait).
+  virtual void Present() = 0;
+  // True once after the user closed the window: the program asks to quit as the quit key does.
+  virtual bool TakeCloseRequest() { return false; }
+  // Called before and after the command shell so a window can step aside.
+  virtual void Suspend() {}
+  virtual void Resume() {}
+};
+
+}  // namespace vantro::platform

@@ -1,0 +1,112 @@
+// Serial channels: one interface over several transports, chosen by a port spec.
+//
+//   /dev/ttyUSB0      a real device (termios 8-N-1, no handshake waits, DTR/RTS by ioctl)
+//   exec:COMMAND      a child process on a pseudo-terminal
+//   tcp:HOST:PORT     a byte stream
+//   replay:FILE       a recorded stream of lines, "[DELAY<TAB>]LINE", each sent with a CR
+//
+// Received bytes go into a receive buffer of fixed size (2048 for the TNC, 1024 for a device);
+// when it fills, the overflow is reported once and the extra bytes are dropped.  The receive
+// path reads only what is waiting and never knows which transport it talks to.
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace vantro::platform {
+
+class Clock;
+
+// Modem-control register bits.
+constexpr int kMcrDtr = 1;
+constexpr int kMcrRts = 2;
+
+class SerialChannel {
+ public:
+  explicit SerialChannel(size_t buffer_size) : buffer_size_(buffer_size) {}
+  virtual ~SerialChannel() = default;
+  SerialChannel(const SerialChannel&) = delete;
+  SerialChannel& operator=(const SerialChannel&) = delete;
+
+  // Characters received and not yet read (takes in what the transport has first).
+  int Waiting();
+  // Up to n of the waiting characters.
+  std::string Read(int n);
+  void Write(std::string_view text);
+  virtual int ReadMcr() { return mcr_; }
+  virtual void WriteMcr(int value) { mcr_ = value; }
+
+  // True once after received bytes were dropped because the buffer was full.
+  bool TakeOverflow();
+  // A report of what went wrong on the transport ("device disappeared", "peer closed"), once.
+  std::string TakeError();
+  bool closed() const { return closed_; }
+  // A descriptor that becomes readable when new bytes arrive (-1 when there is none).
+  virtual int PollFd() const { return -1; }
+  // Seconds until the transport has something scheduled (a replay line), or a negative value.
+  virtual double NextEventIn() const { return -1; }
+
+ protected:
+  // Moves what the transport has received into the buffer with Deliver().
+  virtual void Pump() = 0;
+  virtual void Send(std::string_view bytes) = 0;
+  void Deliver(std::string_view bytes);
+  void ReportError(const std::string& text);
+  void MarkClosed(const std::string& why);
+
+  int mcr_ = kMcrDtr | kMcrRts;
+
+ private:
+  size_t buffer_size_;
+  std::deque<char> buffer_;
+  bool overflow_ = false;
+  bool closed_ = false;
+  std::string error_;
+};
+
+// Opens a channel from a port spec at a speed.  On failure returns null and sets *error to a
+// message for the operator.  `clock` paces replay streams.
+std::unique_ptr<SerialChannel> OpenChannel(const std::string& spec, int baud, size_t buffer_size,
+                                           const Clock& clock, std::string* error);
+
+// The port names "COM1:" to "COM4:" mapped to port specs.  Defaults are /dev/ttyS0 to
+// /dev/ttyS3; a ports file ("COM1=/dev/ttyUSB0", one a line) and --port options override.
+class PortMap {
+ public:
+  PortMap();
+  // Reads a ports file; a missing file is fine.  Returns false (and *error) on a bad line.
+  bool LoadFile(const std::string& path, std::string* error);
+  // "COM1=SPEC" or "COM1:=SPEC"; false when malformed.
+  bool SetFromOption(std::string_view option);
+  // "COM1:" (or "COM1") -> spec; empty when the name is not a COM port.
+  std::string SpecFor(std::string_view port_name) const;
+
+ private:
+  std::map<int, std::string> specs_;
+};
+
+// Opens the channel of a port name ("COM1:" to "COM4:") for the program.
+class ChannelOpener {
+ public:
+  virtual ~ChannelOpener() = default;
+  virtual std::unique_ptr<SerialChannel> Open(const std::string& port_name, int baud,
+                                              size_t buffer_size, std::string* error) = 0;
+};
+
+// The real ports: the name goes through the port map to a spec, then to OpenChannel.
+class SystemPorts : public ChannelOpener {
+ public:
+  SystemPorts(PortMap& map, const Clock& clock) : map_(map), clock_(clock) {}
+  std::unique_ptr<SerialChannel> Open(const std::string& port_name, int baud,
+                                      size_t buffer_size, std::string* error) override;
+
+ private:
+  PortMap& map_;
+  const Clock& clock_;
+};
+
+}  // namespace vantro::platform

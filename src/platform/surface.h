@@ -1,0 +1,132 @@
+// The graphics surface and the text layer drawn over it.
+//
+// A 640 x 350 (or 640 x 200) framebuffer of 4-bit colour indices with one or two pages, the
+// drawing operations the program needs, and an 80-column text layer of 25 or 43 rows that also
+// keeps a character grid so tests can read what is shown.  Plain data, no window system: the
+// front ends only present the shown page (see Frame).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vantro::platform {
+
+// What the display offers; the front end fills it in and the mode probes ask it.
+struct DisplayCaps {
+  bool ega = true;          // the 640 x 350 16-colour mode exists
+  bool rows43 = true;       // 80 x 43 text is available in that mode
+  bool second_page = true;  // a second graphics page exists in that mode
+  bool colour200 = true;    // the 640 x 200 16-colour mode exists (else only 2 colours)
+};
+
+enum class GraphicsMode { Ega350, Colour200, Mono200 };
+
+// The standard 16-colour PC palette as 0xRRGGBB.
+extern const std::array<uint32_t, 16> kPcPalette;
+
+// One rendered frame: indexed pixels, palette and the shape the picture is shown with.
+struct Frame {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> pixels;  // width * height colour indices, row by row
+  std::array<uint32_t, 16> palette = kPcPalette;
+  double display_aspect = 4.0 / 3.0;  // width : height of the picture as shown
+};
+
+// A captured rectangle of pixels, put back by exclusive-or.
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> pixels;
+};
+
+class Surface {
+ public:
+  explicit Surface(DisplayCaps caps = {});
+
+  // Mode probes.  Each returns false (and changes nothing) when the display does not offer it.
+  bool SetGraphicsMode(GraphicsMode mode);
+  bool SetTextRows(int rows);  // 25 or 43; clears the screen
+  bool SetPages(int active, int visual);
+  const DisplayCaps& caps() const { return caps_; }
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  int page_count() const { return page_count_; }
+  int active_page() const { return active_; }
+  int visual_page() const { return visual_; }
+  GraphicsMode mode() const { return mode_; }
+
+  // Drawing on the active page.  Everything clips at the edges.
+  void PSet(int x, int y, int colour);
+  int Point(int x, int y) const;  // -1 outside
+  // Line with a 16-bit dash pattern; bit 15 is the first pixel, as the classic LINE ,,,style.
+  void Line(int x1, int y1, int x2, int y2, int colour, uint16_t pattern = 0xFFFF);
+  void Box(int x1, int y1, int x2, int y2, int colour, bool filled, uint16_t pattern = 0xFFFF);
+  // Classic CIRCLE: angles in radians; a negative angle also draws a radius line to that end.
+  // aspect is the y:x ratio of the axes (the default makes a round circle on a 4:3 screen).
+  void Circle(int cx, int cy, int radius, int colour, std::optional<double> start = {},
+              std::optional<double> end = {}, std::optional<double> aspect = {});
+  // Flood fill from (x, y) with fill colour up to pixels of the border colour.
+  void Paint(int x, int y, int fill, int border);
+  Image Get(int x1, int y1, int x2, int y2) const;
+  void PutXor(int x, int y, const Image& image);
+  void ClearPage(int page, int colour = 0);
+
+  // Text layer.  Rows and columns are 1-based, 80 columns by text_rows().
+  int text_rows() const { return text_rows_; }
+  int char_height() const { return char_height_; }
+  void Cls(int background = 0);  // clears the active page and the text grid, cursor home
+  void Locate(int row, int col);
+  int cursor_row() const { return row_; }
+  int cursor_col() const { return col_; }
+  void Colour(int foreground, int background);
+  int foreground() const { return fg_; }
+  int background() const { return bg_; }
+  // Prints at the cursor with the current colours; past column 80 wraps, past the last row
+  // scrolls.  '\n' (or "\r") moves to the start of the next row.  Bytes are code page 437.
+  void Print(std::string_view text);
+  void PrintAt(int row, int col, std::string_view text);
+  // Character grid of a page (the active one by default).
+  char CharAt(int row, int col) const;
+  std::string TextRow(int row) const;  // exactly 80 characters
+  std::string TextDump() const;        // the shown page, one 80-character line per row
+
+  // The shown page as a frame.
+  Frame Render() const;
+  // Counts changes so front ends redraw only when something changed.
+  uint64_t generation() const { return generation_; }
+
+ private:
+  void Scroll();
+  void DrawGlyph(int row, int col, unsigned char ch);
+  uint8_t* PagePixels(int page) { return pages_[page].data(); }
+
+  DisplayCaps caps_;
+  GraphicsMode mode_ = GraphicsMode::Ega350;
+  int width_ = 640;
+  int height_ = 350;
+  int page_count_ = 2;
+  int active_ = 0;
+  int visual_ = 0;
+  int text_rows_ = 25;
+  int char_height_ = 14;
+  int row_ = 1;
+  int col_ = 1;
+  int fg_ = 15;
+  int bg_ = 0;
+  uint64_t generation_ = 0;
+  std::vector<std::vector<uint8_t>> pages_;
+  std::vector<std::vector<char>> grids_;  // per page, text_rows_ * 80
+};
+
+// Writes a frame as an indexed PNG (scaled to its display shape when scale_to_aspect).
+bool WritePng(const Frame& frame, const std::string& path, bool scale_to_aspect = false);
+// Reads an indexed PNG written by WritePng back into a frame (for image comparisons).
+std::optional<Frame> ReadPng(const std::string& path);
+
+}  // namespace vantro::platform
