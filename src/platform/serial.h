@@ -64,6 +64,7 @@ class SerialChannel {
   size_t buffer_size_;
   std::deque<char> buffer_;
   bool overflow_ = false;
+  bool dropping_ = false;  // bytes were dropped since the buffer last had room
   bool closed_ = false;
   std::string error_;
 };
@@ -101,8 +102,8 @@ class ChannelOpener {
 class SystemPorts : public ChannelOpener {
  public:
   SystemPorts(PortMap& map, const Clock& clock) : map_(map), clock_(clock) {}
-  std::unique_ptr<SerialChannel> Open(const std::string& port_name, int baud,
-                                      size_t buffer_size, std::string* error) override;
+  std::unique_ptr<SerialChannel> Open(const std::string& port_name, int baud, size_t buffer_size,
+                                      std::string* error) override;
 
  private:
   PortMap& map_;

@@ -1,0 +1,67 @@
+// The program's clock texts and the machine's clock with the program's own offset.
+#include "platform/clock.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+
+namespace vantro::platform {
+
+double Clock::SecondsSinceMidnight() const {
+  CivilTime t = Now();
+  return t.hour * 3600.0 + t.minute * 60.0 + t.second;
+}
+
+std::string Clock::DateText() const {
+  CivilTime t = Now();
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d-%02d-%04d", t.month % 100, t.day % 100, t.year % 10000);
+  return text;
+}
+
+std::string Clock::TimeText() const {
+  CivilTime t = Now();
+  int second = static_cast<int>(std::floor(t.second));
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", t.hour % 100, t.minute % 100, second % 100);
+  return text;
+}
+
+namespace {
+
+double WallSeconds() {
+  using namespace std::chrono;
+  return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+
+CivilTime LocalTimeAt(double epoch_seconds) {
+  double whole = std::floor(epoch_seconds);
+  time_t secs = static_cast<time_t>(whole);
+  tm parts{};
+  localtime_r(&secs, &parts);
+  CivilTime t;
+  t.year = parts.tm_year + 1900;
+  t.month = parts.tm_mon + 1;
+  t.day = parts.tm_mday;
+  t.hour = parts.tm_hour;
+  t.minute = parts.tm_min;
+  t.second = parts.tm_sec + (epoch_seconds - whole);
+  t.weekday = parts.tm_wday;
+  return t;
+}
+
+}  // namespace
+
+CivilTime SystemClock::Now() const {
+  return LocalTimeAt(WallSeconds() + offset_);
+}
+
+void SystemClock::SetTimeOfDay(double seconds) {
+  // Only the time of day moves: the offset brings today's clock to `seconds` after midnight.
+  CivilTime real = LocalTimeAt(WallSeconds());
+  double real_seconds = real.hour * 3600.0 + real.minute * 60.0 + real.second;
+  offset_ = seconds - real_seconds;
+}
+
+}  // namespace vantro::platform

@@ -1,0 +1,233 @@
+// DOS-style names mapped into the working directory, and the file operations on them.
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+namespace vantro::platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool IsSeparator(char c) {
+  return c == '\\' || c == '/';
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  }
+  return true;
+}
+
+// Splits a DOS name into its components; false when the name could leave the working
+// directory or names another drive.
+bool SplitName(std::string_view name, std::vector<std::string>* parts) {
+  if (name.empty()) return false;
+  if (name.find('\0') != std::string_view::npos) return false;
+  // A drive letter ("C:") or any other colon has no meaning inside the working directory.
+  if (name.find(':') != std::string_view::npos) return false;
+  // "\\server\share" and "//host/path" are network paths.
+  if (name.size() >= 2 && IsSeparator(name[0]) && IsSeparator(name[1])) return false;
+  std::string part;
+  auto flush = [&]() -> bool {
+    if (part == "..") return false;
+    if (!part.empty() && part != ".") parts->push_back(part);
+    part.clear();
+    return true;
+  };
+  for (char c : name) {
+    if (IsSeparator(c)) {
+      if (!flush()) return false;
+    } else {
+      part += c;
+    }
+  }
+  return flush() && !parts->empty();
+}
+
+// The entry of `folder` whose name matches `name` ignoring case, or `name` itself.
+std::string FindEntry(const fs::path& folder, const std::string& name) {
+  std::error_code ec;
+  if (fs::exists(folder / name, ec)) return name;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string entry = it->path().filename().string();
+    if (SameIgnoringCase(entry, name)) return entry;
+  }
+  return name;
+}
+
+bool WriteAll(int fd, std::string_view content) {
+  while (!content.empty()) {
+    ssize_t n = ::write(fd, content.data(), content.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    content.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+}  // namespace
+
+Files::Files(fs::path working_dir) : dir_(std::move(working_dir)) {}
+
+fs::path Files::Resolve(std::string_view dos_name) const {
+  std::vector<std::string> parts;
+  if (!SplitName(dos_name, &parts)) return {};
+  fs::path path = dir_;
+  bool found = true;
+  for (const std::string& part : parts) {
+    // Once a folder is missing nothing below it can exist; keep the rest as written.
+    std::string entry = found ? FindEntry(path, part) : part;
+    std::error_code ec;
+    found = found && fs::exists(path / entry, ec);
+    path /= entry;
+  }
+  return path;
+}
+
+bool Files::Exists(std::string_view dos_name) const {
+  fs::path path = Resolve(dos_name);
+  std::error_code ec;
+  return !path.empty() && fs::exists(path, ec);
+}
+
+std::vector<std::string> Files::List(std::string_view dos_pattern) const {
+  std::vector<std::string> names;
+  size_t cut = dos_pattern.find_last_of("\\/");
+  std::string_view folder = cut == std::string_view::npos ? "" : dos_pattern.substr(0, cut);
+  std::string_view pattern =
+      cut == std::string_view::npos ? dos_pattern : dos_pattern.substr(cut + 1);
+  if (pattern.empty()) return names;
+  fs::path where;
+  if (folder.empty()) {
+    // "*.*" and "\*.*" both list the working directory itself.
+    where = dir_;
+  } else {
+    where = Resolve(folder);
+    if (where.empty()) return names;
+  }
+  std::error_code ec;
+  for (fs::directory_iterator it(where, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code type_ec;
+    if (!it->is_regular_file(type_ec)) continue;
+    std::string name = it->path().filename().string();
+    if (WildcardMatch(pattern, name)) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::optional<std::string> Files::ReadAll(std::string_view dos_name) const {
+  fs::path path = Resolve(dos_name);
+  std::error_code ec;
+  if (path.empty() || !fs::is_regular_file(path, ec)) return std::nullopt;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream content;
+  content << in.rdbuf();
+  if (in.bad()) return std::nullopt;
+  return content.str();
+}
+
+bool Files::WriteAtomic(std::string_view dos_name, std::string_view content) const {
+  fs::path path = Resolve(dos_name);
+  if (path.empty()) return false;
+  std::string temp = (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
+  int fd = ::mkstemp(temp.data());
+  if (fd < 0) return false;
+  bool ok = WriteAll(fd, content) && ::fsync(fd) == 0;
+  // mkstemp makes the file private; give it the usual permissions of a new file.
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::fchmod(fd, 0666 & ~mask);
+  ok = ::close(fd) == 0 && ok;
+  if (ok) ok = ::rename(temp.c_str(), path.c_str()) == 0;
+  if (!ok) {
+    ::unlink(temp.c_str());
+    return false;
+  }
+  // Make the rename itself durable.
+  int dir_fd = ::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir_fd >= 0) {
+    ::fsync(dir_fd);
+    ::close(dir_fd);
+  }
+  return true;
+}
+
+bool Files::Append(std::string_view dos_name, std::string_view content) const {
+  fs::path path = Resolve(dos_name);
+  if (path.empty()) return false;
+  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  bool ok = WriteAll(fd, content);
+  return ::close(fd) == 0 && ok;
+}
+
+bool Files::Replace(std::string_view from, std::string_view to) const {
+  fs::path source = Resolve(from);
+  fs::path target = Resolve(to);
+  if (source.empty() || target.empty()) return false;
+  return ::rename(source.c_str(), target.c_str()) == 0;
+}
+
+bool Files::Remove(std::string_view dos_name) const {
+  fs::path path = Resolve(dos_name);
+  if (path.empty()) return false;
+  return ::unlink(path.c_str()) == 0;
+}
+
+bool Files::MakeDir(std::string_view dos_name) const {
+  fs::path path = Resolve(dos_name);
+  if (path.empty()) return false;
+  return ::mkdir(path.c_str(), 0777) == 0;
+}
+
+bool WildcardMatch(std::string_view pattern, std::string_view name) {
+  // "NAME.*" also matches a name without any extension, as DOS does.
+  if (pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*" &&
+      name.find('.') == std::string_view::npos &&
+      WildcardMatch(pattern.substr(0, pattern.size() - 2), name))
+    return true;
+  // Iterative match with backtracking to the last '*'.
+  size_t p = 0, n = 0, star = std::string_view::npos, mark = 0;
+  auto same = [](char a, char b) {
+    return std::tolower(static_cast<unsigned char>(a)) ==
+           std::tolower(static_cast<unsigned char>(b));
+  };
+  while (n < name.size()) {
+    if (p < pattern.size() && (pattern[p] == '?' || same(pattern[p], name[n]))) {
+      ++p;
+      ++n;
+    } else if (p < pattern.size() && pattern[p] == '*') {
+      star = p++;
+      mark = n;
+    } else if (star != std::string_view::npos) {
+      p = star + 1;
+      n = ++mark;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+}  // namespace vantro::platform

@@ -1,0 +1,159 @@
+// The receive buffer shared by every transport, the COM port map and the opener of the
+// program's ports.
+#include "platform/serial.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <utility>
+
+#include "platform/serial_transports.h"
+
+namespace vantro::platform {
+
+int SerialChannel::Waiting() {
+  if (!closed_) Pump();
+  return static_cast<int>(buffer_.size());
+}
+
+std::string SerialChannel::Read(int n) {
+  size_t count = n > 0 ? std::min(static_cast<size_t>(n), buffer_.size()) : 0;
+  std::string out(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(count));
+  buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(count));
+  if (buffer_.size() < buffer_size_) dropping_ = false;
+  return out;
+}
+
+void SerialChannel::Write(std::string_view text) {
+  if (closed_ || text.empty()) return;
+  Send(text);
+}
+
+bool SerialChannel::TakeOverflow() {
+  return std::exchange(overflow_, false);
+}
+
+std::string SerialChannel::TakeError() {
+  return std::exchange(error_, std::string());
+}
+
+void SerialChannel::Deliver(std::string_view bytes) {
+  size_t room = buffer_size_ > buffer_.size() ? buffer_size_ - buffer_.size() : 0;
+  size_t take = std::min(room, bytes.size());
+  buffer_.insert(buffer_.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(take));
+  if (take < bytes.size()) {
+    // One report per filling: later drops before the reader makes room say nothing new.
+    if (!dropping_) overflow_ = true;
+    dropping_ = true;
+  }
+}
+
+void SerialChannel::ReportError(const std::string& text) {
+  if (error_.empty()) error_ = text;
+}
+
+void SerialChannel::MarkClosed(const std::string& why) {
+  if (closed_) return;
+  closed_ = true;
+  ReportError(why);
+}
+
+std::unique_ptr<SerialChannel> OpenChannel(const std::string& spec, int baud, size_t buffer_size,
+                                           const Clock& clock, std::string* error) {
+  std::string why;
+  std::unique_ptr<SerialChannel> channel;
+  auto starts = [&](std::string_view prefix) { return spec.rfind(prefix, 0) == 0; };
+  if (spec.empty()) {
+    why = "no port given";
+  } else if (starts("exec:")) {
+    channel = OpenExecChannel(spec.substr(5), buffer_size, &why);
+  } else if (starts("tcp:")) {
+    channel = OpenTcpChannel(spec.substr(4), buffer_size, &why);
+  } else if (starts("replay:")) {
+    channel = OpenReplayChannel(spec.substr(7), buffer_size, clock, &why);
+  } else {
+    channel = OpenDeviceChannel(spec, baud, buffer_size, &why);
+  }
+  if (!channel && error) *error = spec + ": " + why;
+  return channel;
+}
+
+namespace {
+
+// "COM1:", "COM1", "com2" -> 1, 2; 0 when the name is not one of the four ports.
+int ComNumber(std::string_view name) {
+  if (!name.empty() && name.back() == ':') name.remove_suffix(1);
+  if (name.size() != 4) return 0;
+  if (std::toupper(static_cast<unsigned char>(name[0])) != 'C' ||
+      std::toupper(static_cast<unsigned char>(name[1])) != 'O' ||
+      std::toupper(static_cast<unsigned char>(name[2])) != 'M')
+    return 0;
+  if (name[3] < '1' || name[3] > '4') return 0;
+  return name[3] - '0';
+}
+
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
+    text.remove_prefix(1);
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+    text.remove_suffix(1);
+  return text;
+}
+
+}  // namespace
+
+PortMap::PortMap() {
+  for (int n = 1; n <= 4; ++n) specs_[n] = "/dev/ttyS" + std::to_string(n - 1);
+}
+
+bool PortMap::SetFromOption(std::string_view option) {
+  size_t eq = option.find('=');
+  if (eq == std::string_view::npos) return false;
+  int number = ComNumber(Trim(option.substr(0, eq)));
+  std::string_view spec = Trim(option.substr(eq + 1));
+  if (number == 0 || spec.empty()) return false;
+  specs_[number] = std::string(spec);
+  return true;
+}
+
+bool PortMap::LoadFile(const std::string& path, std::string* error) {
+  std::ifstream in(path);
+  if (!in) return true;  // no ports file: the defaults stand
+  std::string line;
+  int line_number = 0;
+  while (std::getline(in, line)) {
+    ++line_number;
+    std::string_view text = Trim(line);
+    if (text.empty() || text.front() == '#') continue;
+    if (!SetFromOption(text)) {
+      if (error)
+        *error = path + " line " + std::to_string(line_number) + ": expected COMn=PORT, found \"" +
+                 std::string(text) + "\"";
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string PortMap::SpecFor(std::string_view port_name) const {
+  int number = ComNumber(Trim(port_name));
+  if (number == 0) return {};
+  auto it = specs_.find(number);
+  return it == specs_.end() ? std::string() : it->second;
+}
+
+std::unique_ptr<SerialChannel> SystemPorts::Open(const std::string& port_name, int baud,
+                                                 size_t buffer_size, std::string* error) {
+  std::string spec = map_.SpecFor(port_name);
+  int number = ComNumber(Trim(port_name));
+  if (spec.empty() || number == 0) {
+    if (error) *error = port_name + ": not a port name (COM1: to COM4:)";
+    return nullptr;
+  }
+  std::string why;
+  auto channel = OpenChannel(spec, baud, buffer_size, clock_, &why);
+  if (!channel && error) *error = "COM" + std::to_string(number) + ": " + why;
+  return channel;
+}
+
+}  // namespace vantro::platform

@@ -1,0 +1,97 @@
+// A recorded stream played back on the program's clock: one line per received line, each
+// "[DELAY<TAB>]LINE", delivered with a CR DELAY seconds after the one before it.  What the
+// program writes is dropped.
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/serial_transports.h"
+
+namespace vantro::platform {
+
+namespace {
+
+struct ReplayLine {
+  double due = 0;  // seconds after the channel opened
+  std::string text;
+};
+
+// A leading number followed by a tab is the delay; anything else is all text.
+ReplayLine ParseLine(std::string line, double* at) {
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  size_t tab = line.find('\t');
+  if (tab != std::string::npos && tab > 0) {
+    std::string number = line.substr(0, tab);
+    char* end = nullptr;
+    double delay = std::strtod(number.c_str(), &end);
+    if (end == number.c_str() + number.size() && delay >= 0) {
+      *at += delay;
+      return {*at, line.substr(tab + 1)};
+    }
+  }
+  return {*at, line};
+}
+
+class ReplayChannel : public SerialChannel {
+ public:
+  ReplayChannel(std::vector<ReplayLine> lines, size_t buffer_size, const Clock& clock)
+      : SerialChannel(buffer_size),
+        lines_(std::move(lines)),
+        clock_(clock),
+        last_reading_(clock.SecondsSinceMidnight()) {}
+
+  double NextEventIn() const override {
+    if (next_ >= lines_.size()) return -1;
+    double wait = lines_[next_].due - Elapsed();
+    return wait > 0 ? wait : 0;
+  }
+
+ protected:
+  void Pump() override {
+    double now = Elapsed();
+    while (next_ < lines_.size() && lines_[next_].due <= now) {
+      Deliver(lines_[next_].text + "\r");
+      ++next_;
+    }
+  }
+  void Send(std::string_view) override {}
+
+ private:
+  // Seconds since opening, carried over midnight, where the time of day starts again at 0.
+  double Elapsed() const {
+    double reading = clock_.SecondsSinceMidnight();
+    double step = reading - last_reading_;
+    if (step < -43200) step += 86400;
+    if (step > 0) elapsed_ += step;
+    last_reading_ = reading;
+    return elapsed_;
+  }
+
+  std::vector<ReplayLine> lines_;
+  size_t next_ = 0;
+  const Clock& clock_;
+  mutable double last_reading_;
+  mutable double elapsed_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<SerialChannel> OpenReplayChannel(const std::string& path, size_t buffer_size,
+                                                 const Clock& clock, std::string* why) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    *why = std::strerror(errno != 0 ? errno : ENOENT);
+    return nullptr;
+  }
+  std::vector<ReplayLine> lines;
+  std::string line;
+  double at = 0;
+  while (std::getline(in, line)) lines.push_back(ParseLine(std::move(line), &at));
+  return std::make_unique<ReplayChannel>(std::move(lines), buffer_size, clock);
+}
+
+}  // namespace vantro::platform
