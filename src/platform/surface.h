@@ -102,9 +102,18 @@ class Surface {
   uint64_t generation() const { return generation_; }
 
  private:
+  bool Offers(GraphicsMode mode) const;
+  void Reset(GraphicsMode mode, int rows);  // the mode's pages and grids, all cleared
+  // The colour index stored for a colour: 0..15, or 0 and 1 on the two-colour screen.
+  uint8_t Ink(int colour) const {
+    return static_cast<uint8_t>(mode_ == GraphicsMode::Mono200 ? colour != 0 : colour & 15);
+  }
+  bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
+  uint8_t* Active() { return pages_[active_].data(); }
+  void NewLine();
   void Scroll();
   void DrawGlyph(int row, int col, unsigned char ch);
-  uint8_t* PagePixels(int page) { return pages_[page].data(); }
+  std::string GridRow(int page, int row) const;
 
   DisplayCaps caps_;
   GraphicsMode mode_ = GraphicsMode::Ega350;

@@ -1,0 +1,463 @@
+// The graphics surface and its text layer: pixel drawing on the active page, the character
+// grid, and the rendered frame of the shown page.
+#include "platform/surface.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
+#include "platform/fonts.h"
+
+namespace vantro::platform {
+
+const std::array<uint32_t, 16> kPcPalette = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
+
+namespace {
+
+constexpr int kColumns = 80;
+constexpr int kCellWidth = 8;
+constexpr double kTwoPi = 2 * std::numbers::pi;
+
+}  // namespace
+
+Surface::Surface(DisplayCaps caps) : caps_(caps) {
+  GraphicsMode start = caps_.ega         ? GraphicsMode::Ega350
+                       : caps_.colour200 ? GraphicsMode::Colour200
+                                         : GraphicsMode::Mono200;
+  Reset(start, 25);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Modes and pages
+
+bool Surface::Offers(GraphicsMode mode) const {
+  switch (mode) {
+    case GraphicsMode::Ega350:
+      return caps_.ega;
+    case GraphicsMode::Colour200:
+      return caps_.colour200;
+    case GraphicsMode::Mono200:
+      return true;
+  }
+  return false;
+}
+
+void Surface::Reset(GraphicsMode mode, int rows) {
+  mode_ = mode;
+  width_ = 640;
+  height_ = mode == GraphicsMode::Ega350 ? 350 : 200;
+  page_count_ = mode == GraphicsMode::Ega350 && caps_.second_page ? 2 : 1;
+  active_ = visual_ = 0;
+  text_rows_ = rows;
+  char_height_ = mode == GraphicsMode::Ega350 && rows == 25 ? 14 : 8;
+  pages_.assign(page_count_, std::vector<uint8_t>(static_cast<size_t>(width_) * height_, 0));
+  grids_.assign(page_count_, std::vector<char>(static_cast<size_t>(text_rows_) * kColumns, ' '));
+  row_ = col_ = 1;
+  fg_ = Ink(15);
+  bg_ = 0;
+  ++generation_;
+}
+
+bool Surface::SetGraphicsMode(GraphicsMode mode) {
+  if (!Offers(mode)) return false;
+  Reset(mode, 25);
+  return true;
+}
+
+bool Surface::SetTextRows(int rows) {
+  if (rows != 25 && !(rows == 43 && mode_ == GraphicsMode::Ega350 && caps_.rows43)) return false;
+  const int fg = fg_, bg = bg_;
+  Reset(mode_, rows);
+  fg_ = fg;
+  bg_ = bg;
+  return true;
+}
+
+bool Surface::SetPages(int active, int visual) {
+  if (active < 0 || active >= page_count_ || visual < 0 || visual >= page_count_) return false;
+  active_ = active;
+  if (visual_ != visual) ++generation_;
+  visual_ = visual;
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pixels
+
+void Surface::PSet(int x, int y, int colour) {
+  if (!Inside(x, y)) return;
+  Active()[static_cast<size_t>(y) * width_ + x] = Ink(colour);
+  ++generation_;
+}
+
+int Surface::Point(int x, int y) const {
+  if (!Inside(x, y)) return -1;
+  return pages_[active_][static_cast<size_t>(y) * width_ + x];
+}
+
+// A line is the pixels i = 0..n along its longer axis, the other coordinate stepping at
+// floor((2 i d_minor + d_major) / (2 d_major)), that is rounded to the nearest pixel.  Because
+// each pixel is known from i alone, a line reaching far off the page is cut down to the steps
+// that land on it before any pixel is drawn, and the dash pattern keeps its phase from the
+// line's true first pixel.
+void Surface::Line(int x1, int y1, int x2, int y2, int colour, uint16_t pattern) {
+  ++generation_;
+  const uint8_t ink = Ink(colour);
+  const int64_t dx = std::abs(int64_t{x2} - x1), dy = std::abs(int64_t{y2} - y1);
+  const bool x_major = dx >= dy;
+  const int64_t major = x_major ? dx : dy, minor = x_major ? dy : dx;
+  const int64_t major0 = x_major ? x1 : y1, minor0 = x_major ? y1 : x1;
+  const int major_step = (x_major ? x2 >= x1 : y2 >= y1) ? 1 : -1;
+  const int minor_step = (x_major ? y2 >= y1 : x2 >= x1) ? 1 : -1;
+  const int64_t major_limit = (x_major ? width_ : height_) - 1;
+  const int64_t minor_limit = (x_major ? height_ : width_) - 1;
+
+  // Steps whose major coordinate is on the page.
+  int64_t first = 0, last = major;
+  if (major_step > 0) {
+    first = std::max(first, -major0);
+    last = std::min(last, major_limit - major0);
+  } else {
+    first = std::max(first, major0 - major_limit);
+    last = std::min(last, major0);
+  }
+  if (first > last) return;
+
+  // The minor offset k(i) only grows with i; keep the steps where it stays on the page.
+  const __int128 twice_major = 2 * static_cast<__int128>(std::max<int64_t>(major, 1));
+  auto offset = [&](int64_t i) {
+    return static_cast<int64_t>((2 * static_cast<__int128>(i) * minor + major) / twice_major);
+  };
+  const int64_t k_low = minor_step > 0 ? -minor0 : minor0 - minor_limit;
+  const int64_t k_high = minor_step > 0 ? minor_limit - minor0 : minor0;
+  if (offset(first) < k_low) {  // first step with offset >= k_low
+    int64_t lo = first, hi = last + 1;
+    while (lo < hi) {
+      const int64_t mid = lo + (hi - lo) / 2;
+      if (offset(mid) >= k_low)
+        hi = mid;
+      else
+        lo = mid + 1;
+    }
+    first = lo;
+  }
+  if (first > last) return;
+  if (offset(last) > k_high) {  // last step with offset <= k_high
+    int64_t lo = first - 1, hi = last;
+    while (lo < hi) {
+      const int64_t mid = lo + (hi - lo + 1) / 2;
+      if (offset(mid) <= k_high)
+        lo = mid;
+      else
+        hi = mid - 1;
+    }
+    last = lo;
+  }
+  if (first > last || offset(first) > k_high) return;
+
+  // Walk the visible steps incrementally.
+  const int64_t denominator = 2 * std::max<int64_t>(major, 1);
+  const __int128 start = 2 * static_cast<__int128>(first) * minor + major;
+  int64_t k = static_cast<int64_t>(start / denominator);
+  int64_t remainder = static_cast<int64_t>(start % denominator);
+  int64_t a = major0 + major_step * first;
+  int64_t b = minor0 + minor_step * k;
+  const ptrdiff_t stride_major = x_major ? 1 : width_;
+  const ptrdiff_t stride_minor = x_major ? width_ : 1;
+  uint8_t* p = Active() + (x_major ? b * width_ + a : a * width_ + b);
+  const ptrdiff_t step_major = major_step * stride_major;
+  const ptrdiff_t step_minor = minor_step * stride_minor;
+  const int64_t twice_minor = 2 * minor;
+  for (int64_t i = first;; ++i) {
+    if (pattern == 0xFFFF || (pattern & (0x8000u >> (i & 15)))) *p = ink;
+    if (i == last) break;
+    p += step_major;
+    remainder += twice_minor;
+    if (remainder >= denominator) {
+      remainder -= denominator;
+      p += step_minor;
+    }
+  }
+}
+
+void Surface::Box(int x1, int y1, int x2, int y2, int colour, bool filled, uint16_t pattern) {
+  if (!filled) {
+    Line(x1, y1, x2, y1, colour, pattern);
+    Line(x1, y2, x2, y2, colour, pattern);
+    Line(x1, y1, x1, y2, colour, pattern);
+    Line(x2, y1, x2, y2, colour, pattern);
+    return;
+  }
+  ++generation_;
+  const int left = std::max(std::min(x1, x2), 0), right = std::min(std::max(x1, x2), width_ - 1);
+  const int top = std::max(std::min(y1, y2), 0), bottom = std::min(std::max(y1, y2), height_ - 1);
+  if (left > right || top > bottom) return;
+  const uint8_t ink = Ink(colour);
+  for (int y = top; y <= bottom; ++y)
+    std::memset(Active() + static_cast<size_t>(y) * width_ + left, ink, right - left + 1);
+}
+
+// The classic CIRCLE.  The aspect is the ratio of the y axis to the x axis in pixels; the radius
+// is the longer one.  Angles are the ellipse's parametric angles, counter-clockwise with y up,
+// which are the angles a person sees when the default aspect makes the figure round.
+void Surface::Circle(int cx, int cy, int radius, int colour, std::optional<double> start,
+                     std::optional<double> end, std::optional<double> aspect) {
+  if (radius < 0) return;
+  ++generation_;
+  const double ratio = aspect.value_or(4.0 / 3.0 * height_ / width_);
+  const double rx = ratio > 1 ? radius / ratio : radius;
+  const double ry = ratio > 1 ? radius : radius * ratio;
+  const uint8_t ink = Ink(colour);
+
+  const bool start_line = start && *start < 0, end_line = end && *end < 0;
+  double from = start ? std::fabs(*start) : 0, to = end ? std::fabs(*end) : kTwoPi;
+  from = std::min(from, kTwoPi);
+  to = std::min(to, kTwoPi);
+  const bool whole = !start && !end;
+  auto in_arc = [&](double dx, double dy) {  // dy with y down on the page
+    if (whole) return true;
+    double angle = std::atan2(-dy / std::max(ry, 0.5), dx / std::max(rx, 0.5));
+    if (angle < 0) angle += kTwoPi;
+    if (from <= to) return angle >= from - 1e-9 && angle <= to + 1e-9;
+    return angle >= from - 1e-9 || angle <= to + 1e-9;
+  };
+  auto plot = [&](int64_t x, int64_t y, double dx, double dy) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_ || !in_arc(dx, dy)) return;
+    Active()[static_cast<size_t>(y) * width_ + x] = ink;
+  };
+
+  if (rx < 0.5 && ry < 0.5) {
+    plot(cx, cy, 0, 0);
+  } else {
+    // Step along x where the curve is flatter than 45 degrees and along y where it is steeper,
+    // so the outline is one pixel wide with no gaps; only columns and rows on the page are
+    // visited, so a huge circle costs no more than the page.
+    const double hyp = std::sqrt(rx * rx + ry * ry);
+    const double x_turn = rx * rx / hyp, y_turn = ry * ry / hyp;
+    const int64_t x_reach = static_cast<int64_t>(std::floor(x_turn + 0.5));
+    const int64_t x_lo = std::max<int64_t>(int64_t{cx} - x_reach, 0);
+    const int64_t x_hi = std::min<int64_t>(int64_t{cx} + x_reach, width_ - 1);
+    for (int64_t x = x_lo; x <= x_hi; ++x) {
+      const double dx = static_cast<double>(x - cx);
+      const double t = rx > 0 ? dx / rx : 0;
+      const double dy = std::round(ry * std::sqrt(std::max(0.0, 1 - t * t)));
+      plot(x, cy - static_cast<int64_t>(dy), dx, -dy);
+      plot(x, cy + static_cast<int64_t>(dy), dx, dy);
+    }
+    const int64_t y_reach = static_cast<int64_t>(std::floor(y_turn + 0.5));
+    const int64_t y_lo = std::max<int64_t>(int64_t{cy} - y_reach, 0);
+    const int64_t y_hi = std::min<int64_t>(int64_t{cy} + y_reach, height_ - 1);
+    for (int64_t y = y_lo; y <= y_hi; ++y) {
+      const double dy = static_cast<double>(y - cy);
+      const double t = ry > 0 ? dy / ry : 0;
+      const double dx = std::round(rx * std::sqrt(std::max(0.0, 1 - t * t)));
+      plot(cx - static_cast<int64_t>(dx), y, -dx, dy);
+      plot(cx + static_cast<int64_t>(dx), y, dx, dy);
+    }
+  }
+  auto radius_line = [&](double angle) {
+    const double ex = cx + rx * std::cos(angle), ey = cy - ry * std::sin(angle);
+    Line(cx, cy, static_cast<int>(std::lround(std::clamp(ex, -1e9, 1e9))),
+         static_cast<int>(std::lround(std::clamp(ey, -1e9, 1e9))), colour);
+  };
+  if (start_line) radius_line(from);
+  if (end_line) radius_line(to);
+}
+
+// Span fill with an explicit stack of seed rows: each entry is a run of pixels on one row that
+// is known to need filling, and filling it pushes the runs it touches above and below.  A mask
+// of visited pixels lets the fill pass pixels that already have the fill colour.
+void Surface::Paint(int x, int y, int fill, int border) {
+  if (!Inside(x, y)) return;
+  const uint8_t ink = Ink(fill), edge = Ink(border);
+  uint8_t* page = Active();
+  if (page[static_cast<size_t>(y) * width_ + x] == edge) return;
+  ++generation_;
+  std::vector<uint8_t> done(static_cast<size_t>(width_) * height_, 0);
+  auto open = [&](int px, int py) {
+    const size_t at = static_cast<size_t>(py) * width_ + px;
+    return !done[at] && page[at] != edge;
+  };
+  struct Seed {
+    int x, y;
+  };
+  std::vector<Seed> stack{{x, y}};
+  while (!stack.empty()) {
+    const Seed s = stack.back();
+    stack.pop_back();
+    if (!open(s.x, s.y)) continue;
+    int left = s.x, right = s.x;
+    while (left > 0 && open(left - 1, s.y)) --left;
+    while (right < width_ - 1 && open(right + 1, s.y)) ++right;
+    const size_t row = static_cast<size_t>(s.y) * width_;
+    std::memset(page + row + left, ink, right - left + 1);
+    std::memset(done.data() + row + left, 1, right - left + 1);
+    for (int ny : {s.y - 1, s.y + 1}) {
+      if (ny < 0 || ny >= height_) continue;
+      bool in_run = false;
+      for (int px = left; px <= right; ++px) {
+        const bool o = open(px, ny);
+        if (o && !in_run) stack.push_back({px, ny});
+        in_run = o;
+      }
+    }
+  }
+}
+
+Image Surface::Get(int x1, int y1, int x2, int y2) const {
+  Image image;
+  const int left = std::min(x1, x2), top = std::min(y1, y2);
+  // An image larger than the page holds nothing more, so its size stops at the page's.
+  image.width = static_cast<int>(std::min<int64_t>(std::abs(int64_t{x2} - x1) + 1, width_));
+  image.height = static_cast<int>(std::min<int64_t>(std::abs(int64_t{y2} - y1) + 1, height_));
+  image.pixels.assign(static_cast<size_t>(image.width) * image.height, 0);
+  const uint8_t* page = pages_[active_].data();
+  for (int r = 0; r < image.height; ++r) {
+    const int64_t py = int64_t{top} + r;
+    if (py < 0 || py >= height_) continue;
+    for (int c = 0; c < image.width; ++c) {
+      const int64_t px = int64_t{left} + c;
+      if (px >= 0 && px < width_)
+        image.pixels[static_cast<size_t>(r) * image.width + c] = page[py * width_ + px];
+    }
+  }
+  return image;
+}
+
+void Surface::PutXor(int x, int y, const Image& image) {
+  ++generation_;
+  if (image.pixels.size() < static_cast<size_t>(image.width) * image.height) return;
+  for (int r = 0; r < image.height; ++r) {
+    const int64_t py = int64_t{y} + r;
+    if (py < 0 || py >= height_) continue;
+    for (int c = 0; c < image.width; ++c) {
+      const int64_t px = int64_t{x} + c;
+      if (px < 0 || px >= width_) continue;
+      Active()[py * width_ + px] ^= Ink(image.pixels[static_cast<size_t>(r) * image.width + c]);
+    }
+  }
+}
+
+void Surface::ClearPage(int page, int colour) {
+  if (page < 0 || page >= page_count_) return;
+  std::fill(pages_[page].begin(), pages_[page].end(), Ink(colour));
+  std::fill(grids_[page].begin(), grids_[page].end(), ' ');
+  ++generation_;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Text layer
+
+void Surface::Cls(int background) {
+  ClearPage(active_, background);
+  row_ = col_ = 1;
+}
+
+void Surface::Locate(int row, int col) {
+  row_ = std::clamp(row, 1, text_rows_);
+  col_ = std::clamp(col, 1, kColumns);
+}
+
+void Surface::Colour(int foreground, int background) {
+  fg_ = Ink(foreground);
+  bg_ = Ink(background);
+}
+
+void Surface::NewLine() {
+  col_ = 1;
+  if (row_ < text_rows_)
+    ++row_;
+  else
+    Scroll();
+}
+
+// Printing into column 80 leaves the cursor just past it; the wrap happens only when another
+// character follows, so a full bottom row does not scroll the screen.
+void Surface::Print(std::string_view text) {
+  ++generation_;
+  bool after_cr = false;
+  for (char c : text) {
+    if (c == '\n' && after_cr) {
+      after_cr = false;
+      continue;
+    }
+    after_cr = c == '\r';
+    if (c == '\n' || c == '\r') {
+      NewLine();
+      continue;
+    }
+    if (col_ > kColumns) NewLine();
+    DrawGlyph(row_, col_, static_cast<unsigned char>(c));
+    grids_[active_][static_cast<size_t>(row_ - 1) * kColumns + (col_ - 1)] = c;
+    ++col_;
+  }
+}
+
+void Surface::PrintAt(int row, int col, std::string_view text) {
+  Locate(row, col);
+  Print(text);
+}
+
+void Surface::DrawGlyph(int row, int col, unsigned char ch) {
+  const uint8_t* rows = char_height_ == 14 ? kFont8x14[ch] : kFont8x8[ch];
+  uint8_t* p = Active() + static_cast<size_t>(row - 1) * char_height_ * width_ +
+               static_cast<size_t>(col - 1) * kCellWidth;
+  for (int r = 0; r < char_height_; ++r, p += width_) {
+    const unsigned bits = rows[r];
+    for (int i = 0; i < kCellWidth; ++i) p[i] = (bits & (0x80u >> i)) ? fg_ : bg_;
+  }
+}
+
+// Moves the text area of the active page up one row; the new bottom row is background.
+void Surface::Scroll() {
+  uint8_t* page = Active();
+  const size_t row_bytes = static_cast<size_t>(char_height_) * width_;
+  const size_t area = row_bytes * text_rows_;
+  std::memmove(page, page + row_bytes, area - row_bytes);
+  std::memset(page + area - row_bytes, bg_, row_bytes);
+  auto& grid = grids_[active_];
+  std::move(grid.begin() + kColumns, grid.end(), grid.begin());
+  std::fill(grid.end() - kColumns, grid.end(), ' ');
+  ++generation_;
+}
+
+char Surface::CharAt(int row, int col) const {
+  if (row < 1 || row > text_rows_ || col < 1 || col > kColumns) return ' ';
+  return grids_[active_][static_cast<size_t>(row - 1) * kColumns + (col - 1)];
+}
+
+std::string Surface::TextRow(int row) const {
+  return GridRow(active_, row);
+}
+
+std::string Surface::GridRow(int page, int row) const {
+  if (row < 1 || row > text_rows_) return std::string(kColumns, ' ');
+  const char* at = grids_[page].data() + static_cast<size_t>(row - 1) * kColumns;
+  return std::string(at, kColumns);
+}
+
+std::string Surface::TextDump() const {
+  std::string out;
+  out.reserve(static_cast<size_t>(text_rows_) * (kColumns + 1));
+  for (int row = 1; row <= text_rows_; ++row) out += GridRow(visual_, row) + '\n';
+  return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Frames
+
+Frame Surface::Render() const {
+  Frame frame;
+  frame.width = width_;
+  frame.height = height_;
+  frame.pixels = pages_[visual_];
+  if (mode_ == GraphicsMode::Mono200) frame.palette[1] = 0xFFFFFF;
+  frame.display_aspect = 4.0 / 3.0;
+  return frame;
+}
+
+}  // namespace vantro::platform
