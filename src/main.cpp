@@ -1,7 +1,137 @@
-// The program: command line, platform facilities, start-up.
-#include <cstdio>
+// The program: reads the command line, builds the platform facilities (the desktop window, or
+// the headless front end), and runs start-up until the program ends.
+#include <signal.h>
 
-int main() {
-  std::fprintf(stderr, "vantro: not ready yet\n");
-  return 1;
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/program.h"
+#include "core/startup.h"
+#include "platform/headless/frontend.h"
+#include "platform/headless/keyscript.h"
+#include "platform/options.h"
+#include "platform/platform.h"
+
+#if __has_include("platform/sdl/desktop.h")
+#include "platform/sdl/desktop.h"
+#define VANTRO_HAVE_DESKTOP 1
+#endif
+
+namespace {
+
+using namespace vantro::platform;
+
+int Fail(int code, const std::string& message) {
+  std::fprintf(stderr, "vantro: %s\n", message.c_str());
+  return code;
+}
+
+int Run(int argc, char** argv) {
+  Options options;
+  std::string error;
+  if (!ParseOptions(std::vector<std::string>(argv + 1, argv + argc), &options, &error)) {
+    std::fprintf(stderr, "vantro: %s\n%s", error.c_str(), UsageText().c_str());
+    return 2;
+  }
+  if (options.help) {
+    std::fputs(UsageText().c_str(), stdout);
+    return 0;
+  }
+  // A peer that closes a socket must not kill the program; the channel reports it instead.
+  ::signal(SIGPIPE, SIG_IGN);
+
+  std::optional<std::vector<ScriptStep>> script;
+  if (!options.keys.empty()) {
+    script = LoadKeyScript(options.keys, &error);
+    if (!script) return Fail(2, error);
+  }
+
+  std::filesystem::path dir = options.dir ? std::filesystem::path(*options.dir) : DefaultDataDir();
+  if (!PrepareWorkingDir(dir, FindTemplateDir(argc > 0 ? argv[0] : ""), &error))
+    return Fail(1, error);
+
+  Files files(dir);
+  PortMap port_map;
+  if (!port_map.LoadFile(files.Resolve("ports.cfg").string(), &error)) return Fail(2, error);
+  for (const std::string& port : options.ports) {
+    if (!port_map.SetFromOption(port))
+      return Fail(2, "--port " + port + ": expected COMn=SPEC with n from 1 to 4");
+  }
+
+  DisplayCaps caps;
+  if (options.cga) caps.ega = false;
+  Surface screen(caps);
+  SystemClock clock;
+  Random random;
+  SystemPorts ports(port_map, clock);
+  int signal_fd = InstallEndSignals();
+
+  // The front end: the desktop window unless headless was asked for or no display opens.
+  Keyboard* keyboard = nullptr;
+  Speaker* speaker = nullptr;
+  Host* host = nullptr;
+  std::unique_ptr<ScriptKeyboard> script_keyboard;
+  if (script) script_keyboard = std::make_unique<ScriptKeyboard>(std::move(*script), clock, screen);
+  SilentKeyboard silent_keyboard;
+  SoundLog quiet_speaker;
+#ifdef VANTRO_HAVE_DESKTOP
+  std::unique_ptr<Desktop> desktop;
+  std::optional<SignalEndingHost> desktop_host;
+  if (!options.headless) {
+    desktop = Desktop::Open(screen, clock, &error);
+    if (desktop) {
+      keyboard = &desktop->keyboard();
+      speaker = &desktop->speaker();
+      desktop_host.emplace(desktop->host(), signal_fd);
+      host = &*desktop_host;
+    } else {
+      std::fprintf(stderr, "vantro: no window (%s); running headless\n", error.c_str());
+    }
+  }
+#else
+  if (!options.headless)
+    std::fprintf(stderr, "vantro: this build has no desktop window; running headless\n");
+#endif
+  std::optional<HeadlessHost> headless_host;
+  if (host == nullptr) {
+    headless_host.emplace(script_keyboard.get(), signal_fd);
+    host = &*headless_host;
+    keyboard = &silent_keyboard;
+    speaker = &quiet_speaker;
+  }
+  if (script_keyboard) keyboard = script_keyboard.get();
+  SoundLog sound_log(speaker);
+  if (!options.sound_log.empty()) {
+    if (!sound_log.Open(options.sound_log))
+      return Fail(1, options.sound_log + ": cannot create the sound log");
+    speaker = &sound_log;
+  }
+  TerminalShell shell(*host);
+
+  Platform platform{screen, *keyboard, clock, *speaker, files, shell, *host, ports, random};
+  int code = 0;
+  {
+    vantro::Program program(platform);
+    try {
+      vantro::Startup(program, options.command_line);
+    } catch (const ExitRequest& end) {
+      code = end.code;
+    }
+  }
+  if (!WriteScreenFiles(screen, options.screenshot, options.text_dump) && code == 0) code = 1;
+  return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const std::exception& e) {
+    return Fail(1, std::string("stopped by an unexpected fault: ") + e.what());
+  }
 }

@@ -1,0 +1,83 @@
+// The headless front end: no window; keys come from a script, tones go to a log, and the host
+// sleeps in poll() until a port has bytes, a script step is due or the timeout passes.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/headless/keyscript.h"
+#include "platform/host.h"
+#include "platform/keyboard.h"
+#include "platform/speaker.h"
+
+namespace vantro::platform {
+
+class Surface;
+
+// A keyboard nobody types on (headless without a script).
+class SilentKeyboard : public Keyboard {
+ public:
+  std::string ReadKey() override { return {}; }
+};
+
+// Writes one line per tone, "FREQUENCY TICKS"; forwards to another speaker when given one.
+class SoundLog : public Speaker {
+ public:
+  explicit SoundLog(Speaker* forward = nullptr) : forward_(forward) {}
+  ~SoundLog() override;
+  SoundLog(const SoundLog&) = delete;
+  SoundLog& operator=(const SoundLog&) = delete;
+  // Opens the log file (replacing an old one); false when it cannot be created.
+  bool Open(const std::string& path);
+  void Tone(double frequency, double ticks) override;
+
+ private:
+  Speaker* forward_;
+  std::FILE* file_ = nullptr;
+};
+
+// The formatted log line of one tone, without the newline.
+std::string ToneLine(double frequency, double ticks);
+
+// SIGINT and SIGTERM ask for the normal program end.  Installs the handlers once and returns a
+// descriptor that becomes readable when a signal came, for hosts to wait on.  The hosts below
+// throw ExitRequest once per signal, so waits in the program's own end still work.
+int InstallEndSignals();
+// True once after a signal came (and empties the pipe).
+bool TakeEndSignal();
+
+class HeadlessHost : public Host {
+ public:
+  // `script` may be null.  `extra_fd` (-1 for none) is also waited on, e.g. the signal pipe.
+  HeadlessHost(ScriptKeyboard* script, int extra_fd) : script_(script), extra_fd_(extra_fd) {}
+  void Idle(double seconds, const std::vector<int>& fds) override;
+  void Present() override {}
+
+ private:
+  ScriptKeyboard* script_;
+  int extra_fd_;
+  uint64_t reads_at_early_return_ = ~uint64_t{0};
+};
+
+// Wraps another host (the desktop window) so that SIGINT and SIGTERM end the program normally.
+class SignalEndingHost : public Host {
+ public:
+  SignalEndingHost(Host& inner, int signal_fd) : inner_(inner), signal_fd_(signal_fd) {}
+  void Idle(double seconds, const std::vector<int>& fds) override;
+  void Present() override { inner_.Present(); }
+  bool TakeCloseRequest() override { return inner_.TakeCloseRequest(); }
+  void Suspend() override { inner_.Suspend(); }
+  void Resume() override { inner_.Resume(); }
+
+ private:
+  Host& inner_;
+  int signal_fd_;
+};
+
+// The end-of-run files: the shown page as PNG and the text grid.  Empty names are skipped;
+// problems are printed.  Returns false when one could not be written.
+bool WriteScreenFiles(const Surface& screen, const std::string& png_path,
+                      const std::string& dump_path);
+
+}  // namespace vantro::platform

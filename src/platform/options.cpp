@@ -1,0 +1,156 @@
+// The command line and the working directory.
+#include "platform/options.h"
+
+#include <cstdlib>
+#include <system_error>
+
+namespace vantro::platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+enum class Value { None, Text };
+
+struct OptionSpec {
+  const char* name;
+  Value value;
+};
+
+const OptionSpec kOptions[] = {
+    {"--dir", Value::Text},       {"--port", Value::Text},       {"--headless", Value::None},
+    {"--keys", Value::Text},      {"--screenshot", Value::Text}, {"--text-dump", Value::Text},
+    {"--sound-log", Value::Text}, {"--display", Value::Text},    {"--help", Value::None},
+};
+
+bool Apply(const std::string& name, const std::string& value, Options* o, std::string* error) {
+  if (name == "--dir") {
+    o->dir = value;
+  } else if (name == "--port") {
+    o->ports.push_back(value);
+  } else if (name == "--headless") {
+    o->headless = true;
+  } else if (name == "--keys") {
+    o->keys = value;
+  } else if (name == "--screenshot") {
+    o->screenshot = value;
+  } else if (name == "--text-dump") {
+    o->text_dump = value;
+  } else if (name == "--sound-log") {
+    o->sound_log = value;
+  } else if (name == "--display") {
+    if (value != "cga" && value != "ega") {
+      *error = "--display takes cga or ega, not \"" + value + "\"";
+      return false;
+    }
+    o->cga = value == "cga";
+  } else if (name == "--help") {
+    o->help = true;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ParseOptions(const std::vector<std::string>& args, Options* options, std::string* error) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "-h") {
+      options->help = true;
+      continue;
+    }
+    if (arg.rfind("--", 0) != 0) {
+      // "/ABC" and any other plain word belong to the program's own command line.
+      if (!options->command_line.empty()) options->command_line += ' ';
+      options->command_line += arg;
+      continue;
+    }
+    size_t eq = arg.find('=');
+    std::string name = arg.substr(0, eq);
+    const OptionSpec* spec = nullptr;
+    for (const OptionSpec& s : kOptions) {
+      if (name == s.name) spec = &s;
+    }
+    if (spec == nullptr) {
+      *error = "unknown option " + name;
+      return false;
+    }
+    std::string value;
+    if (spec->value == Value::Text) {
+      if (eq != std::string::npos) {
+        value = arg.substr(eq + 1);
+      } else if (i + 1 < args.size()) {
+        value = args[++i];
+      } else {
+        *error = name + " needs a value";
+        return false;
+      }
+      if (value.empty()) {
+        *error = name + " needs a value";
+        return false;
+      }
+    } else if (eq != std::string::npos) {
+      *error = name + " takes no value";
+      return false;
+    }
+    if (!Apply(name, value, options, error)) return false;
+  }
+  return true;
+}
+
+std::string UsageText() {
+  return "usage: vantro [/EXT] [--dir DIR] [--port COMn=SPEC]... [--headless] [--keys FILE]\n"
+         "              [--screenshot FILE] [--text-dump FILE] [--sound-log FILE]\n"
+         "              [--display cga]\n"
+         "  /EXT               configuration file \\CFIG65D.EXT (default VNT)\n"
+         "  --dir DIR          working directory (default: the per-user data directory)\n"
+         "  --port COMn=SPEC   attach COM1..COM4 to a device path, exec:COMMAND,\n"
+         "                     tcp:HOST:PORT or replay:FILE (also read from ports.cfg)\n"
+         "  --headless         no window\n"
+         "  --keys FILE        play a key script\n"
+         "  --screenshot FILE  PNG of the screen at the end\n"
+         "  --text-dump FILE   text of the screen at the end\n"
+         "  --sound-log FILE   one line per tone: FREQUENCY TICKS\n"
+         "  --display cga      run on a 640 x 200 display\n";
+}
+
+fs::path DefaultDataDir() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg != nullptr && xdg[0] == '/') return fs::path(xdg) / "vantro";
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] != '\0') return fs::path(home) / ".local" / "share" / "vantro";
+  return fs::current_path() / "vantro-data";
+}
+
+fs::path FindTemplateDir(const fs::path& executable) {
+  std::error_code ec;
+#ifdef VANTRO_SOURCE_DIR
+  fs::path source = fs::path(VANTRO_SOURCE_DIR) / "data";
+  if (fs::is_directory(source, ec)) return source;
+#endif
+  if (!executable.empty()) {
+    fs::path beside = fs::absolute(executable, ec).parent_path() / "data";
+    if (fs::is_directory(beside, ec)) return beside;
+  }
+  return {};
+}
+
+bool PrepareWorkingDir(const fs::path& dir, const fs::path& templ, std::string* error) {
+  std::error_code ec;
+  bool fresh = !fs::exists(dir, ec) || fs::is_empty(dir, ec);
+  fs::create_directories(dir, ec);
+  if (!fs::is_directory(dir, ec)) {
+    *error = dir.string() + ": cannot create the working directory";
+    return false;
+  }
+  if (!fresh || templ.empty()) return true;
+  // skip_existing keeps whatever a user already has, should the folder fill meanwhile.
+  fs::copy(templ, dir, fs::copy_options::recursive | fs::copy_options::skip_existing, ec);
+  if (ec) {
+    *error = dir.string() + ": cannot copy the template " + templ.string() + ": " + ec.message();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace vantro::platform

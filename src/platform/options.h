@@ -1,0 +1,45 @@
+// The command line and the working directory it chooses.
+//
+//   vantro [/EXT] [--dir DIR] [--port COMn=SPEC]... [--headless] [--keys FILE]
+//          [--screenshot FILE] [--text-dump FILE] [--sound-log FILE] [--display cga]
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vantro::platform {
+
+struct Options {
+  std::string command_line;        // every word that is not an option, e.g. "/ABC"
+  std::optional<std::string> dir;  // --dir
+  std::vector<std::string> ports;  // --port COMn=SPEC, in order
+  bool headless = false;
+  std::string keys;        // --keys
+  std::string screenshot;  // --screenshot
+  std::string text_dump;   // --text-dump
+  std::string sound_log;   // --sound-log
+  bool cga = false;        // --display cga
+  bool help = false;       // --help
+};
+
+// Parses argv[1..].  Options take their value as the next word or after "=".  False with
+// *error on an unknown option or a missing value.
+bool ParseOptions(const std::vector<std::string>& args, Options* options, std::string* error);
+
+std::string UsageText();
+
+// The per-user data directory: $XDG_DATA_HOME/vantro, else ~/.local/share/vantro.
+std::filesystem::path DefaultDataDir();
+
+// The shipped template of a new working directory: the source tree's data/ folder, else a
+// data/ folder beside the executable; empty when neither exists.
+std::filesystem::path FindTemplateDir(const std::filesystem::path& executable);
+
+// Makes sure `dir` exists.  A directory that is missing or empty is filled from `templ` (when
+// given); files already there are never overwritten.  False with *error when it cannot be made.
+bool PrepareWorkingDir(const std::filesystem::path& dir, const std::filesystem::path& templ,
+                       std::string* error);
+
+}  // namespace vantro::platform
