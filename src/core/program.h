@@ -7,8 +7,11 @@
 #include "maps/maplist.h"
 #include "maps/view.h"
 #include "platform/platform.h"
+#include "stations/decode.h"
 #include "stations/tables.h"
 #include "tnc/ports.h"
+#include "tnc/receive.h"
+#include "tnc/timestamp.h"
 
 namespace vantro {
 
@@ -21,6 +24,9 @@ struct Program {
   CoreState core;          // settings, shared working state, loop timers, error state
   Ports ports;             // the TNC and device channels
   StationTables tables;    // positions, latest beacons, digipeaters, heard counts, beacon log
+  TimeStamps stamps;        // StationTime and the own-packet time-stamp prefix
+  ReceiveState rx;          // line framing, the recent-lines ring, GPS store requests
+  DecodeState decode;       // parse code and candidate record of the current line
   MapView view;            // projection, range, cursor, saved views
   MapStore maps;           // the map list and the four loaded maps
 };

@@ -1,10 +1,246 @@
-// The receive path (first form: reads and drops one line).
+// The receive path: line framing, the ring of recent lines, the fixed screening order of each
+// line, the store requests, and the bottom-row echo.
 #include "tnc/receive.h"
 
+#include <cctype>
+#include <utility>
+#include <vector>
+
 #include "core/program.h"
+#include "core/waits.h"
+#include "stations/decode.h"
+#include "stations/store.h"
+#include "stations/tables.h"
+#include "tnc/receive_hooks.h"
 
 namespace vantro {
 
-void RcvPkt(Program& p) { ReadLine(p, kTncChannel); }
+namespace {
+
+constexpr int kLongLine = 128;     // longer lines are counted and shown, not decoded
+constexpr int kEchoedLength = 12;  // shorter lines are not echoed on the bottom row
+constexpr char kStx = '\x02';
+
+// The smallest sleep asked of the host while waiting for a line end, so that every pass
+// moves the single-precision clock on.
+constexpr double kMinIdle = 0.01;
+
+bool HasLineEnd(const std::string& pending) {
+  return pending.find('\r') != std::string::npos;
+}
+
+std::string Upper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// Received text shown on the screen: a line feed would move the text cursor and scroll the
+// page, so it is shown as a blank like the other cell-less control codes the TNC may pass.
+std::string ShownText(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c == '\n' || c == '\r') c = ' ';
+  }
+  return out;
+}
+
+std::vector<int> TncDescriptors(const Program& p) {
+  if (p.ports.tnc && p.ports.tnc->PollFd() >= 0) return {p.ports.tnc->PollFd()};
+  return {};
+}
+
+// The GPS sentence steps of the screening, for a line that begins "$".  Returns true when the
+// line is finished with; `prefix` is what the later prefix tests see.
+bool ScreenGpsSentence(Program& p, std::string& line, std::string& prefix) {
+  StationTables& t = p.tables;
+  if (IsOn(p.core.SinglePortMode) && At(line, 1) == '$' && At(line, 7) == ',') {
+    // The own GPS shares the TNC's stream.
+    if (p.gps.LastFixTime == 0) {
+      t.PositsIndex = 0;
+      p.gps.GpsDataSeen = kOff;
+    }
+    int start = 0;
+    int good_fix = kOff;
+    const std::string call(Field(t.PositsList[0], kColCall, kColCallEnd));
+    hooks::ParseNmea(p, line, start, call, good_fix, p.gps.GpsDataSeen, p.decode.CandidateRecord);
+    prefix.clear();  // goes on to the header check, which refuses it
+    return false;
+  }
+  if (prefix == "$GPVTG,") {
+    // Course and speed for the fix that is waiting; once that fix has been stored there is
+    // no station to give them to.
+    p.decode.StatusCode = "LN2:";
+    t.PositsIndex = t.OwnGpsIndex;
+    if (t.OwnGpsIndex >= 0 && t.OwnGpsIndex < kListSlots) {
+      int start = 0;
+      int good_fix = kOff;
+      const std::string call(Field(t.PositsList[t.OwnGpsIndex], kColCall, kColCallEnd));
+      hooks::ParseNmea(p, line, start, call, good_fix, p.gps.GpsDataSeen, p.decode.CandidateRecord);
+    }
+    return true;
+  }
+  return false;
+}
+
+// The special information fields taken before the packet decoder.  Returns true when the line
+// is finished with.
+bool ScreenInformation(Program& p, const std::string& line, int colon) {
+  const std::string_view info = MidFrom(line, colon + 1);
+  if (Upper(Left(info, 6)) == "?APRS?") {
+    hooks::QueryAnswer(p, line, colon, 1);
+    return true;
+  }
+  if (Left(info, 4) == "?WX?") {
+    // The own weather report goes out within 10 seconds.
+    p.transmit.NextDeviceTxTime = Clock(p) + p.io.random.Next() * 10;
+    return true;
+  }
+  if (Left(info, 6) == "Ping! ") return true;
+  if (info.size() == 24 && Left(info, 7) == "!APRS1<") {
+    hooks::SetSsidSymbolTable(p, MidFrom(info, 8));
+  }
+  if (At(info, 1) == '#' || (At(info, 1) == '*' && info.size() == 14)) {
+    hooks::RemoteWx(p, line, colon, p.decode.CandidateRecord);
+    return true;
+  }
+  return false;
+}
+
+// Steps 6 to 16 of the screening; returning is "stop".  `length` follows the line when an
+// "APRS DE" line is rewritten.
+void Screen(Program& p, std::string& line, int& length) {
+  if (Left(line, 8) == "*** CONN") {
+    hooks::TncTerminal(p, "T", line);
+    return;
+  }
+  if (length > kLongLine) {
+    p.decode.StatusCode = "Long";
+    return;
+  }
+  if (Mid(line, 46, 2) == "Z " && hooks::StoreDxMail(p, line, 0)) return;
+
+  std::string prefix(Left(line, 7));
+  if (ScreenGpsSentence(p, line, prefix)) return;
+  if (prefix == "APRS DE") length = DecodeAprsDeLine(line);
+
+  Header header = HeaderCheck(p, line);
+  if (!header.accepted) return;
+  FindPosits(p, header.call);
+  if (At(line, header.colon + 1) == kStx) {
+    hooks::ParseArnav(p, line, header.colon, p.rx.ExtraLine);
+  }
+  if (ScreenInformation(p, line, header.colon)) return;
+
+  if (Left(header.call, 6) == "SATFAC") p.rx.SatfacHeardTime = Clock(p);
+  DecodePacket(p, line, header);
+}
+
+}  // namespace
+
+std::string ReadTncLine(Program& p, double timeout) {
+  std::string& pending = p.rx.TncPending;
+  const double start = Clock(p);
+  std::string line;
+  for (;;) {
+    if (Age(p, start) >= timeout) {
+      line = std::exchange(pending, std::string());
+      break;
+    }
+    const size_t cr = pending.find('\r');
+    if (cr != std::string::npos) {
+      line.assign(pending, 0, cr);
+      pending.erase(0, cr + 1);
+      break;
+    }
+    const int waiting = Waiting(p, kTncChannel);
+    if (waiting > 0) {
+      pending += ReadChars(p, kTncChannel, waiting);
+    } else {
+      const double left = timeout - Age(p, start);
+      p.io.host.Idle(left > kMinIdle ? left : kMinIdle, TncDescriptors(p));
+    }
+  }
+  size_t skip = 0;
+  while (skip < line.size() && static_cast<unsigned char>(line[skip]) < ' ') ++skip;
+  line.erase(0, skip);
+  return line;
+}
+
+void RcvPkt(Program& p) {
+  ReceiveState& rx = p.rx;
+  DecodeState& d = p.decode;
+  StationTables& t = p.tables;
+  // Lines that arrived together are all handled before the keyboard is looked at again.
+  while (Waiting(p, kTncChannel) > 0 || HasLineEnd(rx.TncPending)) {
+    d.PosAccepted = kOff;
+    rx.VtgSeen = kOff;
+    d.LatestUpdate = kOff;
+    d.StatusCode = "Hrd:";
+    p.core.PendingInput = ReadTncLine(p, kLineTimeout);
+    std::string line = p.core.PendingInput;
+    for (;;) {
+      rx.RecentLines[rx.RecentLineIndex] = line;
+      rx.RecentLineIndex = (rx.RecentLineIndex + 1) % kRecentLines;
+      rx.PreviousFixSlot = kNone;
+      ++p.core.PacketCount;
+
+      DoRcvPkt(p, line);
+
+      const int station_slot = t.PositsIndex;
+      if (rx.PreviousFixSlot > kNone) {
+        t.PositsIndex = rx.PreviousFixSlot;
+        StorePosition(p, rx.PreviousFix);
+        rx.PreviousFixSlot = kNone;
+      }
+      if (IsOn(rx.VtgSeen)) {
+        t.PositsIndex = t.OwnGpsIndex;
+        StorePosition(p, PositRecord(p.gps.PendingFix));
+        t.OwnGpsIndex = kNone;
+        p.gps.LastFixTime = 0;
+      }
+      if (station_slot > 0 && IsOn(d.PosAccepted)) {
+        t.PositsIndex = station_slot;
+        StorePosition(p, d.CandidateRecord);
+      }
+
+      if (rx.ExtraLine.empty()) break;
+      line = std::exchange(rx.ExtraLine, std::string());
+    }
+  }
+}
+
+void DoRcvPkt(Program& p, std::string line) {
+  p.core.TraceText = "In DoRcvPkt";
+  p.decode.StatusCode = "Hrd:";
+  if (Left(line, 4) == "cmd:" || Left(line, 4) == "pms:") line.erase(0, 4);
+  if (p.core.DisplayPage == "VIEW") {
+    p.io.screen.PrintAt(p.core.ScreenRows - 1, 2, ShownText(Left(line, 78)));
+  }
+  int length = static_cast<int>(line.size());
+  if (length > kEchoedLength && (ReadMcr(p) & platform::kMcrDtr)) BottomEcho(p, 6, line);
+
+  Screen(p, line, length);
+
+  if (length > kEchoedLength) BottomEcho(p, 2, p.decode.StatusCode);
+  p.core.TraceText = "Finished RcvPkt";
+}
+
+void BottomEcho(Program& p, int column, std::string_view text) {
+  if (p.tables.HookedIndex >= 0 || p.core.DisplayPage == "VIEW" || IsOn(p.drawing.BorderMode)) {
+    return;
+  }
+  if (column < 1 || column > 80) return;
+  const std::string shown = ShownText(Left(text, 80 - column));
+  if (column > 2) {
+    // The whole row is blanked and the text written in one pass.
+    std::string row(static_cast<size_t>(column - 1), ' ');
+    row += shown;
+    row.resize(80, ' ');
+    p.io.screen.PrintAt(p.core.ScreenRows, 1, row);
+  } else {
+    p.io.screen.PrintAt(p.core.ScreenRows, column, shown);
+  }
+}
 
 }  // namespace vantro

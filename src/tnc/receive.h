@@ -1,11 +1,50 @@
-// The receive path: monitored lines from the TNC, framed, kept and dispatched.
+// The receive path: monitored lines from the TNC, framed, kept for the VIEW page, screened in
+// a fixed order and handed to the decoders, then the positions they produced are stored.
+//
+// Entered from the main loop whenever more than 9 characters wait on the TNC port; it runs
+// while characters (or complete lines) wait, so a burst is handled in one call.
 #pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "stations/record.h"
 
 namespace vantro {
 
 struct Program;
 
-// Reads one line from the TNC channel and handles it.
+constexpr int kRecentLines = 13;    // RecentLines slots 0..12
+constexpr double kLineTimeout = 1;  // seconds ReadTncLine waits for a line end
+
+struct ReceiveState {
+  std::string TncPending;  // characters read that do not yet form a complete line
+  std::array<std::string, kRecentLines> RecentLines;  // the last lines, for the VIEW page
+  int RecentLineIndex = 0;                            // next slot of RecentLines to write
+  std::string ExtraLine;       // a line a decoder hands back to be processed as if received
+  double SatfacHeardTime = 0;  // a "SATFAC..." station was last heard (status line)
+
+  // Store requests of the GPS decoder, taken after each line: a fix that was still waiting
+  // for its VTG sentence when the next fix came, and a fix completed by a VTG sentence.
+  PositRecord PreviousFix;
+  int PreviousFixSlot = -1;
+  int VtgSeen = 0;
+};
+
+// The next complete line from the TNC port, or whatever is pending once `timeout` seconds have
+// passed without a carriage return.  Leading control characters (a line feed) are dropped.
+std::string ReadTncLine(Program& p, double timeout);
+
+// The receive loop.
 void RcvPkt(Program& p);
+
+// Screens and dispatches one line; leaves CandidateRecord, PosAccepted and PositsIndex for the
+// store requests and may hand back an ExtraLine.
+void DoRcvPkt(Program& p, std::string line);
+
+// Shows text on the bottom row from `column` (column > 2 blanks the row first), unless the row
+// belongs to something else (a hooked station, the VIEW page, the map borders).
+void BottomEcho(Program& p, int column, std::string_view text);
 
 }  // namespace vantro

@@ -1,0 +1,317 @@
+// The header check, the bookkeeping of every accepted packet, and position decoding.
+#include "stations/decode.h"
+
+#include <array>
+#include <cctype>
+
+#include "core/program.h"
+#include "core/waits.h"
+#include "stations/store_hooks.h"
+#include "stations/tables.h"
+#include "tnc/ports.h"
+#include "tnc/receive.h"
+#include "tnc/receive_hooks.h"
+
+namespace vantro {
+
+namespace {
+
+constexpr std::array<std::string_view, 13> kAcceptedDestinations = {
+    "AP", "BE", "MA", "ID", "CQ", "DF", "SK", "QS", "GP", "WX", "SP", "TE", "DR"};
+constexpr std::string_view kUntimedType = "!******/";
+constexpr int kBeaconTextWidth = kLatestWidth - kColBeaconText + 1;  // 103
+
+// True when `c` is one of `set` (never for the '\0' of a position past the end).
+bool OneOf(char c, std::string_view set) {
+  return c != '\0' && set.find(c) != set.npos;
+}
+
+char UpperChar(char c) {
+  return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+}
+
+std::string Upper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = UpperChar(c);
+  return out;
+}
+
+bool EndsWith(std::string_view text, std::string_view tail) {
+  return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
+}
+
+bool LatestIsNew(const Program& p) {
+  const int slot = p.tables.LatestIndex;
+  return slot >= 0 && EndsWith(p.tables.LatestList[slot].Trimmed(), "NEW");
+}
+
+std::string RecordHead(const Program& p, std::string_view call) {
+  return CallField(call) + p.stamps.StationTime + " ";
+}
+
+// The per-station bookkeeping: the latest-list entry, its digipeater header and heard count.
+// A kill from a station not yet in the latest list creates nothing.
+void StationBookkeeping(Program& p, std::string_view line, const Header& h, bool kill) {
+  StationTables& t = p.tables;
+  FindLatest(p, h.call);
+  if (kill && t.LatestIndex == kNone) return;
+  if (t.LatestIndex == kNone) AddLatest(p, h.call);
+  const int slot = t.LatestIndex;
+  if (!IsOn(p.core.DxClusterMode)) {
+    PositRecord& digi = t.DigiList[slot];
+    PutField(digi, 2, kPositWidth, Left(line, h.colon));
+    // Heard directly: no "*" in the line (or one only within the source call).
+    if (InStr(1, line, "*") < h.gt) Put(digi, 1, "*");
+  }
+  if (slot > 0 && t.HeardColumn >= 0 && t.HeardColumn < kHeardColumns) {
+    int16_t& count = t.HeardCounts[t.HeardColumn][slot];
+    if (count < kMaxHeard) ++count;
+  }
+}
+
+// The "Pos:" step: the position is accepted, the station gets a position-list slot, and the
+// latest-list entry learns the position text when it has nothing better.
+void AcceptPosition(Program& p, std::string_view line, std::string_view call,
+                    std::string_view prefix, int comment_at, bool alarm, std::string& beacon) {
+  DecodeState& d = p.decode;
+  StationTables& t = p.tables;
+  d.LatestUpdate = kOff;
+  d.StatusCode = "Pos:";
+  d.PosAccepted = kOn;
+  const std::string_view comment = MidFrom(line, comment_at);
+  const int n = static_cast<int>(comment.size());
+  const std::string position_text = std::string(prefix) + std::string(comment);
+  if (t.PositsIndex == kNone) AddPosits(p, call);
+  if (alarm) t.AlarmIndex = t.PositsIndex;
+  if (t.LatestIndex > 0) {
+    LatestRecord& latest = t.LatestList[t.LatestIndex];
+    const std::string_view stored = latest.Trimmed();
+    if (EndsWith(stored, "NEW")) {
+      beacon = position_text;
+      d.LatestUpdate = kOn;
+    }
+    if (Right(stored, n) == Right(position_text, n)) {
+      PutField(latest, kColTime, kColTimeEnd, p.stamps.StationTime);
+    }
+  }
+}
+
+// A grid-square report ("[FN42]..." or "[FN42ab]..."), decoded by the grid locator parser.
+void ParseGridReport(Program& p, std::string_view line, int colon, std::string_view call,
+                     std::string& beacon) {
+  int comment_at = 0;
+  if (At(line, colon + 6) == ']') {
+    comment_at = colon + 7;
+  } else if (At(line, colon + 8) == ']') {
+    comment_at = colon + 9;
+  } else {
+    return;
+  }
+  std::string position;
+  std::string symbol_comment;
+  int range = 0;
+  if (!hooks::ParseGridSquare(p, line, colon, call, position, range, symbol_comment)) return;
+  p.decode.CandidateRecord.Assign(RecordHead(p, call) + std::string(Mid(line, colon + 1, 8)) +
+                                  std::string(MidFrom(position, 2)) + symbol_comment);
+  AcceptPosition(p, line, call, "", comment_at, false, beacon);
+}
+
+// The position parse of timed ("@DDHHMMz...") and untimed ("...!DDMM.mmN/...") reports.
+void ParsePosition(Program& p, std::string_view line, int colon, std::string_view call, char dti,
+                   std::string& beacon) {
+  int anchor = colon;
+  int bang = InStr(7, line, "!");
+  const bool untimed = bang > 0 && At(line, bang + 5) == '.';
+  if (untimed) anchor = bang - 8;
+
+  const bool valid = OneOf(At(line, anchor + 8), "/z!") && OneOf(At(line, anchor + 17), "/\\") &&
+                     OneOf(UpperChar(At(line, anchor + 26)), "WE");
+  if (!valid) {
+    if (dti == '[' || dti == '@') ParseGridReport(p, line, colon, call, beacon);
+    return;
+  }
+  if (!untimed && !OneOf(dti, "@zZ*-/")) return;
+
+  std::string prefix;
+  int data_from = 0;
+  int symbol_at = 0;
+  std::string type;
+  if (untimed) {
+    type = kUntimedType;
+    data_from = bang + 1;
+    symbol_at = bang + 19;
+  } else {
+    type = std::string(1, dti);
+    prefix = std::string(Mid(line, colon + 1, 7)) + "/";
+    data_from = colon + 2;
+    symbol_at = colon + 27;
+  }
+  DecodeState& d = p.decode;
+  d.CandidateRecord.Assign(RecordHead(p, call) + type + std::string(MidFrom(line, data_from)));
+  // The comment follows the symbol, or the course/speed field "CCC/SSS/" after it.
+  int comment_at = symbol_at + 1;
+  if (At(line, symbol_at + 4) == '/') comment_at = symbol_at + 9;
+  bool alarm = false;
+  if (At(line, symbol_at) == '_') alarm = hooks::WxAlarmCheck(p, d.CandidateRecord, 0) == 12;
+  AcceptPosition(p, line, call, prefix, comment_at, alarm, beacon);
+}
+
+// The latest-beacon update after the parse: the new text replaces the stored one, and a text
+// not heard before goes into the beacon log with a short tone.
+void UpdateLatestBeacon(Program& p, std::string_view line, int colon, std::string_view call,
+                        const std::string& beacon) {
+  DecodeState& d = p.decode;
+  StationTables& t = p.tables;
+  const int slot = t.LatestIndex;
+  if (slot <= 0 || slot >= kListSlots || !IsOn(d.LatestUpdate)) return;
+  LatestRecord& latest = t.LatestList[slot];
+
+  // The text is compared as it will be kept: cut to the record and without trailing blanks,
+  // so a repeat that ends in a blank or runs past the record is still the same text.
+  const std::string_view kept = RightTrimmed(Left(beacon, kBeaconTextWidth));
+  const int compared =
+      static_cast<int>(line.size()) - colon - static_cast<int>(beacon.size() - kept.size());
+  if (compared > 0 && Right(kept, compared) == Right(latest.Trimmed(), compared)) {
+    d.SameText = kOn;
+  }
+
+  d.StatusCode = "BCN:";
+  latest.Assign(RecordHead(p, call) + beacon);
+  if ((!IsOn(p.core.OtherPkts) || IsOn(p.core.GridMode)) && !IsOn(p.core.DxClusterMode) &&
+      !IsOn(d.SameText)) {
+    AppendBeaconLog(p, latest.view());
+    if (IsOn(p.core.CwEnabled)) {
+      const LatestRecord& logged = t.BeaconLog[t.BeaconLogCount];
+      BottomEcho(p, 6, FieldFrom(logged, 6));
+      hooks::SendMorse(p, "de " + std::string(Left(CallField(call), 9)) +
+                              std::string(RightTrimmed(FieldFrom(logged, 25))));
+    }
+    d.StatusCode = "New:";
+    if (!IsOn(p.core.BeepsOff)) p.io.speaker.Tone(1200, 3);
+  }
+  if (!IsOn(d.SameText) && p.core.DisplayPage == "LSL") hooks::RedrawLatestRow(p, slot);
+}
+
+// Differential GPS corrections heard on the air: noted on the top row and passed to the GPS.
+bool DgpsHeader(Program& p, std::string_view line, int colon) {
+  const int ch = p.core.CharHeight;
+  p.io.screen.PrintAt(1, 60, " DGPS ACTIVE ON FREQ");
+  p.io.screen.Box(404, 0, 639, ch, 10, false);
+  if (IsOn(p.core.DgpsMode)) WriteLine(p, kDeviceChannel, MidFrom(line, colon + 1));
+  return At(line, colon + 20) == '.';
+}
+
+}  // namespace
+
+int DecodeAprsDeLine(std::string& line) {
+  const std::string call(RightTrimmed(Mid(line, 9, 6)));
+  const std::string ssid(Mid(line, 15, 1));
+  std::string prefix;
+  int lat = 17;
+  if (At(line, 16) == '/') {
+    lat = 24;
+    const std::string_view time = Mid(line, 17, 6);
+    bool digits = time.size() == 6;
+    for (char c : time) digits = digits && static_cast<unsigned char>(c) <= '9';
+    if (digits) prefix = "@" + std::string(time) + "z";
+  }
+  const char lat_code = At(line, lat + 7);
+  const char lon_code = At(line, lat + 16);
+  const char ns = lat_code == '\'' ? 'N' : lat_code == ',' ? 'S' : '\0';
+  const char ew = lon_code == ')' ? 'E' : lon_code == '(' ? 'W' : '\0';
+  std::string info;
+  if (ns != '\0' && ew != '\0') {
+    std::string text =
+        std::string(Mid(line, lat, 7)) + ns + "/" + std::string(MidFrom(line, lat + 8));
+    text[17] = ew;  // the longitude hemisphere is the 18th character
+    info = (prefix.empty() ? "!" : prefix) + text;
+  } else {
+    info = prefix + std::string(MidFrom(line, 17));
+  }
+  line = call + "-" + ssid + ">APRS:" + info;
+  return static_cast<int>(line.size());
+}
+
+Header HeaderCheck(Program& p, std::string_view line) {
+  DecodeState& d = p.decode;
+  Header h;
+  d.StatusCode = "To?";
+  h.gt = InStr(4, line, ">") - 1;
+  if (h.gt < 3 || h.gt > 9) {
+    d.StatusCode = "No>:";
+    return h;
+  }
+  h.call = CallField(At(line, h.gt) == '*' ? Left(line, h.gt - 1) : Left(line, h.gt));
+  if (h.call == Field(p.tables.PositsList[0], kColCall, kColCallEnd) && !IsOn(p.core.SlaveMode)) {
+    d.StatusCode = "My:";
+    d.OwnEchoTime = Clock(p);
+    return h;
+  }
+  h.colon = InStr(7, line, ":");
+  if (h.colon < 7 || h.colon > static_cast<int>(line.size()) - 3) {
+    d.StatusCode = "Hdr?";
+    return h;
+  }
+  h.destination = std::string(Mid(line, h.gt + 2, 2));
+  const std::string_view destination4 = Mid(line, h.gt + 2, 4);
+
+  bool accept = false;
+  if (destination4 == "DGPS") accept = DgpsHeader(p, line, h.colon);
+  for (std::string_view prefix : kAcceptedDestinations) {
+    if (h.destination == prefix) accept = true;
+  }
+  if (IsOn(p.core.IgnoreMode)) {
+    accept = destination4 == "SPCL" || Upper(Mid(line, h.colon + 10, 4)) == ":ACK";
+  }
+  if (IsOn(p.core.OtherPkts)) accept = true;
+  h.accepted = accept;
+  return h;
+}
+
+void DecodePacket(Program& p, std::string& line, Header& h) {
+  DecodeState& d = p.decode;
+  StationTables& t = p.tables;
+  int colon = h.colon;
+  std::string call = h.call;
+  const char mark = At(line, colon + 10);
+  const bool kill = mark == '_';
+  if (kill) line[static_cast<size_t>(colon + 10 - 1)] = '-';  // handled as a killed station
+
+  StationBookkeeping(p, line, h, kill);
+  if (h.destination == "ID" && !LatestIsNew(p)) {
+    d.StatusCode = "ID: ";
+    return;
+  }
+  if (mark == ':') {
+    hooks::ReceiveMessage(p, line, colon, call);
+    return;
+  }
+  if (mark == '*' || kill) {
+    hooks::RewriteObject(p, line, h.gt, colon, call);
+    if (kill && t.PositsIndex == kNone) {
+      d.StatusCode = "Kld:";
+      return;
+    }
+  }
+  char dti = At(line, colon + 1);
+  if (OneOf(At(line, colon + 7), ",.")) hooks::RepairGga(p, line, colon, dti);
+  if (dti == '$') {
+    int start = colon;
+    int good_fix = kOff;
+    int data_seen = kOff;
+    hooks::ParseNmea(p, line, start, call, good_fix, data_seen, d.CandidateRecord);
+    return;
+  }
+
+  d.StatusCode = "APR:";
+  std::string beacon(MidFrom(line, colon + 1));
+  d.SameText = kOff;
+  d.LatestUpdate = kOn;
+  ParsePosition(p, line, colon, call, dti, beacon);
+  if (IsOn(p.core.DxClusterMode)) {
+    hooks::DecodeDxLine(p, line, colon, MidFrom(line, colon + 1), h.destination);
+  }
+  UpdateLatestBeacon(p, line, colon, call, beacon);
+}
+
+}  // namespace vantro

@@ -1,0 +1,36 @@
+// Reading numbers out of record columns.
+#include "stations/record.h"
+
+namespace vantro {
+
+float ValueOf(std::string_view text) {
+  // Blanks anywhere are passed over, as the classic VAL does ("602 .  " reads 602).
+  double value = 0;
+  double scale = 0;  // 0 before the decimal point, then 0.1, 0.01, ...
+  bool negative = false;
+  bool started = false;
+  for (char c : text) {
+    if (c == ' ' || c == '\t') continue;
+    if (!started && (c == '-' || c == '+')) {
+      negative = c == '-';
+      started = true;
+      continue;
+    }
+    if (c == '.' && scale == 0) {
+      scale = 0.1;
+      started = true;
+      continue;
+    }
+    if (c < '0' || c > '9') break;
+    started = true;
+    if (scale == 0) {
+      value = value * 10 + (c - '0');
+    } else {
+      value += (c - '0') * scale;
+      scale /= 10;
+    }
+  }
+  return static_cast<float>(negative ? -value : value);
+}
+
+}  // namespace vantro

@@ -1,0 +1,186 @@
+// The list operations on the station tables: lookups, appends that drop the oldest entry,
+// deletions, the beacon log, ZeroMem and the track history.
+#include "stations/tables.h"
+
+#include <algorithm>
+
+#include "core/program.h"
+#include "stations/store_hooks.h"
+
+namespace vantro {
+
+namespace {
+
+constexpr std::string_view kNewEntryTemplate = "@******/0000.00N/00000.00W/000/000";
+constexpr std::string_view kKillViceDelete =
+    "KILL vice DELETE your own OBJ so that it is killed from everyone elses screen!";
+
+int FindCall(std::string_view call, const auto& list, int count) {
+  const std::string field = CallField(call);
+  const int last = std::min(count, kListSlots - 1);
+  for (int i = 0; i <= last; ++i) {
+    if (Field(list[i], kColCall, kColCallEnd) == field) return i;
+  }
+  return kNone;
+}
+
+// Moves LatestList slot `from` into slot `to` with its digipeater record (unless the DX
+// cluster uses those records) and its heard counts of columns 1..HeardColumn.
+void MoveLatestSlot(Program& p, int from, int to) {
+  StationTables& t = p.tables;
+  t.LatestList[to] = t.LatestList[from];
+  if (!IsOn(p.core.DxClusterMode)) t.DigiList[to] = t.DigiList[from];
+  const int last_column = std::min(t.HeardColumn, kHeardColumns - 1);
+  for (int c = 1; c <= last_column; ++c) t.HeardCounts[c][to] = t.HeardCounts[c][from];
+}
+
+// Shows the refusal to delete an uplinked object on the bottom row and lets it be read.
+void RefuseDelete(Program& p) {
+  platform::Surface& s = p.io.screen;
+  const int row = p.core.ScreenRows;
+  const int ch = p.core.CharHeight;
+  s.PrintAt(row, 1, kKillViceDelete);
+  s.Box(0, (row - 1) * ch, 639, row * ch - 1, 12, false);
+  p.io.speaker.Beep();
+  // Three seconds for the operator to read it; a key pressed meanwhile ends the pause early.
+  p.io.host.Idle(3, {});
+}
+
+}  // namespace
+
+StationTables::StationTables() {
+  PositsList[0] = DefaultOwnRecord("NOCALL");
+}
+
+PositRecord DefaultOwnRecord(std::string_view call) {
+  return PositRecord(CallField(call) + "000000 @000000/0000.00N/00000.00W/Default Posit");
+}
+
+void FindPosits(Program& p, std::string_view call) {
+  p.tables.PositsIndex = FindCall(call, p.tables.PositsList, p.tables.PositsCount);
+}
+
+void FindLatest(Program& p, std::string_view call) {
+  p.tables.LatestIndex = FindCall(call, p.tables.LatestList, p.tables.LatestCount);
+}
+
+void AddPosits(Program& p, std::string_view call) {
+  StationTables& t = p.tables;
+  ++t.PositsCount;
+  if (t.PositsCount >= kMaxEntries + 1) {
+    t.PositsCount = kMaxEntries + 1;
+    DeletePosits(p, 1);  // slot 1 is never refused, even an uplinked object
+  }
+  const int slot = t.PositsCount;
+  t.PositsList[slot] =
+      PositRecord(CallField(call) + p.stamps.StationStamp + std::string(kNewEntryTemplate));
+  t.PositsIndex = slot;
+  t.PositsSendTime[slot] = 0;
+  t.PositsSendInterval[slot] = 8;
+  // A slot freed by a deletion keeps its old mark; a new station starts unmarked.
+  t.PositsMark[slot] = 0;
+  p.decode.StatusCode = "Add:";
+}
+
+void AddLatest(Program& p, std::string_view call, LatestKind kind) {
+  StationTables& t = p.tables;
+  ++t.LatestCount;
+  if (t.LatestCount >= kMaxEntries + 1) {
+    t.LatestCount = kMaxEntries;
+    for (int i = 1; i <= kMaxEntries; ++i) MoveLatestSlot(p, i + 1, i);
+  }
+  const int slot = t.LatestCount;
+  const bool dx_user = kind == LatestKind::DxClusterUser;
+  t.LatestList[slot] =
+      LatestRecord(CallField(call) + p.stamps.StationStamp + (dx_user ? "DXcluster user" : "NEW"));
+  t.DigiList[slot].Clear();
+  t.LatestIndex = slot;
+  if (!dx_user) p.decode.StatusCode = "Add:";
+}
+
+void DeletePosits(Program& p, int n) {
+  StationTables& t = p.tables;
+  if (n < 1 || n > t.PositsCount) return;
+  if (t.PositsList[n].at(kColType) == '+' && n != 1) {
+    RefuseDelete(p);
+    return;
+  }
+  --t.PositsCount;
+  for (int i = n; i <= t.PositsCount; ++i) {
+    t.PositsList[i] = t.PositsList[i + 1];
+    t.PositsSendInterval[i] = t.PositsSendInterval[i + 1];
+    t.PositsSendTime[i] = t.PositsSendTime[i + 1];
+    t.PositsMark[i] = t.PositsMark[i + 1];
+  }
+  auto follow = [n](int& index) {
+    if (index == n) {
+      index = kNone;
+    } else if (index > n) {
+      --index;
+    }
+  };
+  follow(t.TrackedIndex);
+  follow(t.AlarmIndex);
+  // A pending GPS fix of the deleted station has no home any more; it must not be stored
+  // into the station that moved up into the slot.
+  const bool own_gps_moved = t.OwnGpsIndex > n;
+  follow(t.OwnGpsIndex);
+  if (own_gps_moved && t.OwnGpsIndex == 0) t.OwnGpsIndex = kNone;
+  t.HookedIndex = kNone;
+}
+
+void DeleteLatest(Program& p, int n) {
+  StationTables& t = p.tables;
+  if (n < 1 || n > t.LatestCount) return;
+  --t.LatestCount;
+  hooks::ClampLatestPage(p);
+  for (int i = n; i <= t.LatestCount; ++i) MoveLatestSlot(p, i + 1, i);
+}
+
+void AppendBeaconLog(Program& p, std::string_view line) {
+  StationTables& t = p.tables;
+  ++t.BeaconLogCount;
+  if (t.BeaconLogCount >= kMaxEntries + 1) {
+    t.BeaconLogSaveDue = kOn;
+    t.BeaconLogCount = kMaxEntries;
+    for (int i = 1; i < kMaxEntries; ++i) t.BeaconLog[i] = t.BeaconLog[i + 1];
+  }
+  t.BeaconLog[t.BeaconLogCount].Assign(line);
+}
+
+void ZeroMemory(Program& p) {
+  StationTables& t = p.tables;
+  const int last_column = std::min(t.HeardColumn, kHeardColumns - 1);
+  for (int i = 1; i <= t.LatestCount; ++i) {
+    t.LatestList[i].Clear();
+    for (int c = 1; c <= last_column; ++c) t.HeardCounts[c][i] = 0;
+  }
+  for (int i = 1; i <= t.PositsCount; ++i) {
+    t.PositsList[i].Clear();
+    t.PositsMark[i] = 0;
+  }
+  hooks::ClearTrafficList(p);
+  t.LatestCount = 0;
+  t.PositsCount = 0;
+  t.BeaconLogCount = 0;
+  t.HeardColumn = 0;
+  t.AlarmIndex = kNone;
+  t.TrackedIndex = kNone;
+  hooks::ShowLatestScreen(p);
+}
+
+void AddTrackHistory(Program& p, int slot) {
+  StationTables& t = p.tables;
+  if (slot < 0 || slot >= kListSlots) return;
+  if (t.TrackHistoryCount >= kTrackSlots - 2) hooks::SaveTrackHistory(p);
+  // When the history could not be written (no HSTS folder, say) it is still full: the oldest
+  // record makes room so the table never runs past its last slot.
+  if (t.TrackHistoryCount >= kTrackSlots - 1) {
+    for (int i = 1; i < kTrackSlots - 1; ++i) t.TrackHistory[i] = t.TrackHistory[i + 1];
+    t.TrackHistoryCount = kTrackSlots - 2;
+  }
+  ++t.TrackHistoryCount;
+  t.TrackHistory[t.TrackHistoryCount] = t.PositsList[slot];
+}
+
+}  // namespace vantro

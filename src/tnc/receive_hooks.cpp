@@ -1,0 +1,44 @@
+// The decoders of other subsystems as the receive path reaches them.  A body that does nothing
+// is a decoder still to come; its subsystem is named on each function in receive_hooks.h.
+#include "tnc/receive_hooks.h"
+
+namespace vantro::hooks {
+
+void TncTerminal(Program&, std::string_view, std::string_view) {}
+
+bool StoreDxMail(Program&, std::string_view, int) {
+  return false;
+}
+
+void DecodeDxLine(Program&, std::string_view, int, std::string_view, std::string_view) {}
+
+void ParseNmea(Program&, std::string&, int&, std::string_view, int&, int&, PositRecord&) {}
+
+void RepairGga(Program&, std::string&, int, char&) {}
+
+void ParseArnav(Program&, std::string_view, int, std::string&) {}
+
+void QueryAnswer(Program&, std::string_view, int, int) {}
+
+void ScheduleOwnReport(Program&, double) {}
+
+void SetSsidSymbolTable(Program&, std::string_view) {}
+
+void RemoteWx(Program&, std::string_view, int, PositRecord&) {}
+
+int WxAlarmCheck(Program&, const PositRecord&, int result) {
+  return result;
+}
+
+void ReceiveMessage(Program&, std::string_view, int, std::string_view) {}
+
+void RewriteObject(Program&, std::string&, int, int&, std::string&) {}
+
+bool ParseGridSquare(Program&, std::string_view, int, std::string_view, std::string&, int&,
+                     std::string&) {
+  return false;
+}
+
+void SendMorse(Program&, std::string_view) {}
+
+}  // namespace vantro::hooks
