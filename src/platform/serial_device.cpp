@@ -50,6 +50,13 @@ class DeviceChannel : public FdChannel {
     lines = (value & kMcrRts) ? (lines | TIOCM_RTS) : (lines & ~TIOCM_RTS);
     ::ioctl(fd(), TIOCMSET, &lines);
   }
+
+ protected:
+  // A hung-up line reads as nothing at all, an unplugged adapter as EIO: both mean it is gone.
+  std::string LostText(int error_number) override {
+    if (error_number == 0 || error_number == EIO) return label() + ": device disappeared";
+    return FdChannel::LostText(error_number);
+  }
 };
 
 }  // namespace

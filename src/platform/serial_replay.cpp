@@ -1,6 +1,9 @@
 // A recorded stream played back on the program's clock: one line per received line, each
 // "[DELAY<TAB>]LINE", delivered with a CR DELAY seconds after the one before it.  What the
 // program writes is dropped.
+#include <sys/timerfd.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -42,7 +45,17 @@ class ReplayChannel : public SerialChannel {
       : SerialChannel(buffer_size),
         lines_(std::move(lines)),
         clock_(clock),
-        last_reading_(clock.SecondsSinceMidnight()) {}
+        last_reading_(clock.SecondsSinceMidnight()),
+        timer_fd_(::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC)) {
+    ArmTimer();
+  }
+  ~ReplayChannel() override {
+    if (timer_fd_ >= 0) ::close(timer_fd_);
+  }
+
+  // A timer that fires when the next line is due, so a host waiting on descriptors wakes for
+  // it; it goes quiet after the last line.
+  int PollFd() const override { return timer_fd_; }
 
   double NextEventIn() const override {
     if (next_ >= lines_.size()) return -1;
@@ -57,6 +70,7 @@ class ReplayChannel : public SerialChannel {
       Deliver(lines_[next_].text + "\r");
       ++next_;
     }
+    ArmTimer();
   }
   void Send(std::string_view) override {}
 
@@ -71,11 +85,29 @@ class ReplayChannel : public SerialChannel {
     return elapsed_;
   }
 
+  void ArmTimer() {
+    if (timer_fd_ < 0) return;
+    uint64_t expirations = 0;
+    while (::read(timer_fd_, &expirations, sizeof expirations) > 0) {
+    }
+    itimerspec when{};
+    double wait = NextEventIn();
+    if (wait >= 0) {
+      // A line already due fires at once (the smallest non-zero time; zero would disarm).
+      long nanos = static_cast<long>((wait - static_cast<double>(static_cast<time_t>(wait))) * 1e9);
+      when.it_value.tv_sec = static_cast<time_t>(wait);
+      when.it_value.tv_nsec = nanos;
+      if (when.it_value.tv_sec == 0 && when.it_value.tv_nsec == 0) when.it_value.tv_nsec = 1;
+    }
+    ::timerfd_settime(timer_fd_, 0, &when, nullptr);
+  }
+
   std::vector<ReplayLine> lines_;
   size_t next_ = 0;
   const Clock& clock_;
   mutable double last_reading_;
   mutable double elapsed_ = 0;
+  int timer_fd_;
 };
 
 }  // namespace

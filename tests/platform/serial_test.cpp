@@ -1,0 +1,385 @@
+// Serial channels: the receive buffer, each transport against a real peer made in the test,
+// and the COM port map.
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/headless/fakes.h"
+#include "platform/serial.h"
+
+namespace vantro::platform {
+namespace {
+
+// Every byte value once, so NUL, control characters and 8-bit bytes all travel.
+std::string AllBytes() {
+  std::string bytes;
+  for (int b = 0; b < 256; ++b) bytes += static_cast<char>(b);
+  return bytes;
+}
+
+// Collects what the channel receives until `count` bytes are there or it closes.  The deadline
+// only keeps a broken transport from hanging the test.
+std::string ReadAtLeast(SerialChannel& channel, size_t count) {
+  std::string got;
+  auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (got.size() < count && std::chrono::steady_clock::now() < give_up) {
+    int waiting = channel.Waiting();
+    if (waiting > 0) {
+      got += channel.Read(waiting);
+      continue;
+    }
+    if (channel.closed()) break;
+    pollfd p{channel.PollFd(), POLLIN, 0};
+    ::poll(&p, p.fd >= 0 ? 1 : 0, 100);
+  }
+  return got;
+}
+
+// Waits until the channel notices it lost its peer.
+void WaitClosed(SerialChannel& channel) {
+  auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!channel.closed() && std::chrono::steady_clock::now() < give_up) {
+    channel.Read(channel.Waiting());
+    pollfd p{channel.PollFd(), POLLIN, 0};
+    ::poll(&p, p.fd >= 0 ? 1 : 0, 100);
+  }
+}
+
+std::string ReadFd(int fd, size_t count) {
+  std::string got;
+  auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  char chunk[512];
+  while (got.size() < count && std::chrono::steady_clock::now() < give_up) {
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, 100) <= 0) continue;
+    ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n <= 0) break;
+    got.append(chunk, static_cast<size_t>(n));
+  }
+  return got;
+}
+
+TEST(SerialBuffer, FullBufferDropsTheRestAndReportsOncePerFilling) {
+  LoopbackChannel channel(8);
+  channel.Inject("0123456789");
+  EXPECT_EQ(channel.Waiting(), 8);
+  EXPECT_TRUE(channel.TakeOverflow());
+  EXPECT_FALSE(channel.TakeOverflow());
+
+  channel.Inject("more");  // still full: dropped, nothing new to report
+  EXPECT_EQ(channel.Waiting(), 8);
+  EXPECT_FALSE(channel.TakeOverflow());
+
+  EXPECT_EQ(channel.Read(3), "012");
+  channel.Inject("abcdef");  // room for three, then a new overflow
+  EXPECT_EQ(channel.Waiting(), 8);
+  EXPECT_TRUE(channel.TakeOverflow());
+  EXPECT_EQ(channel.Read(100), "34567abc");
+  EXPECT_EQ(channel.Read(5), "");
+}
+
+TEST(SerialBuffer, ClosedChannelReportsOnceKeepsWhatArrivedAndDropsWrites) {
+  LoopbackChannel channel(64);
+  channel.Inject("last words\r");
+  channel.Close("COM1: peer closed");
+  EXPECT_EQ(channel.Waiting(), 11);
+  EXPECT_TRUE(channel.closed());
+  EXPECT_EQ(channel.TakeError(), "COM1: peer closed");
+  EXPECT_EQ(channel.TakeError(), "");
+  channel.Write("lost");
+  EXPECT_EQ(channel.written, "");
+  EXPECT_EQ(channel.Read(64), "last words\r");
+}
+
+// A pseudo-terminal stands in for a serial device: the test holds the master side, the
+// channel opens the slave by its path exactly as it opens /dev/ttyUSB0.
+class PtyDevice : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master_, 0);
+    ASSERT_EQ(::grantpt(master_), 0);
+    ASSERT_EQ(::unlockpt(master_), 0);
+    path_ = ::ptsname(master_);
+  }
+  void TearDown() override {
+    if (master_ >= 0) ::close(master_);
+  }
+  int master_ = -1;
+  std::string path_;
+  FakeClock clock_;
+};
+
+TEST_F(PtyDevice, EveryByteValuePassesBothWaysUnchanged) {
+  std::string error;
+  auto channel = OpenChannel(path_, 9600, 1024, clock_, &error);
+  ASSERT_TRUE(channel) << error;
+  EXPECT_GE(channel->PollFd(), 0);
+
+  std::string bytes = AllBytes();
+  ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  EXPECT_EQ(ReadAtLeast(*channel, bytes.size()), bytes);
+
+  channel->Write(bytes);
+  EXPECT_EQ(ReadFd(master_, bytes.size()), bytes);
+  EXPECT_EQ(channel->TakeError(), "");
+}
+
+TEST_F(PtyDevice, ModemLinesKeepTheirValueWhereTheDeviceHasNone) {
+  std::string error;
+  auto channel = OpenChannel(path_, 4800, 1024, clock_, &error);
+  ASSERT_TRUE(channel) << error;
+  channel->WriteMcr(kMcrRts);
+  EXPECT_EQ(channel->ReadMcr(), kMcrRts);
+  channel->WriteMcr(kMcrDtr | kMcrRts);
+  EXPECT_EQ(channel->ReadMcr(), kMcrDtr | kMcrRts);
+}
+
+TEST_F(PtyDevice, DeviceThatDisappearsIsReportedOnceAndLeavesNothingToWaitOn) {
+  std::string error;
+  auto channel = OpenChannel(path_, 9600, 1024, clock_, &error);
+  ASSERT_TRUE(channel) << error;
+  ::close(master_);
+  master_ = -1;
+  WaitClosed(*channel);
+  ASSERT_TRUE(channel->closed());
+  EXPECT_EQ(channel->TakeError(), path_ + ": device disappeared");
+  EXPECT_EQ(channel->TakeError(), "");
+  EXPECT_EQ(channel->PollFd(), -1);
+  EXPECT_EQ(channel->Waiting(), 0);
+}
+
+TEST(SerialOpen, FailuresNameThePortAndTheReason) {
+  FakeClock clock;
+  std::string error;
+  EXPECT_FALSE(OpenChannel("/dev/no-such-vantro-port", 9600, 64, clock, &error));
+  EXPECT_EQ(error, "/dev/no-such-vantro-port: No such file or directory");
+
+  PortMap map;
+  ASSERT_TRUE(map.SetFromOption("COM2=/dev/no-such-vantro-port"));
+  SystemPorts ports(map, clock);
+  EXPECT_FALSE(ports.Open("COM2:", 9600, 64, &error));
+  EXPECT_EQ(error, "COM2: /dev/no-such-vantro-port: No such file or directory");
+  EXPECT_FALSE(ports.Open("LPT1:", 9600, 64, &error));
+  EXPECT_NE(error.find("LPT1:"), std::string::npos);
+
+  EXPECT_FALSE(OpenChannel("/dev/null", 12345, 64, clock, &error));
+  EXPECT_EQ(error, "/dev/null: unsupported speed 12345");
+  EXPECT_FALSE(OpenChannel("replay:/no/such/vantro.log", 9600, 64, clock, &error));
+  EXPECT_EQ(error, "replay:/no/such/vantro.log: No such file or directory");
+  EXPECT_FALSE(OpenChannel("tcp:nohostport", 9600, 64, clock, &error));
+  EXPECT_EQ(error, "tcp:nohostport: expected tcp:HOST:PORT");
+}
+
+TEST(SerialExec, ChildEchoesEveryByteThroughItsTerminal) {
+  FakeClock clock;
+  std::string error;
+  auto channel = OpenChannel("exec:cat", 9600, 2048, clock, &error);
+  ASSERT_TRUE(channel) << error;
+  std::string bytes = AllBytes();
+  channel->Write(bytes);
+  EXPECT_EQ(ReadAtLeast(*channel, bytes.size()), bytes);
+}
+
+TEST(SerialExec, ChildThatEndsIsReportedOnce) {
+  FakeClock clock;
+  std::string error;
+  auto channel = OpenChannel("exec:printf 'cmd:\\r'; exit 3", 9600, 2048, clock, &error);
+  ASSERT_TRUE(channel) << error;
+  EXPECT_EQ(ReadAtLeast(*channel, 5), "cmd:\r");
+  WaitClosed(*channel);
+  ASSERT_TRUE(channel->closed());
+  std::string report = channel->TakeError();
+  EXPECT_EQ(report.rfind("exec:printf 'cmd:\\r'; exit 3: program ended", 0), 0u) << report;
+  EXPECT_EQ(channel->TakeError(), "");
+  EXPECT_EQ(channel->PollFd(), -1);
+}
+
+TEST(SerialExec, ClosingTheChannelEndsAndReapsTheChild) {
+  FakeClock clock;
+  std::string error;
+  auto channel = OpenChannel("exec:echo $$; exec sleep 100", 9600, 2048, clock, &error);
+  ASSERT_TRUE(channel) << error;
+  std::string line = ReadAtLeast(*channel, 3);
+  pid_t pid = static_cast<pid_t>(std::stol(line));
+  ASSERT_GT(pid, 1);
+  EXPECT_EQ(::kill(pid, 0), 0);
+  channel.reset();
+  // Reaped, not a zombie: the process id is gone.
+  EXPECT_EQ(::kill(pid, 0), -1);
+  EXPECT_EQ(errno, ESRCH);
+}
+
+class TcpPeer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(listener_, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ASSERT_EQ(::listen(listener_, 1), 0);
+    socklen_t len = sizeof addr;
+    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len);
+    spec_ = "tcp:127.0.0.1:" + std::to_string(ntohs(addr.sin_port));
+  }
+  void TearDown() override {
+    if (peer_ >= 0) ::close(peer_);
+    if (listener_ >= 0) ::close(listener_);
+  }
+  int listener_ = -1;
+  int peer_ = -1;
+  std::string spec_;
+  FakeClock clock_;
+};
+
+TEST_F(TcpPeer, BytesTravelBothWaysAndAPeerThatClosesIsReportedOnce) {
+  std::string error;
+  auto channel = OpenChannel(spec_, 9600, 2048, clock_, &error);
+  ASSERT_TRUE(channel) << error;
+  peer_ = ::accept(listener_, nullptr, nullptr);
+  ASSERT_GE(peer_, 0);
+
+  std::string bytes = AllBytes();
+  ASSERT_EQ(::write(peer_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  EXPECT_EQ(ReadAtLeast(*channel, bytes.size()), bytes);
+  channel->Write(bytes);
+  EXPECT_EQ(ReadFd(peer_, bytes.size()), bytes);
+
+  ASSERT_EQ(::write(peer_, "bye\r", 4), 4);
+  ::close(peer_);
+  peer_ = -1;
+  EXPECT_EQ(ReadAtLeast(*channel, 4), "bye\r");
+  WaitClosed(*channel);
+  ASSERT_TRUE(channel->closed());
+  EXPECT_EQ(channel->TakeError(), spec_ + ": connection closed by the other side");
+  EXPECT_EQ(channel->TakeError(), "");
+  // Nothing left to wait on, so an idle loop cannot spin on a dead socket.
+  EXPECT_EQ(channel->PollFd(), -1);
+  channel->Write("after the end");  // neither a crash nor a SIGPIPE
+  EXPECT_EQ(channel->TakeError(), "");
+}
+
+TEST_F(TcpPeer, RefusedConnectionIsAnOpenError) {
+  ::close(listener_);
+  listener_ = -1;
+  std::string error;
+  EXPECT_FALSE(OpenChannel(spec_, 9600, 2048, clock_, &error));
+  EXPECT_EQ(error, spec_ + ": Connection refused");
+}
+
+class Replay : public ::testing::Test {
+ protected:
+  std::string Write(const std::string& content) {
+    std::string path = (platform_.dir / "session.log").string();
+    std::ofstream(path, std::ios::binary) << content;
+    return path;
+  }
+  TestPlatform platform_;
+};
+
+TEST_F(Replay, LinesArriveAtTheirTimesOnTheProgramsClock) {
+  std::string path = Write("first\n0.5\tsecond\n2\tthird\tcolumn\n\tstarts with a tab\n");
+  std::string error;
+  auto channel = OpenChannel("replay:" + path, 9600, 2048, platform_.clock, &error);
+  ASSERT_TRUE(channel) << error;
+  EXPECT_GE(channel->PollFd(), 0);
+  EXPECT_EQ(channel->Read(channel->Waiting()), "first\r");
+  EXPECT_DOUBLE_EQ(channel->NextEventIn(), 0.5);
+
+  platform_.clock.Advance(0.4);
+  EXPECT_EQ(channel->Waiting(), 0);
+  platform_.clock.Advance(0.1);
+  EXPECT_EQ(channel->Read(100), "");
+  EXPECT_EQ(channel->Read(channel->Waiting()), "second\r");
+  EXPECT_DOUBLE_EQ(channel->NextEventIn(), 2);
+
+  platform_.clock.Advance(5);
+  // A line without a leading number keeps its text whole and follows at once.
+  EXPECT_EQ(channel->Read(channel->Waiting()), "third\tcolumn\r\tstarts with a tab\r");
+  EXPECT_LT(channel->NextEventIn(), 0);
+  channel->Write("dropped\r");
+  EXPECT_FALSE(channel->closed());
+}
+
+TEST_F(Replay, TimingCarriesOverMidnight) {
+  platform_.clock.SetTimeOfDay(86399);
+  std::string path = Write("3\tafter midnight\n");
+  std::string error;
+  auto channel = OpenChannel("replay:" + path, 9600, 2048, platform_.clock, &error);
+  ASSERT_TRUE(channel) << error;
+  platform_.clock.Advance(2);
+  EXPECT_EQ(channel->Waiting(), 0);
+  platform_.clock.Advance(1);
+  EXPECT_EQ(channel->Read(channel->Waiting()), "after midnight\r");
+}
+
+TEST_F(Replay, BytesOfAnyValueReplayUnchanged) {
+  const std::string line("A\0B\x80\xff\x1b", 6);
+  std::string path = Write(line + "\r\n");  // a CR LF file ending
+  std::string error;
+  auto channel = OpenChannel("replay:" + path, 9600, 2048, platform_.clock, &error);
+  ASSERT_TRUE(channel) << error;
+  EXPECT_EQ(channel->Read(channel->Waiting()), line + "\r");
+}
+
+TEST(PortMapTest, DefaultsOptionsAndLookups) {
+  PortMap map;
+  EXPECT_EQ(map.SpecFor("COM1:"), "/dev/ttyS0");
+  EXPECT_EQ(map.SpecFor("COM4"), "/dev/ttyS3");
+  EXPECT_EQ(map.SpecFor("com2:"), "/dev/ttyS1");
+  EXPECT_EQ(map.SpecFor("NONE"), "");
+  EXPECT_EQ(map.SpecFor("COM5:"), "");
+
+  struct Case {
+    const char* option;
+    bool ok;
+  } cases[] = {
+      {"COM1=/dev/ttyUSB0", true},
+      {"COM2:=tcp:localhost:8001", true},
+      {"com3 = exec:kiss-tnc --port 1", true},
+      {"COM5=/dev/ttyS4", false},
+      {"COM1", false},
+      {"COM1=", false},
+      {"=/dev/ttyS0", false},
+      {"PORT1=/dev/x", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(map.SetFromOption(c.option), c.ok) << c.option;
+  EXPECT_EQ(map.SpecFor("COM1:"), "/dev/ttyUSB0");
+  EXPECT_EQ(map.SpecFor("COM2:"), "tcp:localhost:8001");
+  EXPECT_EQ(map.SpecFor("COM3:"), "exec:kiss-tnc --port 1");
+}
+
+TEST(PortMapTest, PortsFileSkipsCommentsAndBlankLinesAndNamesABadLine) {
+  TestPlatform platform;
+  std::string path = (platform.dir / "ports.cfg").string();
+  std::ofstream(path) << "# the station's ports\n\nCOM1=/dev/ttyUSB0\r\n  # indented note\n"
+                         "COM2=replay:/tmp/gps.log\n";
+  PortMap map;
+  std::string error;
+  ASSERT_TRUE(map.LoadFile(path, &error)) << error;
+  EXPECT_EQ(map.SpecFor("COM1:"), "/dev/ttyUSB0");
+  EXPECT_EQ(map.SpecFor("COM2:"), "replay:/tmp/gps.log");
+  EXPECT_EQ(map.SpecFor("COM3:"), "/dev/ttyS2");
+
+  std::ofstream(path) << "COM1=/dev/ttyUSB1\n\nttyUSB0\n";
+  EXPECT_FALSE(map.LoadFile(path, &error));
+  EXPECT_EQ(error, path + " line 3: expected COMn=PORT, found \"ttyUSB0\"");
+
+  EXPECT_TRUE(map.LoadFile((platform.dir / "absent.cfg").string(), &error));
+}
+
+}  // namespace
+}  // namespace vantro::platform
