@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/state.h"
+#include "maps/draw.h"
 #include "maps/maplist.h"
 #include "maps/view.h"
 #include "platform/platform.h"
@@ -29,6 +30,7 @@ struct Program {
   DecodeState decode;       // parse code and candidate record of the current line
   MapView view;            // projection, range, cursor, saved views
   MapStore maps;           // the map list and the four loaded maps
+  MapDrawing drawing;       // feature switches, border display, overlay
 };
 
 }  // namespace vantro

@@ -1,8 +1,101 @@
-// The map list and the four memory slots of loaded map files.
+// The map list and the four memory slots of loaded map files: reading the list, choosing the
+// most detailed map that covers the view, loading a map file into a slot, and the map commands
+// that act on the list (alternate map, overlay, lock, change of list).
+//
+// The map list "MAPLIST.VNT" starts with the default centre latitude, longitude and range and a
+// fourth line, then any lines up to "* BEGIN *", then one entry per line: name, centre
+// latitude, centre longitude (west positive), range in miles from the centre.  It is ordered
+// from the largest map to the most detailed one.
+//
+// A map file has seven header values (origin latitude, origin longitude, units per degree and
+// four more), a title line, then vector records "x, y": a record with x = 0 starts a polyline
+// and carries its colour ("0, y, colour, name"); any other record is a point x units east and
+// y units south of the origin.  A start record with y = -1 ends the vectors; labels follow,
+// each "name, latitude, longitude, largest range shown".
 #pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace vantro {
 
-struct MapStore {};
+struct Program;
+
+constexpr int kMaxMapEntries = 170;
+constexpr int kMapSlots = 4;
+constexpr int kMaxSlotPoints = 3000;
+constexpr int kMaxSlotLabels = 99;
+constexpr size_t kMapNameWidth = 12;
+constexpr std::string_view kDefaultMapListName = "MAPLIST.VNT";
+
+struct MapEntry {
+  std::string Name = std::string(kMapNameWidth, ' ');  // 12 characters, blank padded
+  float Lat = 0;
+  float Lon = 0;    // west positive
+  float Range = 0;  // miles from the centre, at 60 miles per degree
+};
+
+struct MapLabel {
+  std::string Name = std::string(kMapNameWidth, ' ');
+  float Lat = 0;
+  float Lon = 0;
+  float MaxRange = 0;  // drawn only while the view range is at most this
+};
+
+struct MapSlot {
+  std::string SlotName;  // the map's name as listed, 12 characters; empty while unused
+  float OriginLat = 0;
+  float OriginLon = 0;
+  float UnitsPerDeg = 1;
+  int PointCount = 0;
+  float UseCount = 0;  // draws since the last replacement
+  // Vector records 1..PointCount (index 0 unused).  PtX = 0 starts a polyline whose PtY is its
+  // colour; otherwise PtY is already multiplied by the screen's vertical scale.
+  std::array<int16_t, kMaxSlotPoints + 1> PtX{};
+  std::array<int16_t, kMaxSlotPoints + 1> PtY{};
+  std::array<MapLabel, kMaxSlotLabels + 1> Labels{};  // 1..LabelCount
+  int LabelCount = 0;
+};
+
+struct MapStore {
+  std::array<MapEntry, kMaxMapEntries + 1> MapEntries{};  // 1..MapCount
+  int MapCount = 0;
+  int CurrentEntry = 1;
+  int AltEntry = 1;
+  bool DefaultList = false;  // the list calls itself a default list (own-position prompt)
+
+  std::array<MapSlot, kMapSlots> Slots{};
+  int NextSlot = 0;
+  int CurrentSlot = 0;
+  int MapLock = -1;  // -1: chosen automatically; otherwise the locked slot
+  bool MapLoadedOnce = false;
+};
+
+// Reads MapListName and draws the map.  With use_list_centre (at start-up when no centre was
+// configured, and after the operator changed the list) the list's first three lines give the
+// centre and range.  A missing list at start-up without a centre ends the program.
+void LoadMapList(Program& p, bool use_list_centre);
+// The start-up notice that the map shows the list's default centre.
+void ShowMapDefaultedNotice(Program& p);
+// Chooses the entry for the view (unless a map is locked) and redraws.  Every operation that
+// changes the centre or the range ends here.
+void SelectAndDrawMap(Program& p);
+// Draws the map of CurrentEntry, loading it when no slot holds it, then the station layer.
+void RedrawMap(Program& p);
+// Reads one map file into NextSlot (replacing the least drawn slot once all four are used).
+void LoadMapFile(Program& p);
+// Whether entry `i` covers the whole view (strictly).
+bool EntryCoversView(const Program& p, int i);
+
+// Map commands.
+void AltMap(Program& p);         // the previous covering map
+void OverlayMap(Program& p);     // the previous map drawn over the present one
+void ToggleMapLock(Program& p);  // lock the map drawn now, or unlock
+// The file command that changes the map list: the prompt, and the answer (1 to 3 characters
+// become the list's extension; anything else changes nothing).
+void ChangeMapListPrompt(Program& p);
+bool ChangeMapList(Program& p, std::string_view extension);
 
 }  // namespace vantro

@@ -1,8 +1,118 @@
-// The map view: centre, range, the projection to screen pixels, cursor and saved views.
+// The map view: centre, range, the projection to screen pixels, the cursor's geographic
+// position, zooming, re-centring, fitting the stations, saved views, the on-screen tests and
+// the scale bar.
+//
+// Coordinates are degrees as single-precision floats, latitude positive north and longitude
+// positive WEST (76°30' W is +76.5, 2° E is -2.0).  Distances on the map count 60 miles to a
+// degree of latitude.  The projection is plain latitude/longitude centred on the view centre.
 #pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace vantro {
 
-struct MapView {};
+struct Program;
+
+// A view as the quick-recall table and the start-up copy keep it.
+struct ViewPoint {
+  float Lat = 0;
+  float Lon = 0;
+  float Range = 0;
+};
+
+constexpr float kMinViewRange = 0.125f;
+constexpr float kMaxViewRange = 8192;
+// Pixel-aspect correction of the 350-line display (480 / 350).
+constexpr float kAspect350 = 1.3714286f;
+constexpr float kRadiansPerDegree = 57.296f;
+constexpr int kScreenCenterX = 320;
+constexpr int kSavedViewCount = 11;  // entries 0..10; 1 (the USA view), 3, 5, 7, 9 are used
+
+struct MapView {
+  float MapCenterLat = 0;
+  float MapCenterLon = 0;
+  float ViewRange = 64;  // about the statute miles spanned by 200 pixels across
+  // Derived values: CosLat follows the centre when a view is selected; the other three are
+  // recomputed at every map redraw (PrepareRedraw).
+  float CosLat = 1;
+  float PixPerDeg = 10000 / 64.0f;
+  float LonFactor = kAspect350;
+  float PixPerDegY = 10000 / 64.0f;
+
+  float CursorLat = 0, CursorLon = 0;  // where the cursor is on the earth
+  float CursorX = 0, CursorY = 0;      // where its glyph was last drawn
+
+  // Quick-recall views; entry 1 starts as the whole of the United States.
+  std::array<ViewPoint, kSavedViewCount> SavedViews{
+      {{}, {39, 96, 1024}, {}, {}, {}, {}, {}, {}, {}, {}, {}}};
+  ViewPoint StartupView;
+
+  // The mouse zoom bar: open between a right-button press and the next left-button press;
+  // the cursor goes back to where it was when the bar opened.
+  bool ZoomBarOpen = false;
+  float ZoomBarLat = 0, ZoomBarLon = 0;
+};
+
+// The two transforms from the earth to screen pixels (not clipped, not rounded).  ToPixel
+// rounds a result to the nearest pixel for the drawing operations, which clip.
+float LonToX(const Program& p, float lon);
+float LatToY(const Program& p, float lat);
+int ToPixel(float v);
+
+// The offset in degrees of the point `distance` miles away on true course `course`.  A
+// distance beyond four times the range is shortened to that, in place.  The end point of a
+// vector from (lat, lon) is (lat + dLat, lon - dLon): dLon grows towards the east.
+void CourseOffset(const Program& p, float course, float& distance, float& dLat, float& dLon);
+
+// The range kept within 0.125 .. 8192 miles.
+float ClampRange(float range);
+// The largest power of two not above the range, as a map list's range is taken.
+float RoundRangeDown(float range);
+// Clamps the range and derives PixPerDeg, LonFactor and PixPerDegY for a redraw.
+void PrepareRedraw(Program& p);
+
+void RecenterOnCursor(Program& p);
+void ZoomBy(Program& p, float factor);
+// The zoom keys on the map: PgUp, PgDn, Ctrl-PgUp, Ctrl-PgDn, Home (re-centre) and End (back to
+// the start-up view).  False when `key` is none of them.
+bool MapZoomKey(Program& p, std::string_view key);
+
+// The mouse zoom bar.  Opening it remembers the cursor and shows the factor scale; picking
+// multiplies the range by the factor under CursorX, puts the cursor back and gives the key to
+// run next (Home, which re-centres and redraws).
+void OpenZoomBar(Program& p);
+float ZoomBarFactor(float cursor_x);
+std::string PickZoomBar(Program& p);
+
+// Fit-all-stations over the position records of slots 1 onwards (the own station excluded).
+// Stations count only inside latitude above 20 and longitude 63..100 west.  False, and the
+// view left as it was, when none counts.
+bool FitViewToRecords(MapView& view, const std::vector<std::string_view>& records);
+void FitAllStations(Program& p);
+
+// The quick-recall views.  SaveView stores the view for an answer of 3, 5, 7 or 9; RecallView
+// recalls entry 1, 3, 5, 7 or 9 unless its latitude is 0.  Each says whether it acted.
+constexpr std::string_view kSaveViewPrompt = "(USA is in 1).  SAVE CURRENT MAP IN  3, 5, 7, or 9";
+bool SaveView(Program& p, std::string_view answer);
+bool RecallView(Program& p, int n);
+
+// Moves the cursor by screen pixels (dx > 0 east, dy > 0 south) and redraws it.
+void MoveCursorPixels(Program& p, float dx, float dy);
+// The cursor keys on the map: arrows (5 pixels), "8" "2" "4" "6" (20 pixels) and Escape (back
+// to the view centre).  False when `key` is none of them.
+bool MapCursorKey(Program& p, std::string_view key);
+
+// The cursor glyph is drawn only inside this area.
+bool CursorOnScreen(const Program& p);
+// Whether a station lies inside the view closely enough to count as on screen.
+bool StationInView(const Program& p, float lat, float lon);
+// The bottom-row note that the hooked station is off the screen.
+void ShowOffScreenNote(Program& p);
+
+// The scale bar and range read-out on the bottom row.
+void DrawScaleBar(Program& p);
 
 }  // namespace vantro
