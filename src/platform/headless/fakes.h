@@ -2,12 +2,12 @@
 // loopback serial channels, a host whose waits move the fake clock, and one bundle of them.
 #pragma once
 
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
-#include <deque>
 
 #include "platform/platform.h"
 
@@ -45,7 +45,10 @@ class LogSpeaker : public Speaker {
 
 class FakeShell : public Shell {
  public:
-  int Run() override { ++runs; return 0; }
+  int Run() override {
+    ++runs;
+    return 0;
+  }
   int runs = 0;
 };
 
@@ -69,8 +72,8 @@ class LoopbackChannel : public SerialChannel {
 // Hands out loopback channels; the test keeps pointers to them by port name.
 class FakePorts : public ChannelOpener {
  public:
-  std::unique_ptr<SerialChannel> Open(const std::string& port_name, int baud,
-                                      size_t buffer_size, std::string* error) override;
+  std::unique_ptr<SerialChannel> Open(const std::string& port_name, int baud, size_t buffer_size,
+                                      std::string* error) override;
   // Port names that fail to open.
   std::vector<std::string> missing;
   // The channels opened so far (owned by the program), by port name, with their speeds.
