@@ -1,0 +1,104 @@
+// Recorded sessions: a file of monitored lines is played through the real receive path and
+// what it caused (the parse code of every line, then the station tables) is compared with a
+// reviewed expected file beside it.
+//
+// After a deliberate change run the test with VANTRO_REBUILD_EXPECTED=1 to write the expected
+// files again, read the diff, and commit it with the reason for the change.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "station_fixture.h"
+
+namespace vantro {
+namespace {
+
+using testing::TestStation;
+
+const std::string kSessions = std::string(VANTRO_FIXTURES) + "/sessions/";
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string Slot(int i) {
+  std::string n = std::to_string(i);
+  return std::string(n.size() < 2 ? 2 - n.size() : 0, ' ') + n;
+}
+
+// The tables as a person reads them: one record a line, trailing blanks removed.
+std::string DumpTables(const Program& p) {
+  const StationTables& t = p.tables;
+  std::ostringstream out;
+  out << "== PositsList (" << t.PositsCount << ")\n";
+  for (int i = 0; i <= t.PositsCount; ++i)
+    out << Slot(i) << " " << t.PositsList[i].Trimmed() << "\n";
+  out << "== LatestList (" << t.LatestCount << ")\n";
+  for (int i = 1; i <= t.LatestCount; ++i) {
+    out << Slot(i) << " " << t.LatestList[i].Trimmed() << "\n";
+  }
+  out << "== DigiList\n";
+  for (int i = 1; i <= t.LatestCount; ++i) out << Slot(i) << " " << t.DigiList[i].Trimmed() << "\n";
+  out << "== HeardCounts (column " << t.HeardColumn << ")\n";
+  for (int i = 1; i <= t.LatestCount; ++i) {
+    out << Slot(i) << " " << Field(t.LatestList[i], kColCall, kColCallEnd) << " "
+        << t.HeardCounts[t.HeardColumn][i] << "\n";
+  }
+  out << "== BeaconLog (" << t.BeaconLogCount << ")\n";
+  for (int i = 1; i <= t.BeaconLogCount; ++i) {
+    out << Slot(i) << " " << t.BeaconLog[i].Trimmed() << "\n";
+  }
+  out << "== TrackHistory (" << t.TrackHistoryCount << ")\n";
+  for (int i = 1; i <= t.TrackHistoryCount; ++i) {
+    out << Slot(i) << " " << t.TrackHistory[i].Trimmed() << "\n";
+  }
+  out << "== Counters\nPacketCount " << p.core.PacketCount << "\n";
+  return out.str();
+}
+
+// Plays a session file and returns the record of what it caused.
+std::string Play(const std::string& session) {
+  TestStation s;
+  std::istringstream in(ReadFile(kSessions + session));
+  std::ostringstream out;
+  out << "# " << session << ": the parse code of every line, then the tables\n";
+  std::string entry;
+  while (std::getline(in, entry)) {
+    if (entry.empty() || entry[0] == '#') continue;
+    std::string line = entry;
+    if (size_t tab = entry.find('\t'); tab != std::string::npos) {
+      s.Advance(std::stod(entry.substr(0, tab)));
+      line = entry.substr(tab + 1);
+    }
+    s.Inject(line + "\r\n");
+    out << s.p.decode.StatusCode << std::string(5 - s.p.decode.StatusCode.size(), ' ') << line
+        << "\n";
+  }
+  out << DumpTables(s.p);
+  return out.str();
+}
+
+class SessionTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(SessionTest, DecodesAsReviewed) {
+  const std::string session = GetParam();
+  const std::string expected_path = kSessions + session.substr(0, session.rfind('.')) + ".expected";
+  const std::string actual = Play(session);
+  const char* rebuild = std::getenv("VANTRO_REBUILD_EXPECTED");
+  if (rebuild && std::string(rebuild) == "1") {
+    std::ofstream(expected_path, std::ios::binary) << actual;
+    GTEST_SKIP() << "rebuilt " << expected_path;
+  }
+  EXPECT_EQ(actual, ReadFile(expected_path))
+      << "if the change is meant, rebuild with VANTRO_REBUILD_EXPECTED=1 and review the diff";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sessions, SessionTest, ::testing::Values("evening_net.tnc"));
+
+}  // namespace
+}  // namespace vantro

@@ -1,0 +1,228 @@
+// The station tables: capacities, lookups, appends that drop the oldest entry, deletions with
+// their index upkeep, the beacon log, ZeroMem and the track history.
+#include <gtest/gtest.h>
+
+#include "station_fixture.h"
+
+namespace vantro {
+namespace {
+
+using testing::TestStation;
+
+std::string Numbered(const char* stem, int i) {
+  return stem + std::to_string(i);
+}
+
+TEST(PositsList, NewEntryReadsTheTemplate) {
+  TestStation s;
+  AddPosits(s.p, "K1ABC");
+  EXPECT_EQ(s.p.tables.PositsIndex, 1);
+  EXPECT_EQ(s.p.tables.PositsList[1].view(),
+            "K1ABC     201200 @******/0000.00N/00000.00W/000/000" + std::string(29, ' '));
+  EXPECT_EQ(s.p.tables.PositsSendInterval[1], 8);
+  EXPECT_EQ(s.p.decode.StatusCode, "Add:");
+}
+
+TEST(PositsList, SeventyNinthStationPushesOutTheOldest) {
+  TestStation s;
+  for (int i = 1; i <= kMaxEntries; ++i) AddPosits(s.p, Numbered("ST", i));
+  s.p.tables.TrackedIndex = 10;  // ST10
+  s.p.tables.AlarmIndex = 1;     // ST1, the one that goes
+  AddPosits(s.p, "NEWEST");
+  const StationTables& t = s.p.tables;
+  EXPECT_EQ(t.PositsCount, kMaxEntries);
+  EXPECT_EQ(t.PositsIndex, kMaxEntries);
+  EXPECT_EQ(TestStation::Call(t.PositsList[1]), "ST2");
+  EXPECT_EQ(TestStation::Call(t.PositsList[77]), "ST78");
+  EXPECT_EQ(TestStation::Call(t.PositsList[78]), "NEWEST");
+  EXPECT_EQ(t.PositsList[79], PositRecord()) << "slot 79 is never written";
+  EXPECT_EQ(t.TrackedIndex, 9) << "still ST10";
+  EXPECT_EQ(t.AlarmIndex, kNone);
+}
+
+TEST(PositsList, FullListDropsEvenAnUplinkedObjectInSlot1) {
+  TestStation s;
+  for (int i = 1; i <= kMaxEntries; ++i) AddPosits(s.p, Numbered("ST", i));
+  Put(s.p.tables.PositsList[1], kColType, "+");
+  AddPosits(s.p, "NEWEST");
+  EXPECT_EQ(TestStation::Call(s.p.tables.PositsList[1]), "ST2");
+}
+
+TEST(PositsList, UplinkedObjectIsKilledNotDeleted) {
+  TestStation s;
+  AddPosits(s.p, "K1ABC");
+  AddPosits(s.p, "OBJECT1");
+  Put(s.p.tables.PositsList[2], kColType, "+");
+  const double before = s.tp.clock.SecondsSinceMidnight();
+  DeletePosits(s.p, 2);
+  EXPECT_EQ(s.p.tables.PositsCount, 2);
+  EXPECT_EQ(s.BottomRow(),
+            "KILL vice DELETE your own OBJ so that it is killed from everyone elses screen!  ");
+  EXPECT_FALSE(s.tp.speaker.tones.empty());
+  EXPECT_GE(s.tp.clock.SecondsSinceMidnight() - before, 3.0);
+}
+
+TEST(PositsList, DeleteKeepsIndexesOnTheirStations) {
+  TestStation s;
+  for (int i = 1; i <= 6; ++i) AddPosits(s.p, Numbered("ST", i));
+  StationTables& t = s.p.tables;
+  t.PositsMark[4] = -1;
+  t.PositsSendInterval[4] = 20;
+  t.TrackedIndex = 4;
+  t.AlarmIndex = 2;
+  t.OwnGpsIndex = 5;
+  t.HookedIndex = 3;
+  DeletePosits(s.p, 2);
+  EXPECT_EQ(s.PositsCalls(), (std::vector<std::string>{"ST1", "ST3", "ST4", "ST5", "ST6"}));
+  EXPECT_EQ(t.TrackedIndex, 3);
+  EXPECT_EQ(t.PositsMark[3], -1);
+  EXPECT_EQ(t.PositsSendInterval[3], 20);
+  EXPECT_EQ(t.AlarmIndex, kNone);
+  EXPECT_EQ(t.OwnGpsIndex, 4);
+  EXPECT_EQ(t.HookedIndex, kNone);
+
+  DeletePosits(s.p, 4);  // ST5, whose GPS fix is pending
+  EXPECT_EQ(t.OwnGpsIndex, kNone) << "the fix must not land on ST6";
+  DeletePosits(s.p, 0);
+  DeletePosits(s.p, 9);
+  EXPECT_EQ(t.PositsCount, 4) << "slot 0 and slots past the count are not deleted";
+}
+
+TEST(PositsList, FreedSlotDoesNotPassItsMarkToANewStation) {
+  TestStation s;
+  AddPosits(s.p, "ST1");
+  AddPosits(s.p, "ST2");
+  s.p.tables.PositsMark[2] = -1;
+  DeletePosits(s.p, 1);
+  AddPosits(s.p, "ST3");
+  EXPECT_EQ(s.p.tables.PositsMark[2], 0);
+  EXPECT_EQ(s.p.tables.PositsMark[1], -1) << "ST2 kept its mark";
+}
+
+struct FindCase {
+  const char* name;
+  const char* call;
+  int slot;
+};
+
+class FindPositsTest : public ::testing::TestWithParam<FindCase> {};
+
+TEST_P(FindPositsTest, ComparesTheTenCharacterCallField) {
+  TestStation s;
+  AddPosits(s.p, "K1ABC-15");
+  AddPosits(s.p, "K1ABCDEFGH");
+  FindPosits(s.p, GetParam().call);
+  EXPECT_EQ(s.p.tables.PositsIndex, GetParam().slot);
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, FindPositsTest,
+                         ::testing::Values(FindCase{"own_call", "N0CALL", 0},
+                                           FindCase{"padded", "K1ABC-15", 1},
+                                           FindCase{"already_padded", "K1ABC-15  ", 1},
+                                           FindCase{"case_as_received", "k1abc-15", kNone},
+                                           FindCase{"prefix_is_not_enough", "K1ABC", kNone},
+                                           FindCase{"first_ten_only", "K1ABCDEFGHIJ", 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LatestList, FullListShiftsRecordsDigisAndHeardCounts) {
+  TestStation s;
+  StationTables& t = s.p.tables;
+  t.HeardColumn = 2;
+  for (int i = 1; i <= kMaxEntries; ++i) {
+    AddLatest(s.p, Numbered("ST", i));
+    Put(t.DigiList[i], 2, Numbered("ST", i) + ">APRS:");
+    t.HeardCounts[1][i] = static_cast<int16_t>(i);
+    t.HeardCounts[2][i] = static_cast<int16_t>(100 + i);
+  }
+  AddLatest(s.p, "NEWEST");
+  EXPECT_EQ(t.LatestCount, kMaxEntries);
+  EXPECT_EQ(t.LatestIndex, kMaxEntries);
+  EXPECT_EQ(TestStation::Call(t.LatestList[1]), "ST2");
+  EXPECT_EQ(t.DigiList[1].Trimmed(), " ST2>APRS:");
+  EXPECT_EQ(t.HeardCounts[1][1], 2);
+  EXPECT_EQ(t.HeardCounts[2][77], 178);
+  EXPECT_EQ(t.LatestList[78].Trimmed(), "NEWEST    201200 NEW");
+  EXPECT_EQ(t.DigiList[78], PositRecord());
+}
+
+TEST(LatestList, DxClusterUsersGetTheirOwnTextAndNoCode) {
+  TestStation s;
+  s.p.decode.StatusCode = "DX";
+  AddLatest(s.p, "K1NODE", LatestKind::DxClusterUser);
+  EXPECT_EQ(s.p.tables.LatestList[1].Trimmed(), "K1NODE    201200 DXcluster user");
+  EXPECT_EQ(s.p.decode.StatusCode, "DX");
+}
+
+TEST(LatestList, DeleteMovesDigisAndHeardCountsWithTheirStations) {
+  TestStation s;
+  StationTables& t = s.p.tables;
+  t.HeardColumn = 1;
+  for (int i = 1; i <= 4; ++i) {
+    AddLatest(s.p, Numbered("ST", i));
+    Put(t.DigiList[i], 1, Numbered("*ST", i));
+    t.HeardCounts[1][i] = static_cast<int16_t>(10 * i);
+  }
+  DeleteLatest(s.p, 2);
+  EXPECT_EQ(s.LatestCalls(), (std::vector<std::string>{"ST1", "ST3", "ST4"}));
+  EXPECT_EQ(t.DigiList[2].Trimmed(), "*ST3");
+  EXPECT_EQ(t.HeardCounts[1][2], 30);
+  EXPECT_EQ(t.HeardCounts[1][3], 40);
+}
+
+TEST(BeaconLog, RollsOverAtItsCapacityAndAsksForASave) {
+  TestStation s;
+  StationTables& t = s.p.tables;
+  for (int i = 1; i <= kMaxEntries; ++i) AppendBeaconLog(s.p, Numbered("line ", i));
+  EXPECT_EQ(t.BeaconLogSaveDue, 0);
+  AppendBeaconLog(s.p, "line 79");
+  EXPECT_EQ(t.BeaconLogSaveDue, kOn);
+  EXPECT_EQ(t.BeaconLogCount, kMaxEntries);
+  EXPECT_EQ(t.BeaconLog[1].Trimmed(), "line 2");
+  EXPECT_EQ(t.BeaconLog[78].Trimmed(), "line 79");
+  EXPECT_EQ(t.BeaconLog[79], LatestRecord());
+}
+
+TEST(ZeroMemory, EmptiesTheListsAndKeepsTheOwnRecord) {
+  TestStation s;
+  s.Hear("K1ABC>APRS:!4237.14N/07120.83W-Home");
+  s.Hear("K1DEF>APRS:>status");
+  StationTables& t = s.p.tables;
+  const PositRecord own = t.PositsList[0];
+  t.HeardColumn = 2;
+  t.HeardCounts[2][1] = 5;
+  t.PositsMark[1] = -1;
+  t.TrackedIndex = 1;
+  t.AlarmIndex = 1;
+  ZeroMemory(s.p);
+  EXPECT_EQ(t.PositsCount, 0);
+  EXPECT_EQ(t.LatestCount, 0);
+  EXPECT_EQ(t.BeaconLogCount, 0);
+  EXPECT_EQ(t.HeardColumn, 0);
+  EXPECT_EQ(t.HeardCounts[2][1], 0);
+  EXPECT_EQ(t.PositsList[1], PositRecord());
+  EXPECT_EQ(t.LatestList[1], LatestRecord());
+  EXPECT_EQ(t.PositsMark[1], 0);
+  EXPECT_EQ(t.TrackedIndex, kNone);
+  EXPECT_EQ(t.AlarmIndex, kNone);
+  EXPECT_EQ(t.PositsList[0], own);
+
+  s.Hear("K1DEF>APRS:>status");
+  EXPECT_EQ(s.LatestCalls(), (std::vector<std::string>{"K1DEF"}));
+}
+
+TEST(TrackHistory, StaysWithinItsTwoHundredSlots) {
+  TestStation s;
+  AddPosits(s.p, "K1ABC");
+  for (int i = 0; i < 450; ++i) {
+    Put(s.p.tables.PositsList[1], kColComment, std::to_string(i));
+    AddTrackHistory(s.p, 1);
+    ASSERT_LE(s.p.tables.TrackHistoryCount, kTrackSlots - 1);
+  }
+  // Without the track-history file the newest records are kept.
+  const StationTables& t = s.p.tables;
+  EXPECT_EQ(Field(t.TrackHistory[t.TrackHistoryCount], kColComment, kColComment + 2), "449");
+  EXPECT_EQ(t.TrackHistory[0], PositRecord());
+}
+
+}  // namespace
+}  // namespace vantro
