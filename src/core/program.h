@@ -8,11 +8,14 @@
 #include "maps/maplist.h"
 #include "maps/view.h"
 #include "platform/platform.h"
+#include "screens/state.h"
 #include "stations/decode.h"
 #include "stations/tables.h"
 #include "tnc/ports.h"
 #include "tnc/receive.h"
 #include "tnc/timestamp.h"
+#include "tnc/timing.h"
+#include "tnc/tnc_init.h"
 
 namespace vantro {
 
@@ -21,16 +24,21 @@ struct Program {
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 
-  platform::Platform& io;  // screen, keyboard, clock, speaker, files, shell, host, ports
-  CoreState core;          // settings, shared working state, loop timers, error state
-  Ports ports;             // the TNC and device channels
-  StationTables tables;    // positions, latest beacons, digipeaters, heard counts, beacon log
+  platform::Platform& io;   // screen, keyboard, clock, speaker, files, shell, host, ports
+  CoreState core;           // settings, shared working state, error state
+  LoopTimers loop;          // the main loop's timers and the object cycle
+  GpsFixState gps;          // the own GPS fix waiting to be stored
+  TransmitTimers transmit;  // due times and intervals of own transmissions
+  TncLink link;             // query longitude sign, saved digipeater paths
+  Ports ports;              // the TNC and device channels
+  StationTables tables;     // positions, latest beacons, digipeaters, heard counts, beacon log
   TimeStamps stamps;        // StationTime and the own-packet time-stamp prefix
   ReceiveState rx;          // line framing, the recent-lines ring, GPS store requests
   DecodeState decode;       // parse code and candidate record of the current line
-  MapView view;            // projection, range, cursor, saved views
-  MapStore maps;           // the map list and the four loaded maps
+  MapView view;             // projection, range, cursor, saved views
+  MapStore maps;            // the map list and the four loaded maps
   MapDrawing drawing;       // feature switches, border display, overlay
+  ScreensState screens;     // list pages, show-just filter, list cursor
 };
 
 }  // namespace vantro

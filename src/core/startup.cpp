@@ -1,22 +1,154 @@
-// Start-up (first form: clears the screen and waits for keys until the program is ended).
+// Start-up: display probes with their fallbacks, built-in defaults, configuration, map list,
+// ports, the first screen; and the program's end.
 #include "core/startup.h"
 
+#include "core/display.h"
+#include "core/errors.h"
+#include "core/later.h"
+#include "core/mainloop.h"
 #include "core/program.h"
+#include "core/waits.h"
+#include "maps/maplist.h"
+#include "tnc/timestamp.h"
 
 namespace vantro {
 
-void Startup(Program& p, std::string_view /*command_line*/) {
-  p.io.screen.Cls();
-  for (;;) {
-    std::string key = p.io.keyboard.ReadKey();
-    if (p.io.host.TakeCloseRequest()) ProgramEnd(p);
-    if (key.empty()) p.io.host.Idle(0.1, {});
+namespace {
+
+using platform::GraphicsMode;
+
+constexpr int kCursorColour = 14;
+constexpr int kBannerColour = 12;
+constexpr const char* kSuspendedBanner =
+    " **|  Packet Processing is SUSPENDED while YELLOW-boxed PROMPTS are visible |**";
+
+// A screen operation the display may lack.  During the probe the error recovery turns error 5
+// into the probe's fallback; afterwards the general handler is back.
+template <class Op>
+void Probe(Program& p, ErrorPhase phase, Op&& op) {
+  p.core.RecoveryPhase = phase;
+  if (!op()) ErrorRecovery(p, kErrIllegalFunction);
+  p.core.RecoveryPhase = ErrorPhase::General;
+}
+
+// A screen operation that is not a probe: a display that refuses it is an error the station
+// does not know how to go on from.
+void Require(Program& p, bool ok) {
+  if (!ok) ErrorRecovery(p, kErrIllegalFunction);
+}
+
+void DetectDisplay(Program& p) {
+  CoreState& c = p.core;
+  platform::Surface& s = p.io.screen;
+  Probe(p, ErrorPhase::ProbeEga, [&] { return s.SetGraphicsMode(GraphicsMode::Ega350); });
+  if (c.DisplayType == "EGA") {
+    c.MaxScreenRows = 43;
+    Probe(p, ErrorPhase::ProbeRows43, [&] { return s.SetTextRows(43); });
+    Require(p, s.SetTextRows(25));
+    c.SecondPage = kOn;
+    Probe(p, ErrorPhase::ProbeSecondPage, [&] { return s.SetPages(1, 1); });
+    Require(p, s.SetPages(0, 0));
+  } else {
+    c.ScreenCenterY = 100;
+    c.VertScale = 0.571429;
+    c.CharHeight = 8;
+    Probe(p, ErrorPhase::ProbeColour200,
+          [&] { return s.SetGraphicsMode(GraphicsMode::Colour200); });
+    if (IsOn(c.MonoGraphics)) Require(p, s.SetGraphicsMode(GraphicsMode::Mono200));
   }
+  // The map cursor: a small yellow ring, kept as an image to put back by exclusive-or.
+  s.Circle(4, 3, 4, kCursorColour);
+  c.CursorImage = s.Get(0, 0, 8, 6);
+}
+
+// The settings a station starts with before its configuration is read.  The weather alarm
+// limits, the symbol tables and the map constants start at their built-in values in their
+// own subsystems' state.
+void SetBuiltInDefaults(Program& p, std::string_view command_line) {
+  CoreState& c = p.core;
+  c.ConfigFileName = ConfigFileNameFor(command_line);
+  c.TncMode = "TNC";
+  p.transmit.BeaconInterval = 120;
+  p.transmit.PositionInterval = 30;
+  c.PosFilter = kOff;
+  c.OtherPkts = kOff;
+  c.TransmitOn = c.UplinksOn = c.DeadReckoning = c.FadeOn = c.LogOn = kOn;
+  c.UnprotoPath = "RELAY";
+  c.HfMode = c.IgnoreMode = kOff;
+  c.DeviceRefreshPeriod = 30;
+  c.DeviceTxPeriod = 600;
+  if (c.MaxPacketPeriod < 300) c.MaxPacketPeriod = 750;
+  p.transmit.QueryText = "?APRS?";
+  ShowMessage(p, kSuspendedBanner, kBannerColour);
+}
+
+}  // namespace
+
+std::string ConfigFileNameFor(std::string_view command_line) {
+  std::string_view extension = "VNT";
+  if (const size_t slash = command_line.find('/'); slash != std::string_view::npos) {
+    extension = command_line.substr(slash + 1, 3);
+  }
+  return "\\CFIG65D." + std::string(extension);
+}
+
+void StartupSequence(Program& p, std::string_view command_line) {
+  CoreState& c = p.core;
+  // 1. Build constants and the first screen state.
+  c.ProgramVersion = "6.6";
+  p.io.screen.Cls();
+  c.DisplayPage = "OTHR";
+  c.MapListName = "MAPLIST.VNT";
+  c.ScreenRows = 25;
+  c.DisplayType = "EGA";
+  c.ScreenCenterY = 175;
+  c.VertScale = 1;
+  c.CharHeight = 14;
+  // 2-3. What the display offers; from here on every error goes to the general handler.
+  DetectDisplay(p);
+  // 4-5. Built-in defaults.
+  SetBuiltInDefaults(p, command_line);
+  c.CwSpeed = 15;
+  p.tables.HeardColumn = 0;
+  // 6-7. The configuration, or the first-time set-up when it cannot be read.
+  MakeTimeStamp(p);
+  c.ErrorFlag = 0;
+  later::LoadConfig(p);
+  const bool set_up = c.ErrorFlag != 0;
+  if (set_up) {
+    c.ErrorFlag = 0;
+    later::FirstTimeSetup(p);
+  }
+  // 8-9. The map list; nothing hooked.
+  LoadMapList(p, p.view.MapCenterLat == 0 && p.view.MapCenterLon == 0);
+  p.tables.HookedIndex = kNone;
+  // 10. Ports and TNC, then the first screen.
+  OpenPorts(p);
+  if (c.DisplayType == "EGA") p.io.screen.Colour(15, 0);
+  if (set_up) {
+    ShowMapDefaultedNotice(p);
+  } else {
+    later::DrawStatusLine1(p);
+  }
+  // 11-12. Forget what the TNC said while it was set up; the operator's first key is now.
+  later::FlushTnc(p);
+  c.FileName = "COMM";
+  c.LastKeyTime = Clock(p);
+}
+
+void Startup(Program& p, std::string_view command_line) {
+  StartupSequence(p, command_line);
+  MainLoop(p);
+}
+
+void CloseAllFiles(Program& p) {
+  // File readers and writers hold no file open between calls; the channels are what stays open.
+  p.ports.tnc.reset();
+  p.ports.device.reset();
 }
 
 void ProgramEnd(Program& p, int code) {
-  p.ports.tnc.reset();
-  p.ports.device.reset();
+  CloseAllFiles(p);
   throw platform::ExitRequest{code};
 }
 

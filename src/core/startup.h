@@ -1,6 +1,7 @@
 // Start-up and program end.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace vantro {
@@ -10,6 +11,17 @@ struct Program;
 // Runs the start-up sequence, then the main loop.  Returns only by a platform::ExitRequest
 // (thrown by ProgramEnd or a key script's <quit>), which the caller catches.
 void Startup(Program& p, std::string_view command_line);
+
+// The start-up sequence up to the first turn of the main loop: display probes, built-in
+// defaults, configuration or first-time set-up, map list, ports and TNC, first screen.
+void StartupSequence(Program& p, std::string_view command_line);
+
+// "\CFIG65D." and the extension the command line gives: the (up to) three characters after its
+// first "/", else "VNT".
+std::string ConfigFileNameFor(std::string_view command_line);
+
+// Closes every file and channel the program holds.
+void CloseAllFiles(Program& p);
 
 // Closes all files and ends the program (throws platform::ExitRequest).
 [[noreturn]] void ProgramEnd(Program& p, int code = 0);

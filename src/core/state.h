@@ -1,15 +1,26 @@
 // Settings and shared working state of the station core: identity and path, ports and
-// devices, operating modes, screen geometry and the shared working values.  Flags are numbers
-// used as booleans: on is -1, off is 0, any non-zero value counts as on.
+// devices, operating modes, screen geometry, the shared working values, the main loop's timers
+// and the error recovery's state.  Flags are numbers used as booleans: on is -1, off is 0, any
+// non-zero value counts as on.
 #pragma once
 
+#include <array>
 #include <string>
+
+#include "platform/surface.h"
+#include "stations/record.h"
 
 namespace vantro {
 
 constexpr int kOn = -1;
 constexpr int kOff = 0;
-inline bool IsOn(int flag) { return flag != 0; }
+inline bool IsOn(int flag) {
+  return flag != 0;
+}
+
+// Which handler the error recovery runs: one of the four display probes of the start-up, or
+// the general handler for the rest of the run.
+enum class ErrorPhase { General, ProbeEga, ProbeRows43, ProbeSecondPage, ProbeColour200 };
 
 struct CoreState {
   // Identity and path.
@@ -19,23 +30,24 @@ struct CoreState {
   std::string MyAlias;
   std::string ConfigFileName = "\\CFIG65D.VNT";
   std::string MapListName = "MAPLIST.VNT";
-  std::string FileName;  // the file being opened, for error reports
+  std::string FileName;  // the file being opened, for error reports; "COMM" after start-up
 
   // Ports and devices.
   int TncEnabled = kOff;
   std::string TncPortName = "NONE";
   std::string TncBaud = "9600";
-  std::string TncMode = "TNC";
+  std::string TncMode = "TNC";  // the receive path runs only while it is "TNC"
   int TncIsAea = kOff;
   int TncIsKam = kOff;
   std::string DevicePortName = "NONE";
-  std::string DeviceBaud = "4800";
-  int GpsMode = kOff, WxMode = kOff, DfMode = kOff, MouseMode = kOff, StreetsMode = kOff,
-      ArnavMode = kOff, LoranMode = kOff;
+  std::string DeviceBaud = "4800";  // set by the first-time set-up; "600" forced for LORAN
+  int GpsMode = kOff, WxMode = kOff, MouseMode = kOff, StreetsMode = kOff, ArnavMode = kOff,
+      LoranMode = kOff;
+  int DfMode = kOff;  // -1 the DFKIT unit, 99 a Doppler-type unit
   int SinglePortMode = kOff;
   int HspMode = kOff;
   int DgpsMode = kOff;
-  double DeviceRefreshPeriod = 30;
+  double DeviceRefreshPeriod = 30;  // "P-rate": seconds between reads of the device
   double DeviceTxPeriod = 600;
 
   // Operating modes.
@@ -47,17 +59,17 @@ struct CoreState {
   int DeadReckoning = kOn, FadeOn = kOn, LogOn = kOn, UplinksOn = kOn;
   int PosFilter = kOff;
   int CwEnabled = kOff;
-  double CwSpeed = 15;
-  int BeepsOff = 0;  // -1 = no sounds
+  double CwSpeed = 15;  // words per minute
+  int BeepsOff = 0;     // -1 = no sounds
   int ScreenSaverOn = kOff;
   double TimeZone = -5;
   int ClockIsZulu = kOff;
   double MaxPacketPeriod = 0;  // 750 is set at start-up when below 300
 
-  // Screen.
+  // Screen.  The probes of the start-up fill in what the display offers.
   std::string DisplayType = "EGA";
   int ScreenRows = 25;
-  int MaxScreenRows = 43;
+  int MaxScreenRows = 0;  // 43 or 25 on EGA; on CGA only what the configuration says
   int ScreenCenterY = 175;
   double VertScale = 1;
   int CharHeight = 14;
@@ -65,6 +77,7 @@ struct CoreState {
   int SecondPage = kOff;
   std::string DisplayPage = "OTHR";
   int TextColour = 15, BackColour = 0;
+  platform::Image CursorImage;  // the 9 x 7 map cursor captured at start-up
 
   // Shared working state.
   std::string LastKey;
@@ -74,6 +87,37 @@ struct CoreState {
   int ErrorCount = 0;
   std::string TraceText;
   long PacketCount = 0;
+  std::string LastPathAnswer;  // the last digipeater path typed at a prompt
+
+  // What the diagnostic screen shows of the step that failed: six scratch values and the last
+  // four drawing coordinates, left by the steps that keep them.
+  std::array<double, 6> TraceValues{};
+  std::array<double, 4> TraceCoords{};
+
+  ErrorPhase RecoveryPhase = ErrorPhase::General;
+};
+
+// The main loop's timers (seconds since midnight, see core/waits.h) and the object cycle.
+struct LoopTimers {
+  double LastHousekeepingTime = 0;
+  double LastDeviceReadTime = 0;  // own-device read, street-map output, shared port back to TNC
+  double HspSwitchTime = 0;       // shared port last switched over to the GPS
+  double LastSensorPoll = 0;      // last weather-station or DF-unit read
+  double SensorPollAge = 0;       // age of LastSensorPoll when the read ran
+  double LastCycleTime = 0;
+  double CyclePeriod = 0;  // seconds between steps of the object cycle
+  int CyclePointer = 0;    // 0 = object cycle off; else the PositsList slot it steps from
+  double LastChannelLoadTime = 0;
+  double FadeOffTime = 0;  // when FadeOn was last switched off; it comes back on an hour later
+};
+
+// The own GPS fix in the making, shared by the NMEA reader and the main loop.
+struct GpsFixState {
+  double LastFixTime = 0;  // time of the last good GGA or GLL fix; 0 none
+  PositRecord PendingFix;  // candidate record of that fix, waiting for a VTG sentence
+  int GoodFix = kOff;
+  int GpsDataSeen = kOff;
+  int NmeaStart = 0;
 };
 
 }  // namespace vantro

@@ -1,31 +1,87 @@
-// The port operations on channel 1 (TNC) and channel 2 (device).
+// Opening the TNC and device channels, and the port operations on them.
 #include "tnc/ports.h"
 
+#include <cstdlib>
+
+#include "core/display.h"
 #include "core/errors.h"
+#include "core/later.h"
 #include "core/program.h"
+#include "core/waits.h"
 
 namespace vantro {
 
 namespace {
 
+constexpr int kReportColumn = 52;
+constexpr int kReportWidth = 80 - kReportColumn + 1;
+constexpr int kOpenFailureColour = 12;
+
 platform::SerialChannel* ChannelOf(Program& p, int channel) {
   return channel == kTncChannel ? p.ports.tnc.get() : p.ports.device.get();
 }
 
-// Reports what the transport found wrong (an overflow, a vanished device) through the
-// recovery routine; a channel glitch is never fatal to the station.
-void CheckChannel(Program& p, platform::SerialChannel& ch) {
-  if (ch.TakeOverflow()) ErrorRecovery(p, kErrBufferOverflow);
+// Opens one channel; a failure is reported and leaves the channel closed.
+std::unique_ptr<platform::SerialChannel> OpenChannel(Program& p, const std::string& name,
+                                                     const std::string& baud, size_t buffer) {
+  std::string why;
+  auto channel = p.io.ports.Open(name, std::atoi(baud.c_str()), buffer, &why);
+  if (!channel) {
+    FileError(p, name, kErrBadFileName);
+    ShowMessage(p, " " + why, kOpenFailureColour);  // the reason names the port
+  }
+  return channel;
+}
+
+// What the transport found wrong, once, on the report line.
+void ShowChannelError(Program& p, platform::SerialChannel& ch) {
+  const std::string why = ch.TakeError();
+  if (why.empty()) return;
+  p.io.screen.PrintAt(1, kReportColumn, (" " + why).substr(0, kReportWidth));
+}
+
+// Takes in what the transport has and counts what waits.  An overflow is error 69: retried
+// (the count taken again), or skipped (nothing counted this time; what waits stays).
+int PumpedWaiting(Program& p, platform::SerialChannel& ch) {
+  for (int retries = 0;; ++retries) {
+    const int n = ch.Waiting();
+    ShowChannelError(p, ch);
+    if (!ch.TakeOverflow()) return n;
+    if (ErrorRecovery(p, kErrBufferOverflow) != Recovery::Retry || retries >= kMaxRetries) {
+      return 0;
+    }
+  }
 }
 
 }  // namespace
 
+int McrAddress(std::string_view port_name) {
+  if (port_name == "COM1:") return 1020;  // 0x3FC
+  if (port_name == "COM2:") return 764;   // 0x2FC
+  if (port_name == "COM3:") return 1004;  // 0x3EC
+  if (port_name == "COM4:") return 748;   // 0x2EC
+  return 0;
+}
+
+void OpenPorts(Program& p) {
+  CoreState& c = p.core;
+  p.view.StartupView = {p.view.MapCenterLat, p.view.MapCenterLon, p.view.ViewRange};
+  if (IsOn(c.TncEnabled)) {
+    p.ports.TncMcrPort = McrAddress(c.TncPortName);
+    p.ports.tnc = OpenChannel(p, c.TncPortName, c.TncBaud, kTncBufferSize);
+    if (p.ports.tnc) later::InitTnc(p);
+  }
+  if (IsOn(c.LoranMode)) c.DeviceBaud = "600";
+  if (IsOn(c.GpsMode) || IsOn(c.WxMode) || IsOn(c.DfMode) || IsOn(c.LoranMode) ||
+      IsOn(c.MouseMode)) {
+    p.ports.device = OpenChannel(p, c.DevicePortName, c.DeviceBaud, kDeviceBufferSize);
+  }
+  p.transmit.NextBeaconTime = p.transmit.NextDeviceTxTime = Clock(p) + 2;
+}
+
 int Waiting(Program& p, int channel) {
   platform::SerialChannel* ch = ChannelOf(p, channel);
-  if (!ch) return 0;
-  int n = ch->Waiting();
-  CheckChannel(p, *ch);
-  return n;
+  return ch ? PumpedWaiting(p, *ch) : 0;
 }
 
 std::string ReadChars(Program& p, int channel, int n) {
@@ -37,17 +93,23 @@ std::string ReadChars(Program& p, int channel, int n) {
 std::string ReadLine(Program& p, int channel) {
   platform::SerialChannel* ch = ChannelOf(p, channel);
   if (!ch) return {};
+  // A device that never sends a carriage return still ends the line at a buffer's length.
+  const size_t limit = channel == kTncChannel ? kTncBufferSize : kDeviceBufferSize;
   std::string line;
-  while (ch->Waiting() > 0) {
-    std::string c = ch->Read(1);
+  for (int n = PumpedWaiting(p, *ch); n > 0 && line.size() < limit;) {
+    const std::string c = ch->Read(1);
     if (c == "\r") break;
     line += c;
+    if (--n == 0) n = PumpedWaiting(p, *ch);
   }
   return line;
 }
 
 void WriteText(Program& p, int channel, std::string_view text) {
-  if (platform::SerialChannel* ch = ChannelOf(p, channel)) ch->Write(text);
+  platform::SerialChannel* ch = ChannelOf(p, channel);
+  if (!ch) return;
+  ch->Write(text);
+  ShowChannelError(p, *ch);
 }
 
 void WriteLine(Program& p, int channel, std::string_view text) {
@@ -56,7 +118,9 @@ void WriteLine(Program& p, int channel, std::string_view text) {
   WriteText(p, channel, line);
 }
 
-int ReadMcr(Program& p) { return p.ports.tnc ? p.ports.tnc->ReadMcr() : 0; }
+int ReadMcr(Program& p) {
+  return p.ports.tnc ? p.ports.tnc->ReadMcr() : 0;
+}
 
 void WriteMcr(Program& p, int value) {
   if (p.ports.tnc) p.ports.tnc->WriteMcr(value);

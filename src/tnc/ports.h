@@ -1,4 +1,5 @@
-// The TNC channel (1) and the device channel (2), and the port operations on them.
+// The TNC channel (1) and the device channel (2): opening them from the settings, and the port
+// operations the rest of the program uses on them.
 #pragma once
 
 #include <memory>
@@ -19,13 +20,26 @@ constexpr size_t kDeviceBufferSize = 1024;
 struct Ports {
   std::unique_ptr<platform::SerialChannel> tnc;     // channel 1, open while TncEnabled
   std::unique_ptr<platform::SerialChannel> device;  // channel 2
-  int TncMcrPort = 0;  // I/O address of the TNC port's modem-control register
+  // I/O address of the TNC port's modem-control register, as the PC's COM1..COM4 have it.
+  int TncMcrPort = 0;
 };
 
+// The modem-control register address of "COM1:".."COM4:" (1020, 764, 1004, 748); 0 otherwise.
+int McrAddress(std::string_view port_name);
+
+// Opens the TNC channel and initialises the TNC, then the device channel ("600" baud for a
+// LORAN receiver), and schedules the first beacon and position report 2 seconds from now.  A
+// port that does not open is reported ("COM1:-BadName", and the reason on the bottom row) and
+// the station goes on without it.
+void OpenPorts(Program& p);
+
 // The port operations.  A channel that is not open has nothing waiting and swallows writes.
+// What a transport reports (a peer that closed, a device that vanished) is shown at row 1,
+// column 52.  A receive buffer that overflowed is error 69: the operation is retried, or
+// skipped while the terminal mode runs (and after kMaxRetries retries).
 int Waiting(Program& p, int channel);
-std::string ReadChars(Program& p, int channel, int n);
-std::string ReadLine(Program& p, int channel);  // up to the next carriage return
+std::string ReadChars(Program& p, int channel, int n);  // n not above Waiting
+std::string ReadLine(Program& p, int channel);  // up to the next carriage return, never waits
 void WriteText(Program& p, int channel, std::string_view text);
 void WriteLine(Program& p, int channel, std::string_view text);  // text + CR
 int ReadMcr(Program& p);

@@ -1,0 +1,26 @@
+// Row geometry of the text layer and the framed notices drawn over the screen.
+//
+// Text row n covers the pixel rows (n - 1) x CharHeight to n x CharHeight; the bottom row ends
+// one pixel higher, at ScreenRows x CharHeight - 1, so its frame stays on the screen.  The edges
+// follow ScreenRows and CharHeight whenever they change.  RowTop, RowBottom and BlankRow are
+// the map drawing's (maps/screen_text.h), shared from here.
+#pragma once
+
+#include <string_view>
+
+#include "maps/screen_text.h"
+
+namespace vantro {
+
+struct Program;
+
+// Outlines a box around text row `row` across the whole width.
+void FrameRow(Program& p, int row, int colour);
+
+// The notice area: `text` at row 1, column 60, framed from pixel (404, 0) to (639, CharHeight).
+void ShowNotice(Program& p, std::string_view text, int colour);
+
+// A message on the bottom row, padded or cut to the 80 columns, framed in `colour`.
+void ShowMessage(Program& p, std::string_view text, int colour);
+
+}  // namespace vantro

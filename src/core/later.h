@@ -1,0 +1,62 @@
+// Where the start-up, the main loop and the housekeeping pass reach the work of subsystems that
+// are not part of the program yet.
+//
+// Each function is the one place that work is called from here.  Until its subsystem exists
+// the body does nothing (or the least that keeps the station usable, as said on it); the
+// subsystem wires itself in by calling its own operation from the body.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "stations/record.h"
+
+namespace vantro {
+
+struct Program;
+
+namespace later {
+
+// Configuration file: loads ConfigFileName.  A missing file is reported (ErrorFlag 53).
+void LoadConfig(Program& p);
+// First-time set-up: the questions that put a new station on the air.
+void FirstTimeSetup(Program& p);
+
+// TNC: the full initialisation, and discarding what the TNC has sent so far.
+void InitTnc(Program& p);
+void FlushTnc(Program& p);
+
+// Status lines: both status lines, and the top row.
+void DrawStatusLine1(Program& p);
+void DrawTopStatus(Program& p);
+
+// Keys and menus: a typed answer on the prompt line.
+std::string PromptAnswer(Program& p, std::string_view prompt);
+// Objects: the NETCON banner shown while the object cycle runs.
+void NetconBanner(Program& p);
+// Quit: restores the TNC, saves the backup, closes everything and ends.
+[[noreturn]] void QuitSequence(Program& p);
+
+// Own packets: the transmission pass and one own object's send.
+void TransmitPass(Program& p);
+void SendOwnObject(Program& p, char type, int slot);
+
+// Own devices.
+void ReadMouse(Program& p);
+void ParseNmea(Program& p, const std::string& line);
+// The weather station and the direction finder read into `record`, which is then stored.
+void ReadWxStation(Program& p, PositRecord& record);
+void ReadDfDevice(Program& p, PositRecord& record, double poll_age);
+
+// List screens: the echo of a changed position record.
+void RecordEcho(Program& p, int slot, std::string_view tag);
+
+// Housekeeping duties.
+void SortDxMail(Program& p);
+void HourlyTick(Program& p);  // heard-count column, message traffic, DF bearing expiry
+void AlarmTick(Program& p);
+void SaveBeaconLog(Program& p);
+void ShowChannelLoad(Program& p);
+
+}  // namespace later
+}  // namespace vantro

@@ -1,0 +1,262 @@
+// The main polling loop, the housekeeping pass and the object cycle.
+#include "core/mainloop.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "core/display.h"
+#include "core/errors.h"
+#include "core/keys.h"
+#include "core/later.h"
+#include "core/program.h"
+#include "core/waits.h"
+#include "stations/store.h"
+#include "stations/store_hooks.h"
+#include "tnc/receive.h"
+#include "tnc/timestamp.h"
+
+namespace vantro {
+
+namespace {
+
+constexpr double kHousekeepingPeriod = 5;
+constexpr double kFixCompletionTime = 2;  // a GGA/GLL fix waits this long for its VTG
+constexpr int kTncLineThreshold = 9;      // more than this many waiting: a line to receive
+constexpr int kMouseThreshold = 2;        // more than this: a mouse packet
+constexpr int kGpsThreshold = 40;         // more than this: sentences worth a GPS read
+constexpr int kGpsFlood = 500;            // above this a GPS read first discards ...
+constexpr int kGpsDiscardBlock = 250;     // ... blocks of this many characters
+constexpr double kGpsReadLimit = 3;       // seconds a GPS read may take
+constexpr double kHspSwitchBack = 2;      // seconds the shared port stays with the GPS
+constexpr double kScreenSaverDelay = 300;
+constexpr double kChannelLoadPeriod = 15;
+constexpr double kFadeOffLimit = 3600;
+constexpr double kIdleSlice = 0.1;  // the longest sleep between turns
+constexpr double kMinIdle = 0.01;   // the shortest, so a timer just short of due is not spun on
+constexpr int kNoticeColour = 10;
+constexpr char kObjectType = '*';
+
+bool TncLineWaiting(Program& p) {
+  return IsOn(p.core.TncEnabled) && Waiting(p, kTncChannel) > kTncLineThreshold &&
+         p.core.TncMode == "TNC";
+}
+
+// A GGA or GLL fix that no VTG sentence completed within 2 seconds is stored as it is.  The
+// test is a plain difference: a fix left before midnight waits for the next one.
+void DeferredFix(Program& p) {
+  GpsFixState& g = p.gps;
+  StationTables& t = p.tables;
+  if (g.LastFixTime == 0 || Clock(p) - g.LastFixTime <= kFixCompletionTime) return;
+  t.PositsIndex = t.OwnGpsIndex;
+  t.OwnGpsIndex = kNone;
+  g.LastFixTime = 0;
+  if (t.PositsIndex < 0) return;  // the station was deleted while its fix waited
+  later::RecordEcho(p, t.PositsIndex, " Pos");
+  StorePosition(p, g.PendingFix);
+}
+
+// Reads the own GPS when enough has arrived and the refresh period has passed; true when it
+// read (the turn then ends).
+bool GpsRead(Program& p) {
+  CoreState& c = p.core;
+  GpsFixState& g = p.gps;
+  if (Waiting(p, kDeviceChannel) <= kGpsThreshold ||
+      Age(p, p.loop.LastDeviceReadTime) <= c.DeviceRefreshPeriod) {
+    return false;
+  }
+  ShowNotice(p, " Getting NMEA fix... ", kNoticeColour);
+  while (Waiting(p, kDeviceChannel) > kGpsFlood) ReadChars(p, kDeviceChannel, kGpsDiscardBlock);
+  g.GoodFix = kOff;
+  g.GpsDataSeen = kOff;
+  const double start = Clock(p);
+  while (Age(p, start) <= kGpsReadLimit && Waiting(p, kDeviceChannel) >= kGpsThreshold &&
+         !IsOn(g.GoodFix)) {
+    c.PendingInput = ReadLine(p, kDeviceChannel);
+    if (!c.PendingInput.empty() && static_cast<unsigned char>(c.PendingInput[0]) < ' ') {
+      c.PendingInput.erase(0, 1);
+    }
+    g.NmeaStart = 0;
+    p.tables.PositsIndex = 0;
+    later::ParseNmea(p, c.PendingInput);
+  }
+  Housekeeping(p);
+  return true;
+}
+
+void StreetsOutput(Program& p) {
+  if (Age(p, p.loop.LastDeviceReadTime) <= p.core.DeviceRefreshPeriod) return;
+  hooks::WriteStreetsFile(p);
+  p.loop.LastDeviceReadTime = Clock(p);
+}
+
+// GPS and TNC on one port: dropping DTR hands the port to the GPS; it goes back to the TNC (DTR
+// and RTS raised) no earlier than 2 seconds later.  Both tests use the register as read at the
+// start, so one turn never switches both ways.
+void SharedPortSwitch(Program& p) {
+  LoopTimers& l = p.loop;
+  const int mcr = ReadMcr(p);
+  const bool dtr = (mcr & platform::kMcrDtr) != 0;
+  if (dtr && Age(p, l.LastDeviceReadTime) > p.core.DeviceRefreshPeriod) {
+    ShowNotice(p, " Toggling for NMEA...", kNoticeColour);
+    WriteMcr(p, mcr & ~platform::kMcrDtr);
+    l.HspSwitchTime = Clock(p);
+  }
+  if (!dtr && Age(p, l.HspSwitchTime) > kHspSwitchBack) {
+    WriteMcr(p, mcr | platform::kMcrDtr | platform::kMcrRts);
+    l.LastDeviceReadTime = Clock(p);
+  }
+}
+
+void SensorPoll(Program& p) {
+  LoopTimers& l = p.loop;
+  l.SensorPollAge = Age(p, l.LastSensorPoll);
+  if (Waiting(p, kDeviceChannel) <= 1 || l.SensorPollAge <= p.core.DeviceRefreshPeriod) return;
+  l.LastSensorPoll = Clock(p);
+  // The readers work on the own station's record, where the reading is stored.
+  PositRecord record = p.tables.PositsList[0];
+  if (IsOn(p.core.WxMode)) {
+    later::ReadWxStation(p, record);
+  } else {
+    later::ReadDfDevice(p, record, l.SensorPollAge);
+  }
+  p.tables.PositsIndex = 0;
+  StorePosition(p, record);
+}
+
+// Exactly one own-device duty per turn, chosen afresh from the modes in this precedence.
+void OwnDevice(Program& p) {
+  const CoreState& c = p.core;
+  if (IsOn(c.GpsMode)) {
+    GpsRead(p);
+  } else if (IsOn(c.StreetsMode)) {
+    StreetsOutput(p);
+  } else if (IsOn(c.HspMode)) {
+    SharedPortSwitch(p);
+  } else if (IsOn(c.WxMode) || IsOn(c.DfMode)) {
+    SensorPoll(p);
+  }
+}
+
+}  // namespace
+
+int ObjectCycleStep(Program& p) {
+  LoopTimers& l = p.loop;
+  StationTables& t = p.tables;
+  // An age, not a plain difference, so that the cycle keeps stepping after midnight.
+  if (l.CyclePointer == 0 || Age(p, l.LastCycleTime) <= l.CyclePeriod) return 0;
+  if (++l.CyclePointer > t.PositsCount) l.CyclePointer = 1;
+  int sent = 0;
+  for (int slot = l.CyclePointer; slot <= t.PositsCount && slot < kListSlots; ++slot) {
+    if (t.PositsList[slot].at(kColType) == kObjectType) {
+      p.core.LastKey = "X";
+      later::SendOwnObject(p, '+', slot);
+      p.core.LastKey.clear();
+      sent = slot;
+      break;
+    }
+  }
+  l.LastCycleTime = Clock(p);
+  return sent;
+}
+
+namespace {
+
+void ScreenSaver(Program& p) {
+  if (!IsOn(p.core.ScreenSaverOn) || Age(p, p.core.LastKeyTime) <= kScreenSaverDelay) return;
+  p.io.screen.Cls();
+  p.io.screen.Print("ScrnSaved...");
+}
+
+bool HourChanged(const Program& p) {
+  const StationTables& t = p.tables;
+  return p.stamps.StationHour != t.HeardCounts[t.HeardColumn][0];
+}
+
+}  // namespace
+
+void Housekeeping(Program& p) {
+  CoreState& c = p.core;
+  LoopTimers& l = p.loop;
+  l.LastHousekeepingTime = Clock(p);
+  MakeTimeStamp(p);
+  p.io.random.Seed(Clock(p));
+  if (IsOn(c.DxClusterMode)) later::SortDxMail(p);
+  ObjectCycleStep(p);
+  if (HourChanged(p)) later::HourlyTick(p);
+  later::AlarmTick(p);
+  ScreenSaver(p);
+  later::TransmitPass(p);
+  later::DrawTopStatus(p);
+  p.transmit.HfDelayFactor = IsOn(c.HfMode) ? 2 : 1;
+  if (IsOn(p.tables.BeaconLogSaveDue)) {
+    p.tables.BeaconLogSaveDue = kOff;
+    later::SaveBeaconLog(p);
+  }
+  if (Age(p, l.LastChannelLoadTime) > kChannelLoadPeriod) later::ShowChannelLoad(p);
+  if (Age(p, l.FadeOffTime) > kFadeOffLimit) c.FadeOn = kOn;
+}
+
+void MainLoopTurn(Program& p) {
+  CoreState& c = p.core;
+  c.ErrorFlag = 0;
+  RunStep(p, [&] {
+    if (Age(p, p.loop.LastHousekeepingTime) > kHousekeepingPeriod) Housekeeping(p);
+  });
+  RunStep(p, [&] { DeferredFix(p); });
+  RunStep(p, [&] {
+    if (TncLineWaiting(p)) RcvPkt(p);
+  });
+  c.PendingInput.clear();
+  RunStep(p, [&] {
+    if (IsOn(c.MouseMode) && Waiting(p, kDeviceChannel) > kMouseThreshold) later::ReadMouse(p);
+  });
+  // Closing the window asks to quit as the quit key does.
+  if (p.io.host.TakeCloseRequest()) c.PendingInput = "Q";
+  RunStep(p, [&] { KeyboardDispatch(p); });
+  RunStep(p, [&] { OwnDevice(p); });
+}
+
+double IdleTimeout(Program& p) {
+  if (TncLineWaiting(p)) return 0;
+  const LoopTimers& l = p.loop;
+  double timeout = kIdleSlice;
+  timeout = std::min(timeout, kHousekeepingPeriod - Age(p, l.LastHousekeepingTime));
+  if (p.gps.LastFixTime != 0) {
+    const double fix_due = p.gps.LastFixTime + kFixCompletionTime - Clock(p);
+    if (fix_due >= 0) timeout = std::min(timeout, fix_due);
+  }
+  for (const auto* ch : {p.ports.tnc.get(), p.ports.device.get()}) {
+    if (ch && ch->NextEventIn() >= 0) timeout = std::min(timeout, ch->NextEventIn());
+  }
+  return std::max(timeout, kMinIdle);
+}
+
+void IdleUntilNextDuty(Program& p) {
+  const double timeout = IdleTimeout(p);
+  if (timeout <= 0) return;
+  std::vector<int> fds;
+  for (const auto* ch : {p.ports.tnc.get(), p.ports.device.get()}) {
+    if (ch && ch->PollFd() >= 0) fds.push_back(ch->PollFd());
+  }
+  p.io.host.Idle(timeout, fds);
+}
+
+void MainLoop(Program& p) {
+  for (;;) {
+    MainLoopTurn(p);
+    IdleUntilNextDuty(p);
+  }
+}
+
+void ObjectCycleSwitch(Program& p) {
+  LoopTimers& l = p.loop;
+  if (l.CyclePointer != 0) {
+    l.CyclePointer = 0;
+    BlankRow(p, p.core.ScreenRows - 1);
+    return;
+  }
+  l.CyclePointer = 1;
+  l.CyclePeriod = ValueOf(later::PromptAnswer(p, "Enter cycle period"));
+}
+
+}  // namespace vantro

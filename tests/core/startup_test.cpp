@@ -1,0 +1,179 @@
+// Start-up: display probes and their fallbacks, the first screen, the configuration file's
+// name and presence.
+#include "core/startup.h"
+
+#include <gtest/gtest.h>
+
+#include "core/display.h"
+#include "station.h"
+
+namespace vantro {
+namespace {
+
+using platform::DisplayCaps;
+using platform::GraphicsMode;
+using testing::SaveScreen;
+using testing::Station;
+
+struct Geometry {
+  const char* name;
+  DisplayCaps caps;
+  const char* display_type;
+  int mono, max_rows, second_page, center_y;
+  double vert_scale;
+  int char_height;
+  GraphicsMode mode;
+  int height;
+  friend void PrintTo(const Geometry& g, std::ostream* os) { *os << g.name; }
+};
+
+class StartupGeometry : public ::testing::TestWithParam<Geometry> {};
+
+TEST_P(StartupGeometry, ProbesTheDisplayAndFallsBack) {
+  const Geometry& g = GetParam();
+  Station st(g.caps);
+  st.WriteFile("CFIG65D.VNT", "NOCALL\n");
+  StartupSequence(st.p, "");
+
+  const CoreState& c = st.p.core;
+  EXPECT_EQ(c.DisplayType, g.display_type);
+  EXPECT_EQ(c.MonoGraphics, g.mono);
+  EXPECT_EQ(c.MaxScreenRows, g.max_rows);
+  EXPECT_EQ(c.SecondPage, g.second_page);
+  EXPECT_EQ(c.ScreenCenterY, g.center_y);
+  EXPECT_DOUBLE_EQ(c.VertScale, g.vert_scale);
+  EXPECT_EQ(c.CharHeight, g.char_height);
+  EXPECT_EQ(c.ScreenRows, 25);
+  EXPECT_EQ(c.ErrorCount, 0) << "a missing mode is a fallback, not an error";
+
+  const platform::Surface& s = st.tp.screen;
+  EXPECT_EQ(s.mode(), g.mode);
+  EXPECT_EQ(s.height(), g.height);
+  EXPECT_EQ(s.text_rows(), 25);
+  EXPECT_EQ(s.char_height(), c.CharHeight);
+
+  // The start-up ends with the map of the list's centre drawn in that geometry.
+  EXPECT_EQ(c.DisplayPage, "MAP");
+  EXPECT_NE(s.TextRow(25).find("Statute Mi"), std::string::npos) << "the scale bar";
+
+  // The map cursor image: 9 x 7 pixels of a small ring.
+  ASSERT_EQ(c.CursorImage.width, 9);
+  ASSERT_EQ(c.CursorImage.height, 7);
+  const auto& ring = c.CursorImage.pixels;
+  EXPECT_NE(ring[3 * 9 + 0], 0) << "left of the ring";
+  EXPECT_NE(ring[3 * 9 + 8], 0) << "right of the ring";
+  EXPECT_EQ(ring[3 * 9 + 4], 0) << "its middle is empty";
+
+  EXPECT_EQ(c.FileName, "COMM");
+  SaveScreen(s, std::string("startup_") + g.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Displays, StartupGeometry,
+    ::testing::Values(
+        Geometry{"ega", {}, "EGA", kOff, 43, kOn, 175, 1, 14, GraphicsMode::Ega350, 350},
+        Geometry{"ega_25_rows",
+                 {.rows43 = false},
+                 "EGA",
+                 kOff,
+                 25,
+                 kOn,
+                 175,
+                 1,
+                 14,
+                 GraphicsMode::Ega350,
+                 350},
+        Geometry{"ega_one_page",
+                 {.second_page = false},
+                 "EGA",
+                 kOff,
+                 43,
+                 kOff,
+                 175,
+                 1,
+                 14,
+                 GraphicsMode::Ega350,
+                 350},
+        Geometry{"cga",
+                 {.ega = false},
+                 "CGA",
+                 kOff,
+                 0,
+                 kOff,
+                 100,
+                 0.571429,
+                 8,
+                 GraphicsMode::Colour200,
+                 200},
+        Geometry{"cga_mono",
+                 {.ega = false, .colour200 = false},
+                 "CGA",
+                 kOn,
+                 0,
+                 kOff,
+                 100,
+                 0.571429,
+                 8,
+                 GraphicsMode::Mono200,
+                 200}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Startup, MissingConfigurationIsReportedAndTheStationGoesOn) {
+  Station st;
+  StartupSequence(st.p, "");
+  // The report at row 1, column 52 is soon covered by the map drawing's own notices.
+  const platform::Surface& s = st.tp.screen;
+  EXPECT_EQ(st.p.core.ErrorCount, 1);
+  EXPECT_EQ(st.p.core.ErrorFlag, 0) << "cleared when the first-time set-up takes over";
+  using Tone = std::pair<double, double>;
+  EXPECT_EQ(st.tp.speaker.tones, (std::vector<Tone>{{800, 3}, {400, 3}}));
+  SaveScreen(s, "startup_no_config");
+}
+
+TEST(Startup, PresentConfigurationIsNotReported) {
+  Station st;
+  st.WriteFile("CFIG65D.ABC", "N0CALL\n");
+  StartupSequence(st.p, "/ABC");
+  EXPECT_EQ(st.p.core.ConfigFileName, "\\CFIG65D.ABC");
+  EXPECT_EQ(st.p.core.ErrorCount, 0);
+  EXPECT_TRUE(st.tp.speaker.tones.empty());
+}
+
+TEST(Startup, CommandLineChoosesTheConfigurationFile) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"", "\\CFIG65D.VNT"},        {"/ABC", "\\CFIG65D.ABC"}, {"/AB", "\\CFIG65D.AB"},
+      {"/GPSX", "\\CFIG65D.GPS"},   {"/", "\\CFIG65D."},       {"x /WX y", "\\CFIG65D.WX "},
+      {"/HF/MOB", "\\CFIG65D.HF/"}, {"HF", "\\CFIG65D.VNT"},
+  };
+  for (const auto& [line, name] : cases) EXPECT_EQ(ConfigFileNameFor(line), name) << line;
+}
+
+TEST(Startup, SetsTheBuiltInDefaults) {
+  Station st;
+  st.p.core.MaxPacketPeriod = 100;
+  StartupSequence(st.p, "");
+  const CoreState& c = st.p.core;
+  EXPECT_EQ(c.MaxPacketPeriod, 750);
+  EXPECT_EQ(c.TncMode, "TNC");
+  EXPECT_EQ(c.UnprotoPath, "RELAY");
+  EXPECT_EQ(c.ProgramVersion, "6.6");
+  EXPECT_EQ(c.MapListName, "MAPLIST.VNT");
+  EXPECT_EQ(c.CwSpeed, 15);
+  EXPECT_TRUE(IsOn(c.TransmitOn) && IsOn(c.UplinksOn) && IsOn(c.DeadReckoning) && IsOn(c.FadeOn) &&
+              IsOn(c.LogOn));
+  EXPECT_EQ(st.p.transmit.BeaconInterval, 120);
+  EXPECT_EQ(st.p.transmit.PositionInterval, 30);
+  EXPECT_EQ(st.p.transmit.QueryText, "?APRS?");
+  EXPECT_EQ(st.p.tables.HookedIndex, -1);
+}
+
+TEST(Startup, MaxPacketPeriodFromTheFileIsKeptLater) {
+  // The 750 default applies only to a value below 300 before the configuration is read.
+  Station st;
+  st.p.core.MaxPacketPeriod = 400;
+  StartupSequence(st.p, "");
+  EXPECT_EQ(st.p.core.MaxPacketPeriod, 400);
+}
+
+}  // namespace
+}  // namespace vantro

@@ -1,0 +1,65 @@
+// A fresh program on the test fakes, and small helpers the core tests share.
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "core/program.h"
+#include "platform/headless/fakes.h"
+
+namespace vantro::testing {
+
+struct Station {
+  // The working directory holds the small fixture map list and its maps.
+  explicit Station(platform::DisplayCaps caps = {}) : tp(caps), p(tp.platform) {
+    std::filesystem::copy(std::filesystem::path(VANTRO_FIXTURES) / "maps", tp.dir,
+                          std::filesystem::copy_options::recursive);
+  }
+
+  // Sets the fake clock to a time of day on the fake date.
+  void SetTime(int hour, int minute, double second) {
+    platform::CivilTime t = tp.clock.Now();
+    t.hour = hour;
+    t.minute = minute;
+    t.second = second;
+    tp.clock.Set(t);
+  }
+
+  // A loopback channel installed as the TNC channel, as OpenPorts would leave it.
+  platform::LoopbackChannel& AttachTnc() {
+    auto ch = std::make_unique<platform::LoopbackChannel>(kTncBufferSize);
+    platform::LoopbackChannel& ref = *ch;
+    p.ports.tnc = std::move(ch);
+    p.core.TncEnabled = kOn;
+    return ref;
+  }
+  platform::LoopbackChannel& AttachDevice() {
+    auto ch = std::make_unique<platform::LoopbackChannel>(kDeviceBufferSize);
+    platform::LoopbackChannel& ref = *ch;
+    p.ports.device = std::move(ch);
+    return ref;
+  }
+
+  void WriteFile(const std::string& name, const std::string& content) {
+    std::ofstream(tp.dir / name) << content;
+  }
+
+  platform::TestPlatform tp;
+  Program p;
+};
+
+// Where a test leaves its screenshots and dumps.
+inline std::filesystem::path OutputPath(const std::string& name) {
+  std::filesystem::path dir = VANTRO_TEST_OUTPUT;
+  std::filesystem::create_directories(dir);
+  return dir / name;
+}
+
+inline void SaveScreen(const platform::Surface& s, const std::string& name) {
+  platform::WritePng(s.Render(), OutputPath(name + ".png").string());
+  std::ofstream(OutputPath(name + ".txt")) << s.TextDump();
+}
+
+}  // namespace vantro::testing
