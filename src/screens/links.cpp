@@ -1,0 +1,274 @@
+// The calls of the keys, menus, list screens and status lines into the subsystems around them.
+#include "screens/links.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "core/later.h"
+#include "core/menu.h"
+#include "core/program.h"
+#include "core/waits.h"
+#include "maps/links.h"
+#include "maps/maplist.h"
+#include "platform/serial.h"
+#include "stations/record.h"
+#include "tnc/ports.h"
+#include "tnc/receive_hooks.h"
+
+namespace vantro::links {
+
+// ---- Station plotting, cursor and hooking
+
+void PlotAllStations(Program& p) {
+  MapPlotAllStations(p);
+}
+void PlotOwnStation(Program&) {}
+void HookAtCursor(Program& p) {
+  MapHookAtCursor(p);
+}
+void StepHook(Program& p, int) {
+  NotYetImplemented(p);
+}
+void ShowHooked(Program&, int) {}
+
+// Until the plotting code centres on a hooked station, the map is centred on it here (close
+// enough in to see it), which is what the operator asked for.
+void CenterOnHooked(Program& p) {
+  const int slot = p.tables.HookedIndex;
+  if (slot < 0) return;
+  const PositRecord& rec = p.tables.PositsList[slot];
+  float lat = ValueOf(Field(rec, kColLatitude, kColLatitude + 1)) +
+              ValueOf(Field(rec, kColLatitude + 2, kColLatitudeEnd - 1)) / 60;
+  float lon = ValueOf(Field(rec, kColLongitude, kColLongitude + 2)) +
+              ValueOf(Field(rec, kColLongitude + 3, kColLongitudeEnd - 1)) / 60;
+  if (std::toupper(static_cast<unsigned char>(rec.at(kColLatitudeEnd))) == 'S') lat = -lat;
+  if (std::toupper(static_cast<unsigned char>(rec.at(kColLongitudeEnd))) == 'E') lon = -lon;
+  if (lat == 0 && lon == 0) return;
+  if (p.core.DisplayPage != "MAP") p.view.ViewRange = std::min(p.view.ViewRange, 32.0f);
+  p.view.CursorLat = p.view.MapCenterLat = lat;
+  p.view.CursorLon = p.view.MapCenterLon = lon;
+  SelectAndDrawMap(p);
+}
+
+bool CursorRefreshPending(const Program&) {
+  return false;
+}
+void PlotCursor(Program& p) {
+  MapPlotCursor(p);
+}
+std::string ReadMouseKey(Program&) {
+  return {};
+}
+void PlotModesOff(Program&) {}
+void HeardPlotMode(Program& p, bool) {
+  NotYetImplemented(p);
+}
+void DfPlotMode(Program& p) {
+  NotYetImplemented(p);
+}
+void PhgPlotMode(Program& p) {
+  NotYetImplemented(p);
+}
+std::string SymbolMenus(Program& p) {
+  NotYetImplemented(p);
+  return {};
+}
+void DrawSymbol(Program& p, char code, int x, int y, int colour) {
+  MapDrawSymbol(p, code, x, y, colour);
+}
+
+// ---- Messages, bulletins and objects
+
+void BulletinsPage(Program& p) {
+  NotYetImplemented(p);
+}
+void EraseBulletins(Program& p) {
+  NotYetImplemented(p);
+}
+void BulletinNotice(Program&) {}
+void EraseOutgoingMessages(Program& p) {
+  NotYetImplemented(p);
+}
+void KillOldestMessage(Program& p) {
+  NotYetImplemented(p);
+}
+void MailPage(Program& p) {
+  NotYetImplemented(p);
+}
+void ComposeMessage(Program& p) {
+  NotYetImplemented(p);
+}
+void MessageSendPass(Program& p) {
+  NotYetImplemented(p);
+}
+int MessageRowsShown(const Program&) {
+  return 0;
+}
+void RefreshMessageArea(Program&) {}
+void MessageAreaOff(Program&) {}
+void KillOwnObject(Program& p) {
+  NotYetImplemented(p);
+}
+void MoveStation(Program& p, int) {
+  NotYetImplemented(p);
+}
+void AddObjectAtCursor(Program& p) {
+  NotYetImplemented(p);
+}
+bool OwnObjectsPending(const Program& p) {
+  return p.transmit.ObjectsPending != 0;
+}
+double NextObjectTime(const Program& p) {
+  return p.transmit.NextObjectTime;
+}
+bool OutgoingMessagesPending(const Program&) {
+  return false;
+}
+double NextMessageTime(const Program& p) {
+  return p.transmit.NextMessageTime;
+}
+
+// ---- TNC and own packets
+
+void ChangeUnprotoPath(Program& p) {
+  NotYetImplemented(p);
+}
+void SelectDigipath(Program& p) {
+  NotYetImplemented(p);
+}
+void TncTerminal(Program& p, std::string_view mode, std::string_view text) {
+  hooks::TncTerminal(p, mode, text);
+}
+void DeviceTerminal(Program& p) {
+  NotYetImplemented(p);
+}
+void PingCommand(Program& p) {
+  NotYetImplemented(p);
+}
+void QueryCommand(Program& p) {
+  NotYetImplemented(p);
+}
+void InitTnc(Program& p) {
+  later::InitTnc(p);
+}
+void SendingNotice(Program& p) {
+  p.transmit.LastSendTime = Clock(p);
+}
+void EnterBeaconText(Program& p) {
+  NotYetImplemented(p);
+}
+double LastSendTime(const Program& p) {
+  return p.transmit.LastSendTime;
+}
+void SetLastSendTime(Program& p, double time) {
+  p.transmit.LastSendTime = time;
+}
+double OwnEchoTime(const Program& p) {
+  return p.decode.OwnEchoTime;
+}
+int PendingQueries(const Program& p) {
+  return p.transmit.QueryRepeats;
+}
+void QuerySent(Program& p) {
+  p.transmit.QueryRepeats = std::max(p.transmit.QueryRepeats - 1, 0);
+}
+std::string QueryText(const Program& p) {
+  return p.transmit.QueryText;
+}
+void SharedPortToTnc(Program& p) {
+  if (IsOn(p.core.HspMode)) WriteMcr(p, platform::kMcrDtr | platform::kMcrRts);
+}
+
+// ---- Configuration, backups and set-up
+
+bool QuitSequenceAvailable() {
+  return false;
+}
+void LoadBackup(Program& p) {
+  NotYetImplemented(p);
+}
+void SaveBackup(Program& p) {
+  NotYetImplemented(p);
+}
+void ChooseReplayFile(Program& p) {
+  NotYetImplemented(p);
+}
+std::string SetupMenu(Program& p) {
+  NotYetImplemented(p);
+  return {};
+}
+void SaveConfig(Program& p) {
+  NotYetImplemented(p);
+}
+bool AmtorMode(const Program& p) {
+  return p.transmit.AmtorMode != 0;
+}
+
+// ---- Weather, DF, range plots and grids
+
+void NextWxStation(Program& p) {
+  NotYetImplemented(p);
+}
+void WeatherAlarmsMenu(Program& p) {
+  NotYetImplemented(p);
+}
+void EnterWx(Program& p) {
+  NotYetImplemented(p);
+}
+void LoadNwsSites(Program& p) {
+  NotYetImplemented(p);
+}
+void LoadNwsData(Program& p) {
+  NotYetImplemented(p);
+}
+void EnterDfBearing(Program& p) {
+  NotYetImplemented(p);
+}
+void PlotFades(Program& p) {
+  NotYetImplemented(p);
+}
+void MakeFadePoint(Program& p) {
+  NotYetImplemented(p);
+}
+void EnterPhg(Program& p) {
+  NotYetImplemented(p);
+}
+void PlotRangeRings(Program& p) {
+  NotYetImplemented(p);
+}
+void CapGrid(Program& p) {
+  NotYetImplemented(p);
+}
+void GridSquares(Program& p) {
+  NotYetImplemented(p);
+}
+void ClearAlarm(Program&) {}
+
+// ---- Navigation, DX cluster, telemetry, Morse
+
+void FindStation(Program& p) {
+  NotYetImplemented(p);
+}
+void ReplayTracks(Program& p) {
+  NotYetImplemented(p);
+}
+bool GpsTimeSyncWaiting(const Program&) {
+  return false;
+}
+void DxAll(Program& p) {
+  NotYetImplemented(p);
+}
+void SelectDxFilter(Program& p) {
+  NotYetImplemented(p);
+}
+int DxSpotFilter(const Program&) {
+  return 0;
+}
+void TelemetryScreen(Program& p) {
+  NotYetImplemented(p);
+}
+void SendMorse(Program& p, std::string_view text) {
+  hooks::SendMorse(p, text);
+}
+
+}  // namespace vantro::links

@@ -1,0 +1,366 @@
+// List maintenance: station and latest-list commands, ordering, the hourly heard column and
+// the list cursor.
+#include "stations/maintenance.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "core/display.h"
+#include "core/menu.h"
+#include "core/program.h"
+#include "core/waits.h"
+#include "maps/maplist.h"
+#include "platform/keyboard.h"
+#include "screens/links.h"
+#include "screens/lists.h"
+#include "stations/record.h"
+#include "stations/tables.h"
+
+namespace vantro {
+
+namespace {
+
+constexpr int kPickColour = 14;
+constexpr int kCursorColour = 14;
+constexpr int kCursorBottomLimit = 330;  // pixel line the cursor never passes
+constexpr int kCursorSideStep = 5;
+
+constexpr std::string_view kStationMenu =
+    "CMDS: Alarm, Change, Delete, Kill, Move, QuitUP, Show, Track, UPlink, #Mark";
+constexpr std::string_view kLatestMenu =
+    "L-LIST HOOKED COMMANDS:   Show,  All beacons,  Create posit,  Delete";
+
+int RowCentre(const Program& p, int row) {
+  return RowTop(p, row) + p.core.CharHeight / 2;
+}
+
+int CursorTopLimit(const Program& p) {
+  return RowCentre(p, kListFirstRow);
+}
+int CursorBottomLimit(const Program& p) {
+  return std::min(RowCentre(p, kListLastRow), kCursorBottomLimit);
+}
+
+// The 9 x 7 cursor ring: the one captured at start-up, or one made here when there is none.
+platform::Image CursorRing(const Program& p) {
+  if (p.core.CursorImage.width > 0) return p.core.CursorImage;
+  platform::Image ring;
+  ring.width = 9;
+  ring.height = 7;
+  ring.pixels.assign(9 * 7, 0);
+  for (int y = 0; y < 7; ++y) {
+    for (int x = 0; x < 9; ++x) {
+      const double dx = x - 4, dy = (y - 3) * 4.0 / 3.0;
+      if (std::fabs(std::hypot(dx, dy) - 4) < 0.6)
+        ring.pixels[static_cast<size_t>(y * 9 + x)] = kCursorColour;
+    }
+  }
+  return ring;
+}
+
+void XorCursor(Program& p) {
+  ScreensState& s = p.screens;
+  p.io.screen.PutXor(s.ListCursorX - 4, s.ListCursorY - 3, CursorRing(p));
+  s.ListCursorDrawn = !s.ListCursorDrawn;
+}
+
+void HideCursor(Program& p) {
+  if (p.screens.ListCursorDrawn) XorCursor(p);
+}
+
+void ShowCursor(Program& p) {
+  if (!p.screens.ListCursorDrawn) XorCursor(p);
+}
+
+void ClampCursor(Program& p) {
+  ScreensState& s = p.screens;
+  if (s.ListCursorY == 0) s.ListCursorY = CursorTopLimit(p);
+  s.ListCursorY = std::clamp(s.ListCursorY, CursorTopLimit(p), CursorBottomLimit(p));
+  s.ListCursorX = std::clamp(s.ListCursorX, 4, 635);
+}
+
+void Toggle(float& mark) {
+  mark = mark != 0 ? 0 : -1;
+}
+
+// Frames the row under the cursor while its commands are offered.
+void FramePickedRow(Program& p) {
+  const int row = ListCursorRow(p);
+  if (row >= kListFirstRow && row <= kListLastRow) FrameTextRows(p, row, row, kPickColour);
+}
+
+// The map range suited to a station's symbol when it is shown: a DX spot the whole continent,
+// an island spot or a large area somewhat less, a local station close in.
+void LimitRangeForSymbol(Program& p, char symbol) {
+  float low = 8, high = 64;
+  if (symbol == 'c') low = high = 1024;
+  if (symbol == 'i') low = 512, high = 1024;
+  if (symbol == 'q') low = 128, high = 512;
+  p.view.ViewRange = std::clamp(p.view.ViewRange, low, high);
+}
+
+// Switches to the map with the station hooked, for the operator to place it with the cursor.
+void HookOnMap(Program& p, int slot) {
+  p.tables.HookedIndex = slot;
+  SelectAndDrawMap(p);
+  p.tables.HookedIndex = slot;
+  links::ShowHooked(p, slot);
+}
+
+void CenterOn(Program& p, int slot) {
+  p.tables.HookedIndex = slot;
+  links::CenterOnHooked(p);
+}
+
+// Redraws the latest-type list that is on screen.
+void RedrawShownLatestList(Program& p) {
+  const std::string& page = p.core.DisplayPage;
+  if (page == "LSH")
+    ShowHeardLog(p);
+  else if (page == "LSD")
+    ShowDigis(p);
+  else
+    ShowLatest(p);
+}
+
+}  // namespace
+
+// ---- List cursor
+
+int ListCursorRow(const Program& p) {
+  return p.screens.ListCursorY / std::max(p.core.CharHeight, 1) + 1;
+}
+
+int ListCursorSlot(const Program& p, int top) {
+  const int row = ListCursorRow(p);
+  if (row < kListFirstRow || row > kListLastRow) return -1;
+  return top + row - kListFirstRow;
+}
+
+void PlaceListCursor(Program& p) {
+  p.screens.ListCursorDrawn = false;  // the list was drawn from scratch
+  ClampCursor(p);
+  ShowCursor(p);
+}
+
+void MoveListCursorRows(Program& p, int rows) {
+  HideCursor(p);
+  p.screens.ListCursorY += rows * p.core.CharHeight;
+  ClampCursor(p);
+  ShowCursor(p);
+}
+
+void MoveListCursorPixels(Program& p, int dx) {
+  HideCursor(p);
+  p.screens.ListCursorX += dx;
+  ClampCursor(p);
+  ShowCursor(p);
+}
+
+bool ListCursorPage(const Program& p) {
+  const std::string& page = p.core.DisplayPage;
+  return page.starts_with("LS") || page.starts_with("POSITS");
+}
+
+bool ListCursorKey(Program& p, char scan_code) {
+  namespace scan = platform::scan;
+  if (!ListCursorPage(p)) return false;
+  switch (scan_code) {
+    case scan::kUp:
+      MoveListCursorRows(p, -1);
+      return true;
+    case scan::kDown:
+      MoveListCursorRows(p, 1);
+      return true;
+    case scan::kLeft:
+      MoveListCursorPixels(p, -kCursorSideStep);
+      return true;
+    case scan::kRight:
+      MoveListCursorPixels(p, kCursorSideStep);
+      return true;
+    default:
+      return false;
+  }
+}
+
+// ---- Enter
+
+void EnterOnScreen(Program& p) {
+  const std::string& page = p.core.DisplayPage;
+  if (page.starts_with("POSITS")) {
+    StationCommands(p);
+  } else if (page.starts_with("LS")) {
+    LatestCommands(p);
+  } else if (page == "MAP") {
+    links::HookAtCursor(p);
+  }
+}
+
+void StationCommands(Program& p) {
+  StationTables& t = p.tables;
+  const int slot = ListCursorSlot(p, p.screens.PositsTop);
+  if (slot < 0 || slot > t.PositsCount || p.core.DisplayPage.ends_with("J")) return;
+  t.PositsIndex = slot;
+  FramePickedRow(p);
+  links::ShowHooked(p, slot);
+  const std::string key = Menu(p, kStationMenu);
+  PositRecord& rec = t.PositsList[slot];
+  const double now = Clock(p);
+  bool deleted = false;
+
+  if (key == "C" || key == "M") {
+    HookOnMap(p, slot);
+  } else if (key == "S") {
+    LimitRangeForSymbol(p, rec.at(kColSymbol));
+    CenterOn(p, slot);
+  } else if (key == "Q") {
+    if (rec.at(kColType) == '+') Put(rec, kColType, "*");
+  } else if (key == "K") {
+    // A killed object is still sent, at once and then less often, so others drop it too.
+    if (rec.at(kColType) == '+') {
+      Put(rec, kColType, "_");
+      t.PositsSendInterval[slot] = 8;
+      t.PositsSendTime[slot] = static_cast<float>(now);
+    }
+  } else if (key == "#") {
+    Toggle(t.PositsMark[slot]);
+  } else if (key == "U") {
+    Put(rec, kColType, "+");
+    if (IsOn(p.core.UplinksOn)) {
+      t.PositsSendInterval[slot] = 8;
+      t.PositsSendTime[slot] = static_cast<float>(now);
+    }
+  } else if (key == "T") {
+    t.TrackedIndex = slot == t.TrackedIndex ? kNone : slot;
+  } else if (key == "A") {
+    if (slot != t.AlarmIndex) {
+      t.AlarmIndex = slot;
+    } else {
+      t.AlarmIndex = kNone;
+      links::ClearAlarm(p);
+    }
+  } else if (key == "D" && slot > 0) {
+    const int before = t.PositsCount;
+    DeletePosits(p, slot);
+    deleted = t.PositsCount < before;
+  }
+
+  p.core.PendingInput.clear();
+  BlankRow(p, p.core.ScreenRows);
+  if (!p.core.DisplayPage.starts_with("POSITS")) return;
+  if (deleted) {
+    // The rows from the deleted one to the end of the page move up by one; the cursor stays on
+    // its row, which now holds the next station.
+    const int first_row = slot - p.screens.PositsTop + kListFirstRow;
+    for (int row = first_row; row <= kListLastRow; ++row) {
+      const int s = p.screens.PositsTop + row - kListFirstRow;
+      if (s > p.screens.PageLast + 1) break;
+      PrintText(p, row, 1, s <= t.PositsCount ? PositsRowText(p, s) : std::string(80, ' '));
+    }
+    p.screens.ListCursorDrawn = false;
+    MoveListCursorRows(p, 0);
+    return;
+  }
+  const int row = slot - p.screens.PositsTop + kListFirstRow;
+  HideCursor(p);
+  if (row >= kListFirstRow && row <= kListLastRow) PrintText(p, row, 1, PositsRowText(p, slot));
+  p.screens.ListCursorDrawn = false;
+  MoveListCursorRows(p, 1);
+}
+
+void LatestCommands(Program& p) {
+  StationTables& t = p.tables;
+  const int slot = ListCursorSlot(p, p.screens.LatestTop);
+  if (slot < 0 || slot > t.LatestCount) return;
+  t.LatestIndex = slot;
+  const std::string call(Field(t.LatestList[slot], 1, 10));
+  FramePickedRow(p);
+  FindPosits(p, call);
+  if (t.PositsIndex >= 0) links::ShowHooked(p, t.PositsIndex);
+  const std::string key = Menu(p, kLatestMenu);
+
+  if (key == "D" && slot > 0) {
+    DeleteLatest(p, slot);
+    RedrawShownLatestList(p);
+  }
+  FindPosits(p, call);
+  const int found = t.PositsIndex;
+  if ((key == "S" || key == "C") && found >= 0) {
+    CenterOn(p, found);
+  } else if (key == "A") {
+    t.LatestIndex = slot;
+    ShowStationBeacons(p);
+  } else if (key == "C") {
+    AddPosits(p, call);
+    HookOnMap(p, t.PositsIndex);
+  } else {
+    p.core.PendingInput.clear();
+    BlankRow(p, p.core.ScreenRows);
+  }
+}
+
+// ---- Ordering
+
+void OrderLists(Program& p) {
+  StationTables& t = p.tables;
+  platform::Surface& s = p.io.screen;
+  if (s.page_count() > 1) s.SetPages(0, 0);
+  s.Colour(p.core.TextColour, p.core.BackColour);
+  s.Cls(p.core.BackColour);
+  s.Print("Ordering LATEST list with latest last.\n");
+  const bool digis = !IsOn(p.core.DxClusterMode);
+  for (int i = 1; i <= t.LatestCount; ++i) {
+    for (int j = i + 1; j <= t.LatestCount; ++j) {
+      if (Field(t.LatestList[j], kColTime, kColTimeEnd) >=
+          Field(t.LatestList[i], kColTime, kColTimeEnd))
+        continue;
+      std::swap(t.LatestList[i], t.LatestList[j]);
+      if (digis) std::swap(t.DigiList[i], t.DigiList[j]);
+      for (int col = 0; col <= t.HeardColumn; ++col)
+        std::swap(t.HeardCounts[col][i], t.HeardCounts[col][j]);
+    }
+  }
+
+  s.Print("Now ordering POSITS list with latest last.\n");
+  // The indexes that name a station follow it through each swap.
+  auto follow = [](int& index, int i, int j) {
+    if (index == i)
+      index = j;
+    else if (index == j)
+      index = i;
+  };
+  for (int i = 1; i <= t.PositsCount; ++i) {
+    for (int j = i + 1; j <= t.PositsCount; ++j) {
+      if (Field(t.PositsList[j], kColTime, kColTimeEnd) >=
+          Field(t.PositsList[i], kColTime, kColTimeEnd))
+        continue;
+      std::swap(t.PositsList[i], t.PositsList[j]);
+      std::swap(t.PositsMark[i], t.PositsMark[j]);
+      std::swap(t.PositsSendTime[i], t.PositsSendTime[j]);
+      std::swap(t.PositsSendInterval[i], t.PositsSendInterval[j]);
+      follow(t.TrackedIndex, i, j);
+      follow(t.AlarmIndex, i, j);
+      follow(t.OwnGpsIndex, i, j);
+      follow(t.HookedIndex, i, j);
+    }
+  }
+}
+
+// ---- Hourly heard column
+
+void HourlyHeardTick(Program& p) {
+  StationTables& t = p.tables;
+  t.HeardColumn += 1;
+  const int hour = static_cast<int>(ValueOf(Mid(p.stamps.StationTime, 3, 2)));
+  t.HeardCounts[t.HeardColumn][0] = static_cast<int16_t>(hour);
+  if (t.HeardColumn > 23) {
+    for (int col = 1; col <= t.HeardColumn; ++col) {
+      for (int slot = 0; slot <= t.LatestCount; ++slot)
+        t.HeardCounts[col][slot] = t.HeardCounts[col + 1][slot];
+    }
+    t.HeardColumn -= 1;
+  }
+}
+
+}  // namespace vantro
