@@ -12,6 +12,7 @@
 
 #include "platform/sdl/keymap.h"
 #include "platform/sdl/tones.h"
+#include "platform/sdl/window_fd.h"
 
 namespace vantro::platform {
 
@@ -19,8 +20,10 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
-constexpr int kWaitSliceMs = 10;     // longest SDL wait between looks at the descriptors
-constexpr int kPresentEveryMs = 20;  // while busy, the window is refreshed at most this often
+constexpr int kWaitSliceMs = 10;      // longest SDL wait between looks at the descriptors
+constexpr int kLongestSleepMs = 500;  // longest sleep on X, for anything SDL does on a timer
+constexpr int kLivelyMs = 250;        // after a window event, wait in slices this long
+constexpr int kPresentEveryMs = 20;   // while busy, the window is refreshed at most this often
 constexpr int kStartWidth = 960, kStartHeight = 720;
 
 class SdlDesktop;
@@ -97,6 +100,8 @@ class SdlDesktop final : public Desktop {
   bool close_requested_ = false;
   SDL_Window* window_ = nullptr;
   SteadyClock::time_point last_present_{};
+  SteadyClock::time_point last_event_{};
+  int window_fd_ = -1;  // the X connection, when the window is on X
 
  private:
   SDL_Renderer* renderer_ = nullptr;
@@ -178,20 +183,28 @@ void DesktopSpeaker::PauseWhenDone() {
 // ---------------------------------------------------------------------------------------------
 // Host
 
-bool AnyReadable(const std::vector<int>& fds) {
+// Waits up to `ms` for one of `fds` (and `extra`, when not -1) to have something to read.
+// True when one has.
+bool WaitReadable(const std::vector<int>& fds, int extra, int ms) {
   std::vector<pollfd> wanted;
   for (int fd : fds)
     if (fd >= 0) wanted.push_back({fd, POLLIN, 0});
-  if (wanted.empty()) return false;
-  if (::poll(wanted.data(), wanted.size(), 0) <= 0) return false;
+  if (extra >= 0) wanted.push_back({extra, POLLIN, 0});
+  if (wanted.empty()) {
+    if (ms > 0) SDL_Delay(static_cast<Uint32>(ms));
+    return false;
+  }
+  if (::poll(wanted.data(), wanted.size(), ms) <= 0) return false;
   for (const pollfd& p : wanted)
     if (p.revents & (POLLIN | POLLPRI | POLLHUP | POLLERR)) return true;
   return false;
 }
 
-// Waits in short SDL waits so that both window events and serial bytes wake the program
-// promptly; between them the descriptors are looked at without blocking.  The monotonic clock
-// times the wait, so setting the program's time of day never stretches one.
+// On X the wait is one poll() on the X connection and the serial descriptors together, so an
+// idle program does not wake at all until something happens or the time is up.  Elsewhere
+// SDL's own wait runs in short slices with a look at the descriptors between them.  Shortly
+// after any window event the X wait is sliced too: an input method may deliver the typed text
+// a moment after the key event, through a channel of its own.
 void DesktopHost::Idle(double seconds, const std::vector<int>& fds) {
   SdlDesktop& d = desktop_;
   const auto deadline =
@@ -206,15 +219,24 @@ void DesktopHost::Idle(double seconds, const std::vector<int>& fds) {
       reads_at_early_return_ = d.keyboard_.reads();
       break;
     }
-    if (d.close_requested_ || AnyReadable(fds)) break;
+    if (d.close_requested_ || WaitReadable(fds, -1, 0)) break;
     const auto now = SteadyClock::now();
     if (now >= deadline) break;
     // About to sleep: the person must see the current page first.
     d.Present();
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now);
-    const int slice = static_cast<int>(std::clamp<int64_t>(left.count(), 1, kWaitSliceMs));
-    SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, slice)) d.Handle(event);
+    const int64_t left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now).count();
+    if (d.window_fd_ >= 0) {
+      // Presenting may have read events off the connection; take them before sleeping on it.
+      SDL_PumpEvents();
+      if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) continue;
+      const bool lively = now - d.last_event_ < std::chrono::milliseconds(kLivelyMs);
+      const int64_t cap = lively ? kWaitSliceMs : kLongestSleepMs;
+      if (WaitReadable(fds, d.window_fd_, static_cast<int>(std::min(left, cap)))) continue;
+    } else {
+      SDL_Event event;
+      if (SDL_WaitEventTimeout(&event, static_cast<int>(std::min<int64_t>(left, kWaitSliceMs))))
+        d.Handle(event);
+    }
   }
   if (d.changed() &&
       SteadyClock::now() - d.last_present_ >= std::chrono::milliseconds(kPresentEveryMs))
@@ -250,6 +272,14 @@ bool SdlDesktop::Start(std::string* error) {
     if (error) *error = SDL_GetError();
     return false;
   }
+  // Without a display SDL falls back to drivers that show nothing and take no keys; that is no
+  // window at all, unless someone asked for such a driver by name.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const std::string name = driver ? driver : "";
+  if ((name == "offscreen" || name == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
+    if (error) *error = "no display";
+    return false;
+  }
   window_ = SDL_CreateWindow("VANTRO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kStartWidth,
                              kStartHeight, SDL_WINDOW_RESIZABLE);
   if (window_) {
@@ -262,6 +292,7 @@ bool SdlDesktop::Start(std::string* error) {
     return false;
   }
   SDL_StartTextInput();
+  window_fd_ = WindowSystemFd(window_);
   speaker_.Open();
   Present(true);
   return true;
@@ -281,6 +312,7 @@ void SdlDesktop::PumpEvents() {
 }
 
 void SdlDesktop::Handle(const SDL_Event& event) {
+  last_event_ = SteadyClock::now();
   switch (event.type) {
     case SDL_QUIT:
       close_requested_ = true;
