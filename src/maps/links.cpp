@@ -11,6 +11,9 @@
 #include "maps/screen_text.h"
 #include "maps/view.h"
 #include "platform/keyboard.h"
+#include "stations/tables.h"
+#include "tnc/receive_hooks.h"
+#include "tnc/timestamp.h"
 
 namespace vantro {
 
@@ -39,14 +42,24 @@ void MapDrawSymbol(Program& p, char, int x, int y, int colour) {
   p.io.screen.PSet(x, y, colour);
 }
 
-// The own-packet time stamp and the track history belong to the station tables.
-void MapRefreshTimeStamp(Program&) {}
-int MapTrackHistoryCount(const Program&) {
-  return 0;
+void MapRefreshTimeStamp(Program& p) {
+  MakeTimeStamp(p);
 }
-void MapSetSsidSymbolTable(Program&, std::string_view) {}
-std::vector<std::string_view> MapStationRecords(const Program&) {
-  return {};
+
+int MapTrackHistoryCount(const Program& p) {
+  return p.tables.TrackHistoryCount;
+}
+
+// The SSID symbol table is replaced the same way a heard "!APRS1<" field replaces it.
+void MapSetSsidSymbolTable(Program& p, std::string_view table) {
+  hooks::SetSsidSymbolTable(p, table);
+}
+
+std::vector<std::string_view> MapStationRecords(const Program& p) {
+  std::vector<std::string_view> records;
+  for (int slot = 1; slot <= p.tables.PositsCount; ++slot)
+    records.push_back(p.tables.PositsList[slot].view());
+  return records;
 }
 
 // The one-key menu of the keyboard commands, in the small form the map commands need until
