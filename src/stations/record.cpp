@@ -3,6 +3,16 @@
 
 namespace vantro {
 
+template <int W>
+void FixedRecord<W>::Assign(std::string_view text) {
+  const size_t n = std::min(text.size(), static_cast<size_t>(W));
+  std::copy_n(text.data(), n, chars_.data());
+  std::fill(chars_.begin() + static_cast<std::ptrdiff_t>(n), chars_.end(), ' ');
+}
+
+template class FixedRecord<80>;
+template class FixedRecord<120>;
+
 float ValueOf(std::string_view text) {
   // Blanks anywhere are passed over, as the classic VAL does ("602 .  " reads 602).
   double value = 0;

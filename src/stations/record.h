@@ -25,11 +25,7 @@ class FixedRecord {
   explicit FixedRecord(std::string_view text) { Assign(text); }
 
   // The whole record becomes `text`, blank-padded or cut to W characters.
-  void Assign(std::string_view text) {
-    const size_t n = std::min(text.size(), static_cast<size_t>(W));
-    std::copy_n(text.begin(), n, chars_.begin());
-    std::fill(chars_.begin() + static_cast<std::ptrdiff_t>(n), chars_.end(), ' ');
-  }
+  void Assign(std::string_view text);
   void Clear() { chars_.fill(' '); }
 
   std::string_view view() const { return {chars_.data(), chars_.size()}; }
@@ -52,6 +48,10 @@ class FixedRecord {
 
 constexpr int kPositWidth = 80;
 constexpr int kLatestWidth = 120;
+
+// Assign is compiled once per width in record.cpp.
+extern template class FixedRecord<80>;
+extern template class FixedRecord<120>;
 
 using PositRecord = FixedRecord<kPositWidth>;    // PositsList, DigiList, TrackHistory
 using LatestRecord = FixedRecord<kLatestWidth>;  // LatestList, BeaconLog

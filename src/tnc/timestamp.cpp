@@ -11,7 +11,7 @@ namespace vantro {
 namespace {
 
 std::string TwoDigits(int n) {
-  char text[8];
+  char text[16];
   std::snprintf(text, sizeof text, "%02d", n);
   return text;
 }

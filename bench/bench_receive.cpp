@@ -1,0 +1,104 @@
+// The receive path at full speed: RcvPkt on a loopback TNC channel over a few thousand lines
+// of realistic traffic, the bottom-row echo included.  Reported as lines per second.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/program.h"
+#include "platform/headless/fakes.h"
+#include "stations/tables.h"
+#include "tnc/ports.h"
+#include "tnc/receive.h"
+#include "tnc/timestamp.h"
+
+namespace vantro {
+namespace {
+
+// The lines of the recorded evening session, without their delays and notes.
+std::vector<std::string> SessionLines() {
+  std::ifstream in(std::string(VANTRO_FIXTURES) + "/sessions/evening_net.tnc");
+  std::vector<std::string> lines;
+  std::string entry;
+  while (std::getline(in, entry)) {
+    if (entry.empty() || entry[0] == '#') continue;
+    if (size_t tab = entry.find('\t'); tab != std::string::npos) entry.erase(0, tab + 1);
+    lines.push_back(entry);
+  }
+  return lines;
+}
+
+// A few thousand lines: the session's stations and a crowd of others (more than the lists
+// hold, so the oldest entries keep dropping out), mobiles moving, status texts changing.
+std::vector<std::string> Traffic(int count) {
+  std::vector<std::string> lines = SessionLines();
+  std::mt19937 rng(7);
+  auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+  char text[160];
+  while (static_cast<int>(lines.size()) < count) {
+    const int station = pick(120);
+    const int kind = pick(4);
+    if (kind == 0) {
+      std::snprintf(text, sizeof text,
+                    "W%dXY-9>APRS,K1RPT-1*,WIDE2-1:@2012%02dz42%02d.%02dN/071%02d.%02dW>%03d/%03d/"
+                    "A=000120 Mobile",
+                    station, pick(60), pick(60), pick(100), pick(60), pick(100), pick(360),
+                    pick(80));
+    } else if (kind == 1) {
+      std::snprintf(text, sizeof text,
+                    "K%dABC>APRS,WIDE2-1:!42%02d.14N/071%02d.83W-Home QTH of station %d", station,
+                    station % 60, station % 60, station);
+    } else if (kind == 2) {
+      std::snprintf(text, sizeof text, "N%dDEF>APRS,K1RPT-1*:>Net tonight at %d on 146.97", station,
+                    1900 + pick(4) * 30);
+    } else {
+      lines.push_back(lines[static_cast<size_t>(pick(static_cast<int>(lines.size())))]);
+      continue;
+    }
+    lines.push_back(text);
+  }
+  return lines;
+}
+
+// The whole traffic as TNC output, in reads that fit the channel's receive buffer.
+std::vector<std::string> Reads(const std::vector<std::string>& lines) {
+  std::vector<std::string> reads(1);
+  for (const std::string& line : lines) {
+    if (reads.back().size() + line.size() + 2 > kTncBufferSize) reads.emplace_back();
+    reads.back() += line + "\r\n";
+  }
+  return reads;
+}
+
+void BM_RcvPkt(benchmark::State& state) {
+  platform::TestPlatform tp;
+  Program p(tp.platform);
+  auto channel = std::make_unique<platform::LoopbackChannel>(kTncBufferSize);
+  platform::LoopbackChannel* tnc = channel.get();
+  p.ports.tnc = std::move(channel);
+  p.tables.PositsList[0] = DefaultOwnRecord("N0CALL");
+  MakeTimeStamp(p);
+
+  const std::vector<std::string> lines = Traffic(static_cast<int>(state.range(0)));
+  const std::vector<std::string> reads = Reads(lines);
+  for (auto _ : state) {
+    for (const std::string& read : reads) {
+      tnc->Inject(read);
+      RcvPkt(p);
+    }
+  }
+  benchmark::DoNotOptimize(p.tables.PositsCount);
+  state.counters["lines/s"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * static_cast<double>(lines.size()),
+      benchmark::Counter::kIsRate);
+}
+
+BENCHMARK(BM_RcvPkt)->Arg(4000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace vantro
