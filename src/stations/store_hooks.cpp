@@ -2,19 +2,29 @@
 // subsystem still to come; it is named on each function in store_hooks.h.
 #include "stations/store_hooks.h"
 
+#include "screens/lists.h"
+
 namespace vantro::hooks {
 
 void PlotPreviousPosition(Program&, const PositRecord&) {}
 
 void PlotStoredPosition(Program&, int) {}
 
-void RefreshPositsRow(Program&, int) {}
+void RefreshPositsRow(Program& p, int slot) {
+  vantro::RefreshPositsRow(p, slot);
+}
 
-void RedrawLatestRow(Program&, int) {}
+void RedrawLatestRow(Program& p, int slot) {
+  vantro::RedrawLatestRow(p, slot);
+}
 
-void ShowLatestScreen(Program&) {}
+void ShowLatestScreen(Program& p) {
+  ShowLatest(p);
+}
 
-void ClampLatestPage(Program&) {}
+void ClampLatestPage(Program& p) {
+  vantro::ClampLatestPage(p);
+}
 
 void WriteStreetsFile(Program&) {}
 
