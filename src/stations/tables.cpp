@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/program.h"
+#include "core/waits.h"
 #include "stations/store_hooks.h"
 
 namespace vantro {
@@ -42,8 +43,7 @@ void RefuseDelete(Program& p) {
   s.PrintAt(row, 1, kKillViceDelete);
   s.Box(0, (row - 1) * ch, 639, row * ch - 1, 12, false);
   p.io.speaker.Beep();
-  // Three seconds for the operator to read it; a key pressed meanwhile ends the pause early.
-  p.io.host.Idle(3, {});
+  Wait(p, 3);  // time to read it
 }
 
 }  // namespace
