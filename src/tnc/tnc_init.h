@@ -1,0 +1,73 @@
+// The TNC's command sequences: putting it into converse mode with monitoring on for its type
+// (AEA, KAM or the TAPR-style command set) and band, reading and changing the digipeater path,
+// the saved digipeater paths and the WIDE alias.
+//
+// Every command is one line written with WriteLine on the TNC channel; Ctrl-C alone leaves
+// converse mode.  Every sequence that leaves converse mode ends with "conv", so the receive
+// path always finds the TNC monitoring.  The TNC's answers to the set-up commands are not read:
+// what it echoes arrives later as monitored lines and is screened by the receive path.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "stations/record.h"
+
+namespace vantro {
+
+struct Program;
+
+constexpr int kSavedDigipathCount = 13;
+constexpr int kSavedDigipathWidth = 64;
+// The key letter of each saved path, in slot order.
+constexpr std::string_view kDigipathKeys = "NESW1234BDHOR";
+
+using DigipathRecord = FixedRecord<kSavedDigipathWidth>;
+// Its Assign is compiled in tnc_init.cpp.
+template <>
+void FixedRecord<kSavedDigipathWidth>::Assign(std::string_view text);
+
+struct TncLink {
+  // The longitude sign of queries: on for dates after March of a year ending in 5, and for
+  // years ending in 6 to 9 (set at every initialisation).
+  int QueryLonNegated = 0;
+  // Key letter, ":" and a path (configuration lines 50 to 62).
+  std::array<DigipathRecord, kSavedDigipathCount> SavedDigipaths;
+};
+
+// Ctrl-C alone: the TNC leaves converse mode for command mode.
+void SendCtrlC(Program& p);
+// One command line, then the short wait (0.02 s, stretched at low rates) that gives the TNC
+// time to take it.
+void TncCommand(Program& p, std::string_view command);
+
+// Sets QueryLonNegated from the PC date ("MM-DD-YYYY").
+void SetQueryLonNegated(Program& p);
+
+// The full initialisation for the TNC type and band; ends in converse mode.
+void InitTnc(Program& p);
+// Discards what the TNC has sent (and the partial line kept by the receive path).
+void FlushTnc(Program& p);
+// Asks the TNC for its UNPROTO setting and takes UnprotoPath from the answer.
+void ReadUnprotoFromTnc(Program& p);
+
+// The UnprotoVIA command: shows the path the TNC holds and asks for a new one ("NONE": no
+// path).  ApplyUnprotoAnswer is the part after the prompt.
+void ChangeUnprotoPath(Program& p);
+void ApplyUnprotoAnswer(Program& p, std::string_view answer);
+
+// The Digipath command: recall a saved path into `path` (and the TNC), save `path` under a key
+// ("V"), or list the saved paths ("L").
+void SelectDigipath(Program& p, std::string& path);
+// Recalls the saved path of `key` into `path` and the TNC; false when none is saved under it.
+bool RecallDigipath(Program& p, std::string_view key, std::string& path);
+// Saves `path` under `key`; false when the key names no slot.
+bool SaveDigipath(Program& p, std::string_view key, std::string_view path);
+// The list page of the saved paths.
+void ShowSavedDigipaths(Program& p);
+
+// The WIDE alias screen: the cautions, a Y/N question, and on "Y" the alias set to WIDE.
+void SetWideAlias(Program& p);
+
+}  // namespace vantro

@@ -1,0 +1,159 @@
+// A station for the TNC tests: a fresh program on the fake platform with the test TNC as its
+// TNC channel, a fixed own station with a position, and the housekeeping rhythm of the main
+// loop (a transmission pass every five seconds) on the fake clock.
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/program.h"
+#include "core/waits.h"
+#include "platform/headless/fakes.h"
+#include "tnc/sim_tnc.h"
+#include "tnc/timestamp.h"
+#include "tnc/transmit.h"
+
+namespace vantro::test {
+
+// Own position record of a fixed station at 39°30'N 76°30'W ("-" is a house).
+constexpr std::string_view kFixedOwnRecord =
+    "N0CALL    201200 @201200/3930.00N/07630.00W-Fixed station";
+// Own status record: call, time, the own prefix and the beacon text.
+constexpr std::string_view kOwnStatusRecord = "N0CALL    201200 @201200/Testing the beacon";
+
+// The keyboard of a test station: keys come from the scripted keyboard (or from `source` when
+// it is set), and the screen as it was when each key was taken is kept in `seen`, so a test
+// can look at a dialog while it waits for its answer.
+class WatchingKeyboard : public platform::Keyboard {
+ public:
+  WatchingKeyboard(platform::Keyboard& keys, const platform::Surface& screen)
+      : keys_(keys), screen_(screen) {}
+  std::string ReadKey() override {
+    std::string key = source ? source() : keys_.ReadKey();
+    if (!key.empty()) seen.push_back(screen_.TextDump());
+    return key;
+  }
+  std::function<std::string()> source;
+  std::vector<std::string> seen;
+
+ private:
+  platform::Keyboard& keys_;
+  const platform::Surface& screen_;
+};
+
+class TncStation {
+ public:
+  TncStation()
+      : keys(tp.keyboard, tp.screen),
+        io{tp.screen, keys, tp.clock, tp.speaker, tp.files, tp.shell, tp.host, tp.ports, tp.random},
+        p(io) {
+    auto sim = std::make_unique<SimTnc>(tp.clock);
+    tnc = sim.get();
+    p.ports.tnc = std::move(sim);
+    CoreState& c = p.core;
+    c.TncEnabled = kOn;
+    c.MyCall = "N0CALL   ";
+    c.MaxPacketPeriod = 750;
+    c.DisplayPage = "OTHR";
+    p.tables.PositsList[0].Assign(kFixedOwnRecord);
+    p.tables.LatestList[0].Assign(kOwnStatusRecord);
+    MakeTimeStamp(p);
+    // As the start-up leaves them.
+    p.transmit.NextBeaconTime = p.transmit.NextDeviceTxTime = Clock(p) + 2;
+  }
+
+  // Sets the fake clock to a date and time.
+  void SetClock(int month, int day, int year, int hour = 12, int minute = 0, double second = 0) {
+    platform::CivilTime t;
+    t.month = month;
+    t.day = day;
+    t.year = year;
+    t.hour = hour;
+    t.minute = minute;
+    t.second = second;
+    tp.clock.Set(t);
+    MakeTimeStamp(p);
+  }
+
+  // Runs the transmission pass every five seconds (as the housekeeping pass does) for
+  // `seconds` of fake time, calling `after` after each pass.
+  template <class After>
+  void RunPasses(double seconds, After after) {
+    const double end = Clock(p) + seconds;
+    while (Clock(p) < end) {
+      const double start = Clock(p);
+      MakeTimeStamp(p);
+      TransmitPass(p);
+      after();
+      const double used = Clock(p) - start;
+      if (used < 5.1) tp.clock.Advance(5.1 - used);
+    }
+  }
+  void RunPasses(double seconds) {
+    RunPasses(seconds, [] {});
+  }
+
+  // Puts an own object in a slot: name, type ("+" uplinked, "_" killed, "*" received), due now.
+  void AddObject(int slot, std::string_view name, char type) {
+    std::string rec(name);
+    rec.resize(10, ' ');
+    rec += "201200 ";
+    rec += type;
+    rec += "201200/3931.00N/07631.00W/Object " + std::string(name);
+    p.tables.PositsList[slot].Assign(rec);
+    p.tables.PositsSendTime[slot] = static_cast<float>(Clock(p));
+    p.tables.PositsSendInterval[slot] = 8;
+    if (p.tables.PositsCount < slot) p.tables.PositsCount = slot;
+  }
+
+  // Text of a screen row, without its trailing blanks.
+  std::string Row(int row) const {
+    std::string text = tp.screen.TextRow(row);
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+  }
+
+  platform::TestPlatform tp;
+  WatchingKeyboard keys;
+  platform::Platform io;
+  Program p;
+  SimTnc* tnc = nullptr;
+};
+
+// The program's bytes to the TNC as a list: "^C" for each Ctrl-C, each line without its CR.
+inline std::vector<std::string> Tokens(std::string_view written) {
+  std::vector<std::string> tokens;
+  std::string line;
+  for (char c : written) {
+    if (c == 3) {
+      if (!line.empty()) tokens.push_back(line), line.clear();
+      tokens.push_back("^C");
+    } else if (c == '\r') {
+      tokens.push_back(line);
+      line.clear();
+    } else {
+      line += c;
+    }
+  }
+  if (!line.empty()) tokens.push_back(line);
+  return tokens;
+}
+
+// Where a test leaves its screenshots and text dumps.
+inline std::filesystem::path OutputPath(const std::string& name) {
+  std::filesystem::path dir = VANTRO_TEST_OUTPUT;
+  std::filesystem::create_directories(dir);
+  return dir / name;
+}
+
+inline void SaveScreen(const platform::Surface& s, const std::string& name) {
+  platform::WritePng(s.Render(), OutputPath(name + ".png").string());
+  std::ofstream(OutputPath(name + ".txt")) << s.TextDump();
+}
+
+}  // namespace vantro::test
