@@ -27,49 +27,11 @@ void InitTnc(Program&) {
 }
 
 void FlushTnc(Program& p) {
-  // Discards what the TNC has sent so far.  The receive path's pending partial line is cleared
-  // here too once the TNC set-up owns this step.
+  // Discards what the TNC has sent so far, with the partial line the receive path holds.
   if (!IsOn(p.core.TncEnabled)) return;
   TncWait(p, 0.02);
+  p.rx.TncPending.clear();
   ReadChars(p, kTncChannel, Waiting(p, kTncChannel));
-}
-
-void DrawStatusLine1(Program&) {
-  // The status lines are drawn once the status screens are part of the program.
-}
-
-void DrawTopStatus(Program&) {
-  // The top row's countdowns and clock are drawn once the status screens are part of the
-  // program.
-}
-
-std::string PromptAnswer(Program& p, std::string_view prompt) {
-  // A plain line editor on the prompt line until the menus are part of the program: printable
-  // keys are typed, Backspace takes one back, Enter or Esc ends the answer.
-  const int row = p.core.ScreenRows - 2;
-  BlankRow(p, row);
-  FrameRow(p, row, 14);
-  p.io.screen.PrintAt(row, 2, prompt);
-  p.io.screen.Print(" ");
-  std::string answer;
-  for (;;) {
-    const std::string key = p.io.keyboard.ReadKey();
-    if (key.empty()) {
-      if (p.io.host.TakeCloseRequest()) break;
-      p.io.host.Idle(0.1, {});
-      continue;
-    }
-    if (key == "\r" || key == "\x1b") break;
-    if (key == "\b") {
-      if (!answer.empty()) answer.pop_back();
-    } else if (key.size() == 1 && static_cast<unsigned char>(key[0]) >= ' ') {
-      answer += key;
-      p.io.screen.Print(key);
-    }
-  }
-  BlankRow(p, row);
-  FrameRow(p, row, p.core.BackColour);
-  return answer;
 }
 
 void NetconBanner(Program&) {
@@ -105,17 +67,16 @@ void ReadDfDevice(Program&, PositRecord&, double) {
   // The direction finder is read once the DF code is part of the program.
 }
 
-void RecordEcho(Program&, int, std::string_view) {
-  // Shown once the list screens are part of the program.
-}
-
 void SortDxMail(Program&) {
   // Sorted once the DX cluster is part of the program.
 }
 
-void HourlyTick(Program&) {
-  // The heard-count column, the message traffic tick and the DF bearing expiry run here once
-  // list maintenance, messages and DF are part of the program.
+void HourlyTrafficTick(Program&) {
+  // The message traffic tick runs once messaging is part of the program.
+}
+
+void CancelBeamHeading(Program&) {
+  // An own DF beam heading expires once DF is part of the program.
 }
 
 void AlarmTick(Program&) {

@@ -26,12 +26,6 @@ void FirstTimeSetup(Program& p);
 void InitTnc(Program& p);
 void FlushTnc(Program& p);
 
-// Status lines: both status lines, and the top row.
-void DrawStatusLine1(Program& p);
-void DrawTopStatus(Program& p);
-
-// Keys and menus: a typed answer on the prompt line.
-std::string PromptAnswer(Program& p, std::string_view prompt);
 // Objects: the NETCON banner shown while the object cycle runs.
 void NetconBanner(Program& p);
 // Quit: restores the TNC, saves the backup, closes everything and ends.
@@ -48,12 +42,12 @@ void ParseNmea(Program& p, const std::string& line);
 void ReadWxStation(Program& p, PositRecord& record);
 void ReadDfDevice(Program& p, PositRecord& record, double poll_age);
 
-// List screens: the echo of a changed position record.
-void RecordEcho(Program& p, int slot, std::string_view tag);
-
 // Housekeeping duties.
 void SortDxMail(Program& p);
-void HourlyTick(Program& p);  // heard-count column, message traffic, DF bearing expiry
+// The hourly duties besides the heard-count column: the message traffic tick, and the expiry
+// of an own DF beam heading after three hours.
+void HourlyTrafficTick(Program& p);
+void CancelBeamHeading(Program& p);
 void AlarmTick(Program& p);
 void SaveBeaconLog(Program& p);
 void ShowChannelLoad(Program& p);

@@ -8,8 +8,12 @@
 #include "core/errors.h"
 #include "core/keys.h"
 #include "core/later.h"
+#include "core/menu.h"
 #include "core/program.h"
 #include "core/waits.h"
+#include "screens/lists.h"
+#include "screens/status.h"
+#include "stations/maintenance.h"
 #include "stations/store.h"
 #include "stations/store_hooks.h"
 #include "tnc/receive.h"
@@ -51,7 +55,7 @@ void DeferredFix(Program& p) {
   t.OwnGpsIndex = kNone;
   g.LastFixTime = 0;
   if (t.PositsIndex < 0) return;  // the station was deleted while its fix waited
-  later::RecordEcho(p, t.PositsIndex, " Pos");
+  RecordEcho(p, t.PositsList[t.PositsIndex].view(), " Pos", p.screens.PositsTop);
   StorePosition(p, g.PendingFix);
 }
 
@@ -169,6 +173,7 @@ void ScreenSaver(Program& p) {
 
 bool HourChanged(const Program& p) {
   const StationTables& t = p.tables;
+  if (t.HeardColumn < 0 || t.HeardColumn >= kHeardColumns) return true;
   return p.stamps.StationHour != t.HeardCounts[t.HeardColumn][0];
 }
 
@@ -182,11 +187,15 @@ void Housekeeping(Program& p) {
   p.io.random.Seed(Clock(p));
   if (IsOn(c.DxClusterMode)) later::SortDxMail(p);
   ObjectCycleStep(p);
-  if (HourChanged(p)) later::HourlyTick(p);
+  if (HourChanged(p)) {
+    HourlyHeardTick(p);
+    later::HourlyTrafficTick(p);
+    later::CancelBeamHeading(p);
+  }
   later::AlarmTick(p);
   ScreenSaver(p);
   later::TransmitPass(p);
-  later::DrawTopStatus(p);
+  DrawTopStatus(p);
   p.transmit.HfDelayFactor = IsOn(c.HfMode) ? 2 : 1;
   if (IsOn(p.tables.BeaconLogSaveDue)) {
     p.tables.BeaconLogSaveDue = kOff;
@@ -256,7 +265,8 @@ void ObjectCycleSwitch(Program& p) {
     return;
   }
   l.CyclePointer = 1;
-  l.CyclePeriod = ValueOf(later::PromptAnswer(p, "Enter cycle period"));
+  l.CyclePeriod = ValueOf(AskLine(p, "Enter cycle period"));
+  ClearPromptLine(p);
 }
 
 }  // namespace vantro

@@ -9,6 +9,7 @@
 #include "core/program.h"
 #include "core/waits.h"
 #include "maps/maplist.h"
+#include "screens/status.h"
 #include "tnc/timestamp.h"
 
 namespace vantro {
@@ -94,7 +95,8 @@ std::string ConfigFileNameFor(std::string_view command_line) {
 
 void StartupSequence(Program& p, std::string_view command_line) {
   CoreState& c = p.core;
-  // 1. Build constants and the first screen state.
+  // 1. Build constants and the first screen state.  The station tables were made with the
+  // program; tones always play in the background here.
   c.ProgramVersion = "6.6";
   p.io.screen.Cls();
   c.DisplayPage = "OTHR";
@@ -128,7 +130,7 @@ void StartupSequence(Program& p, std::string_view command_line) {
   if (set_up) {
     ShowMapDefaultedNotice(p);
   } else {
-    later::DrawStatusLine1(p);
+    DrawStatusLine1(p);
   }
   // 11-12. Forget what the TNC said while it was set up; the operator's first key is now.
   later::FlushTnc(p);
