@@ -22,7 +22,9 @@ std::string BigMap() {
   std::mt19937 rng(11);
   std::uniform_int_distribution<int> step(-12, 12);
   const int colours[] = {3, 4, 6, 7, 8, 11, 12, 14, 2, 9};
-  std::string text = "40.5\r\n78.5\r\n100\r\n0\r\n0\r\n0\r\n0\r\nBenchmark map\r\n";
+  std::string text =
+      "40.5, origin latitude\r\n78.5, origin longitude\r\n100, units per degree\r\n"
+      "0, a\r\n0, b\r\n0, c\r\n0, d\r\nBenchmark map\r\n";
   for (int line = 0; line < 100; ++line) {
     text += "0,0," + std::to_string(colours[line % 10]) + ",line\r\n";
     int x = 20 + (line * 37) % 360, y = 20 + (line * 53) % 260;
@@ -46,11 +48,12 @@ std::string BigMap() {
 // drawn), none of which covers the view.
 std::string BigList() {
   std::string text = "39, lat\r\n76.5, lon\r\n64, range\r\n0\r\n* BEGIN *\r\n";
-  text += "BIG.MAP, 39, 76.5, 400\r\n";
+  text += "BIG.MAP, 39, 76.5, 400, the big map\r\n";
   const int ranges[] = {40, 48, 64, 96};
   for (int i = 0; i < 39; ++i) {
     text += "OTHER" + std::to_string(i) + ".MAP, " + (i % 2 ? "38.1" : "39.9") + ", " +
-            std::to_string(75 + (i / 2) * 0.15) + ", " + std::to_string(ranges[i % 4]) + "\r\n";
+            std::to_string(75 + (i / 2) * 0.15) + ", " + std::to_string(ranges[i % 4]) +
+            ", other\r\n";
   }
   return text;
 }

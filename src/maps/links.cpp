@@ -68,7 +68,8 @@ std::string MapMenu(Program& p, std::string_view text) {
   constexpr double kMenuTimeout = 20;
   constexpr double kPollSlice = 0.25;
   const int row = p.core.ScreenRows;
-  std::string line = " " + std::string(text) + " ? _" + std::string(40, ' ');
+  std::string line(1, ' ');  // built by appending: GCC 12 misreads " " + string as overlapping
+  line.append(text).append(" ? _").append(40, ' ');
   line.resize(std::min<size_t>(line.size(), 80));
   MapPrint(p, row, 1, line);
   FrameRows(p, row, row, 14);

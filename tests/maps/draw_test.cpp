@@ -345,6 +345,20 @@ TEST_F(LinesTest, TheFeaturesMenuAsksOnTheBottomRowAndWaitsAtMostTwentySeconds) 
   EXPECT_LT(s.Now() - before, 21);
 }
 
+TEST(TextRowsTest, FortyThreeRowsMoveTheBottomTextsAndTheLabels) {
+  MapScreen s;
+  ASSERT_TRUE(s.tp.screen.SetTextRows(43));
+  s.p.core.ScreenRows = 43;
+  s.p.core.CharHeight = 8;
+  s.LoadFixtureList();
+  EXPECT_EQ(s.Row(43).substr(15, 4), "|<--");
+  EXPECT_EQ(s.Row(43).substr(53, 15), "Track Memory is");
+  EXPECT_EQ(s.Pixel(416, 340), 4);
+  const int row = static_cast<int>(std::lrint(LatToY(s.p, 39.29f) / 8));  // Harborton
+  EXPECT_NE(s.Row(row).find("Harborton"), std::string::npos) << row;
+  s.Screenshot("region_64_43_rows");
+}
+
 // Screenshots of the fixture maps for a person to look at.
 TEST(MapScreenshots, FixtureMapsAtSeveralRangesAndModes) {
   MapScreen s;
@@ -375,7 +389,14 @@ TEST(MapScreenshots, FixtureMapsAtSeveralRangesAndModes) {
   s.Screenshot("region_64_borders");
   ShowMapHierarchy(s.p);
   s.Screenshot("region_64_hierarchy");
+  s.p.drawing.HierarchyFill = kOff;
+  s.View(39, 76.5f, 512);
+  s.Screenshot("region_512_borders");
+  s.p.drawing.HierarchyFill = kOn;
+  s.View(39, 76.5f, 1024);
+  s.Screenshot("region_1024_hierarchy");
   s.p.drawing.BorderMode = s.p.drawing.HierarchyFill = kOff;
+  s.View(39, 76.5f, 64);
   FeaturesAnswer(s.p, "T");
   s.Screenshot("region_64_tint");
 
