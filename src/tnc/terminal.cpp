@@ -52,14 +52,27 @@ void PrintBottom(Program& p, int col, std::string_view text) {
   p.io.screen.PrintAt(p.core.ScreenRows, col, text.substr(0, std::min(room, text.size())));
 }
 
-// The mark that shows where the TNC's echo of the typed key will appear.
-void ShowCursorMark(Program& p) {
-  platform::Surface& s = p.io.screen;
-  const int row = s.cursor_row(), col = s.cursor_col();
-  if (col > kColumns) return;
-  s.Print(std::string(1, kCursorMark));
-  s.Locate(row, col);
-}
+// The mark that shows where the TNC's echo of the typed key will appear.  It goes again when
+// the TNC answers, so a key whose echo moves the cursor (Enter) leaves no mark behind.
+struct CursorMark {
+  int row = 0, col = 0;  // 0: not shown
+
+  void Show(platform::Surface& s) {
+    row = s.cursor_row();
+    col = s.cursor_col();
+    if (col > kColumns) return Clear();
+    s.Print(std::string(1, kCursorMark));
+    s.Locate(row, col);
+  }
+  void Remove(platform::Surface& s) {
+    if (row == 0) return;
+    const int r = s.cursor_row(), c = s.cursor_col();
+    s.PrintAt(row, col, " ");
+    s.Locate(r, c);
+    Clear();
+  }
+  void Clear() { row = col = 0; }
+};
 
 void PutTncBack(Program& p) {
   SendCtrlC(p);
@@ -105,7 +118,10 @@ void TncTerminal(Program& p, std::string_view mode, std::string_view text) {
   } else {
     WriteMcr(p, ReadMcr(p) | platform::kMcrDtr | platform::kMcrRts);
   }
+  // The conversation starts at the top, or below the reason when one is shown.
+  bool heading = false;
   if (StartsWith(text, "*** CONN")) {
+    heading = true;
     if (c.BeepsOff != -1) {
       for (int i = 0; i < 3; ++i) {
         for (double f : {200.0, 700.0, 1500.0}) p.io.speaker.Tone(f, 3);
@@ -113,6 +129,7 @@ void TncTerminal(Program& p, std::string_view mode, std::string_view text) {
     }
     FlowOn(p, text);
   } else if (StartsWith(text, "Entering")) {
+    heading = true;
     FlowOn(p, text);
   }
   TncWait(p, 0.01);
@@ -122,15 +139,17 @@ void TncTerminal(Program& p, std::string_view mode, std::string_view text) {
   const bool ega = c.DisplayType == "EGA";
   platform::Surface& s = p.io.screen;
   if (ega) s.Colour(15, 1);
-  s.Locate(1, 1);
+  s.Locate(heading ? 3 : 1, 1);
   const std::string alt_x = platform::ExtendedKey(kAltXScan);
   const std::vector<int> fds = ChannelFds(p.ports.tnc.get());
   double last_key = Clock(p);
   bool abandoned = false;
   bool just_typed = false;
+  CursorMark mark;
   for (;;) {
     if (const int n = Waiting(p, kTncChannel); n > 0) {
       const std::string got = ReadChars(p, kTncChannel, n);
+      mark.Remove(s);
       if (!(just_typed && got == "\\")) s.Print(got);
       just_typed = false;
       continue;
@@ -149,7 +168,7 @@ void TncTerminal(Program& p, std::string_view mode, std::string_view text) {
     if (key[0] == kEscape) break;
     WriteText(p, kTncChannel, key);
     just_typed = true;
-    if (key != kBackspace) ShowCursorMark(p);
+    if (key != kBackspace) mark.Show(s);
   }
   if (ega) s.Colour(c.TextColour, c.BackColour);
   if (!abandoned) PutTncBack(p);

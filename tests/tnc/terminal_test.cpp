@@ -60,9 +60,15 @@ TEST(TncTerminal, ShowsWhatTheTncSays) {
   TncTerminal(st.p, "T", "Entering CMD: mode...");
   // The screen while the terminal waited for the Escape key.
   const std::string& screen = st.keys.seen.back();
-  EXPECT_NE(screen.find("MYCALL N0CALL"), std::string::npos);  // the TNC's answer
+  EXPECT_EQ(screen.substr(0, 22), "Entering CMD: mode... ");
+  EXPECT_EQ(screen.substr(2 * 81, 7), "MYCALL ");          // the TNC's echo of the typed command
+  EXPECT_EQ(screen.substr(3 * 81, 14), "MYCALL N0CALL ");  // and its answer
   EXPECT_EQ(screen.substr(24 * 81, 80),
             "****** VANTRO monitoring is disabled.      To return to VANTRO, hit ESCAPE  ****");
+  // The conversation in white on blue.
+  const platform::Frame& f = st.keys.last_frame;
+  EXPECT_EQ(f.pixels[static_cast<size_t>(3 * 14 * f.width + 4)], 1);
+  platform::WritePng(f, OutputPath("tnc_terminal.png").string());
 }
 
 TEST(TncTerminal, AltXLeavesTheTncAsItIs) {

@@ -35,11 +35,15 @@ class WatchingKeyboard : public platform::Keyboard {
       : keys_(keys), screen_(screen) {}
   std::string ReadKey() override {
     std::string key = source ? source() : keys_.ReadKey();
-    if (!key.empty()) seen.push_back(screen_.TextDump());
+    if (!key.empty()) {
+      seen.push_back(screen_.TextDump());
+      last_frame = screen_.Render();
+    }
     return key;
   }
   std::function<std::string()> source;
   std::vector<std::string> seen;
+  platform::Frame last_frame;  // the screen when the last key was taken
 
  private:
   platform::Keyboard& keys_;

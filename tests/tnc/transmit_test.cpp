@@ -132,6 +132,30 @@ TEST(TransmitPass, ChangeStartsTheFastRepeatsAgain) {
   }
 }
 
+TEST(PositionReport, RestampsOnlyAStationThatStandsStill) {
+  struct Case {
+    const char* comment;  // from column 44: symbol code and comment
+    int gps;
+    bool restamped;
+  };
+  for (const Case& k : {Case{"-Fixed station", kOff, true}, Case{">090/030 Mobile", kOff, false},
+                        Case{">090/030 Mobile (auto)", kOff, true},
+                        Case{">090/0%0 Moving", kOff, true}, Case{"_000/000 Weather", kOff, false},
+                        Case{">PHG5360 Fixed", kOff, true}, Case{"-Fixed station", kOn, false}}) {
+    OnAir st;
+    PositRecord& own = st.p.tables.PositsList[0];
+    PutField(own, 44, 80, k.comment);
+    st.p.core.GpsMode = k.gps;
+    st.tp.clock.Advance(180);
+    MakeTimeStamp(st.p);
+    PositionReport(st.p);
+    const bool restamped = Field(own, 11, 16) == st.p.stamps.StationTime &&
+                           Field(own, 18, 25) == st.p.stamps.OwnStampPrefix;
+    EXPECT_EQ(restamped, k.restamped) << k.comment << " gps " << k.gps;
+    EXPECT_EQ(Positions(*st.tnc).back().info.substr(0, 8), Field(own, 18, 25)) << k.comment;
+  }
+}
+
 TEST(TransmitPass, TransmitNowSendsEverythingOnceAndKeepsTheSchedule) {
   OnAir st;
   st.AddObject(1, "OBJ1", '+');
