@@ -28,7 +28,7 @@ struct ScreensState {
 
   // The list cursor: a small circle moved down the rows of a list to pick a slot.  Drawn by
   // exclusive-or, so drawing it again at the same place takes it away.
-  int ListCursorX = 132;  // column 17, blank on every list row
+  int ListCursorX = 131;  // over column 17, blank on every list row
   int ListCursorY = 0;    // 0 until a list has placed it
   bool ListCursorDrawn = false;
 };
