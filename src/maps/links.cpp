@@ -3,14 +3,10 @@
 // subsystem that brings the real operation replaces the body here.
 #include "maps/links.h"
 
-#include <algorithm>
-#include <cctype>
-
+#include "core/menu.h"
 #include "core/program.h"
-#include "core/waits.h"
-#include "maps/screen_text.h"
 #include "maps/view.h"
-#include "platform/keyboard.h"
+#include "screens/lists.h"
 #include "stations/tables.h"
 #include "tnc/receive_hooks.h"
 #include "tnc/timestamp.h"
@@ -30,8 +26,16 @@ void MapPlotDfLevels(Program&) {}
 void MapPlotAllStations(Program&) {}
 void MapHookAtCursor(Program&) {}
 void MapOwnPositionPrompt(Program&, bool) {}
-void MapShowJustDisplay(Program&) {}
-void MapShowAllOn(Program&) {}
+
+// The show-just label while a filter is active.
+void MapShowJustDisplay(Program& p) {
+  if (!IsOn(p.screens.ShowAll)) ShowJustLabel(p, p.screens.ShowJustFilter);
+}
+
+void MapShowAllOn(Program& p) {
+  p.screens.ShowAll = kOn;
+}
+
 bool MapPlotModeActive(const Program&) {
   return false;
 }
@@ -62,31 +66,8 @@ std::vector<std::string_view> MapStationRecords(const Program& p) {
   return records;
 }
 
-// The one-key menu of the keyboard commands, in the small form the map commands need until
-// the keyboard dispatcher brings its own: shown on the bottom row, answered within 20 seconds.
 std::string MapMenu(Program& p, std::string_view text) {
-  constexpr double kMenuTimeout = 20;
-  constexpr double kPollSlice = 0.25;
-  const int row = p.core.ScreenRows;
-  std::string line(1, ' ');  // built by appending: GCC 12 misreads " " + string as overlapping
-  line.append(text).append(" ? _").append(40, ' ');
-  line.resize(std::min<size_t>(line.size(), 80));
-  MapPrint(p, row, 1, line);
-  FrameRows(p, row, row, 14);
-
-  std::string answer;
-  const double start = Clock(p);
-  for (;;) {
-    answer = p.io.keyboard.ReadKey();
-    if (!answer.empty() || Age(p, start) >= kMenuTimeout) break;
-    p.io.host.Idle(kPollSlice, {});
-  }
-  if (answer == platform::ExtendedKey(platform::scan::kHome)) answer = "S";
-  if (answer == "\r") answer.clear();
-  for (char& c : answer) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  p.core.LastKey = answer;
-  BlankRow(p, row);
-  return answer;
+  return Menu(p, text);
 }
 
 }  // namespace vantro

@@ -1,8 +1,8 @@
 // What the map screen needs from the subsystems around it: the station layer drawn over the
 // map, the cursor glyph, the symbol drawer for "$" labels, the own-packet time stamp, the
-// track-history count and the one-key menu.  Each is one small function here so that the map
-// code reads in its own order and the subsystem that provides the real operation wires it in
-// at one place (links.cpp).
+// track-history count, the show-just display and the one-key menu.  Each is one small function here
+// so that the map code reads in its own order and the subsystem that provides the real operation
+// wires it in at one place (links.cpp).
 #pragma once
 
 #include <string>
@@ -42,8 +42,8 @@ void MapSetSsidSymbolTable(Program& p, std::string_view table);
 // The position records of slots 1 to the count (the own station in slot 0 left out).
 std::vector<std::string_view> MapStationRecords(const Program& p);
 
-// A one-key menu on the bottom row: " " + text + " ? _", framed in yellow, answered by one key
-// within 20 seconds (upper-cased; Home counts as "S", Enter as no answer).
+// The one-key menu of the keyboard commands: " " + text + " ? _" on the bottom row, answered
+// by one key within 20 seconds (upper-cased; Home counts as "S", Enter as no answer).
 std::string MapMenu(Program& p, std::string_view text);
 
 }  // namespace vantro

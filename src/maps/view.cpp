@@ -273,4 +273,11 @@ void DrawScaleBar(Program& p) {
   p.io.screen.Box(120, ToPixel(348 * VertScale(p)), 320, ToPixel(349 * VertScale(p)), 14, false);
 }
 
+std::string RangeReadout(const Program& p) {
+  std::string value = NumText(p.view.ViewRange);
+  value = value.substr(1, value.size() - 2);  // no sign blank, no trailing blank
+  if (value.size() < 4) value.insert(0, 4 - value.size(), ' ');
+  return " Rng" + value + " Miles  ";
+}
+
 }  // namespace vantro

@@ -114,5 +114,8 @@ void ShowOffScreenNote(Program& p);
 
 // The scale bar and range read-out on the bottom row.
 void DrawScaleBar(Program& p);
+// The range as the cursor read-out shows it: " Rng", the range right-aligned in 4 characters,
+// " Miles  ".
+std::string RangeReadout(const Program& p);
 
 }  // namespace vantro

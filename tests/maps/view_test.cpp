@@ -310,6 +310,21 @@ TEST_F(ZoomTest, ScaleBarOnTheBottomRow) {
   EXPECT_EQ(s.Row(25).substr(15, 25), "|<-- .125 Statute Mi -->|");
 }
 
+TEST(ScaleBarTest, TheCursorReadOutShowsTheRangeInFourColumns) {
+  MapScreen s;
+  const struct {
+    float range;
+    const char* text;
+  } cases[] = {{64, " Rng  64 Miles  "},
+               {8192, " Rng8192 Miles  "},
+               {0.125f, " Rng.125 Miles  "},
+               {0.25f, " Rng .25 Miles  "}};
+  for (const auto& c : cases) {
+    s.p.view.ViewRange = c.range;
+    EXPECT_EQ(RangeReadout(s.p), c.text);
+  }
+}
+
 TEST(ScaleBarTest, TheShortScreenPutsTheUnderlineOnItsLastLine) {
   MapScreen s(Geometry::k200);
   s.LoadFixtureList();
