@@ -38,7 +38,11 @@ class SnoopingKeyboard : public platform::Keyboard {
   SnoopingKeyboard(const platform::Surface& screen, const Program& p) : screen_(screen), p_(p) {}
   std::string ReadKey() override {
     std::string bottom = Trimmed(screen_.TextRow(p_.core.ScreenRows));
-    if (!bottom.empty() && (seen.empty() || seen.back() != bottom)) seen.push_back(bottom);
+    if (!bottom.empty() && (seen.empty() || seen.back() != bottom)) {
+      seen.push_back(bottom);
+      // The colour of the frame's top edge over the bottom row.
+      frames.push_back(screen_.Point(320, (p_.core.ScreenRows - 1) * p_.core.CharHeight));
+    }
     if (keys.empty()) return {};
     std::string key = keys.front();
     keys.pop_front();
@@ -46,6 +50,7 @@ class SnoopingKeyboard : public platform::Keyboard {
   }
   std::deque<std::string> keys;
   std::vector<std::string> seen;
+  std::vector<int> frames;
 
  private:
   const platform::Surface& screen_;
@@ -97,8 +102,10 @@ TEST(Menu, IsOfferedOnTheBottomRowInAYellowFrameAndThenBlanked) {
   EXPECT_EQ(Menu(s.p, "TEST MENU:  One, Two"), "X");
   ASSERT_EQ(s.kb.seen.size(), 1u);
   EXPECT_EQ(s.kb.seen[0], " TEST MENU:  One, Two ? _");
+  EXPECT_EQ(s.kb.frames[0], 14);
+  // Blanking the row takes the frame with it.
   EXPECT_EQ(Trimmed(s.tp.screen.TextRow(25)), "");
-  EXPECT_EQ(s.tp.screen.Point(320, 24 * 14), 14);  // the frame's top edge stays
+  EXPECT_EQ(s.tp.screen.Point(320, 24 * 14), 0);
 }
 
 // ---- Typed answers
@@ -293,7 +300,7 @@ TEST(Menus, ShowJustSetsTheFilter) {
   s.tp.keyboard.PushText("jl");
   KeyboardDispatch(s.p);
   EXPECT_EQ(s.p.core.FadeOn, kOn);
-  EXPECT_EQ(s.p.screens.ShowAll, kOff);
+  EXPECT_EQ(s.p.screens.ShowJustFilter, "DoL");
 }
 
 // ---- F7, the shell and quitting
