@@ -6,6 +6,8 @@
 #include "core/program.h"
 #include "core/startup.h"
 #include "core/waits.h"
+#include "tnc/tnc_init.h"
+#include "tnc/transmit.h"
 
 namespace vantro::later {
 
@@ -22,16 +24,12 @@ void FirstTimeSetup(Program&) {
   // the station starts with the built-in settings.
 }
 
-void InitTnc(Program&) {
-  // The TNC's command sequences are sent once the TNC set-up is part of the program.
+void InitTnc(Program& p) {
+  vantro::InitTnc(p);
 }
 
 void FlushTnc(Program& p) {
-  // Discards what the TNC has sent so far, with the partial line the receive path holds.
-  if (!IsOn(p.core.TncEnabled)) return;
-  TncWait(p, 0.02);
-  p.rx.TncPending.clear();
-  ReadChars(p, kTncChannel, Waiting(p, kTncChannel));
+  vantro::FlushTnc(p);
 }
 
 void NetconBanner(Program&) {
@@ -43,12 +41,12 @@ void QuitSequence(Program& p) {
   ProgramEnd(p);
 }
 
-void TransmitPass(Program&) {
-  // Own packets are sent once the transmission pass is part of the program.
+void TransmitPass(Program& p) {
+  vantro::TransmitPass(p);
 }
 
-void SendOwnObject(Program&, char, int) {
-  // Own objects are sent once the transmission pass is part of the program.
+void SendOwnObject(Program& p, char type, int slot) {
+  vantro::SendOwnObject(p, type, slot);
 }
 
 void ReadMouse(Program&) {

@@ -18,6 +18,12 @@ std::string Notice(const platform::Surface& s) {
   return s.TextRow(1).substr(59, 21);
 }
 
+// One turn with the housekeeping pass (and its transmissions) kept out of the way.
+void TurnWithoutHousekeeping(Program& p) {
+  p.loop.LastHousekeepingTime = Clock(p);
+  MainLoopTurn(p);
+}
+
 TEST(MainLoopTurn, ReceivesOnlyWhenMoreThanNineCharactersWait) {
   struct Case {
     const char* waiting;
@@ -37,7 +43,7 @@ TEST(MainLoopTurn, ReceivesOnlyWhenMoreThanNineCharactersWait) {
     st.p.core.TncEnabled = c.enabled;
     st.p.core.TncMode = c.mode;
     tnc.Inject(c.waiting);
-    MainLoopTurn(st.p);
+    TurnWithoutHousekeeping(st.p);
     EXPECT_EQ(tnc.Waiting(), c.left) << c.waiting << " " << c.mode << " " << c.enabled;
   }
 }
@@ -64,7 +70,7 @@ TEST(MainLoopTurn, ServesTheTncBeforeTheKeyboard) {
   keyboard.tnc = tnc.get();
   p.ports.tnc = std::move(tnc);
   p.core.TncEnabled = kOn;
-  MainLoopTurn(p);
+  TurnWithoutHousekeeping(p);
   EXPECT_EQ(keyboard.waiting_when_asked, std::vector<int>{0});
 }
 
@@ -80,11 +86,13 @@ TEST(MainLoopTurn, ClearsTheErrorFlagAndThePendingLine) {
 TEST(MainLoop, HousekeepingKeepsRunningAcrossMidnight) {
   Station st;
   st.SetTime(23, 59, 40);
+  st.p.core.TransmitOn = kOff;  // the loop's timing alone, without the sends' own waits
   std::vector<double> passes;
   while (st.tp.clock.Now().day == 20 || Clock(st.p) < 30) {
     const double before = st.p.loop.LastHousekeepingTime;
     MainLoopTurn(st.p);
-    if (st.p.loop.LastHousekeepingTime != before) passes.push_back(Clock(st.p));
+    // The pass notes its start; its transmissions may take a moment after that.
+    if (st.p.loop.LastHousekeepingTime != before) passes.push_back(st.p.loop.LastHousekeepingTime);
     IdleUntilNextDuty(st.p);
   }
   // Every five seconds (the test is "more than 5"), before and after midnight alike; at
@@ -138,28 +146,27 @@ TEST(MainLoopTurn, SharedPortGoesToTheGpsAndBackNoEarlierThanTwoSeconds) {
   Station st;
   st.AttachTnc();
   st.p.core.HspMode = kOn;
-  st.p.loop.LastHousekeepingTime = 1e9;  // no housekeeping in the way
   const int both = platform::kMcrDtr | platform::kMcrRts;
 
-  MainLoopTurn(st.p);
+  TurnWithoutHousekeeping(st.p);
   EXPECT_EQ(ReadMcr(st.p), platform::kMcrRts) << "DTR dropped: the GPS has the port";
   EXPECT_EQ(Notice(st.tp.screen), " Toggling for NMEA...");
   EXPECT_EQ(st.p.loop.HspSwitchTime, Clock(st.p));
 
   st.tp.clock.Advance(1.9);
-  MainLoopTurn(st.p);
+  TurnWithoutHousekeeping(st.p);
   EXPECT_EQ(ReadMcr(st.p), platform::kMcrRts);
 
   st.tp.clock.Advance(0.2);
-  MainLoopTurn(st.p);
+  TurnWithoutHousekeeping(st.p);
   EXPECT_EQ(ReadMcr(st.p), both) << "back to the TNC";
   EXPECT_EQ(st.p.loop.LastDeviceReadTime, Clock(st.p));
 
   st.tp.clock.Advance(29);
-  MainLoopTurn(st.p);
+  TurnWithoutHousekeeping(st.p);
   EXPECT_EQ(ReadMcr(st.p), both) << "the refresh period has not passed";
   st.tp.clock.Advance(1.1);
-  MainLoopTurn(st.p);
+  TurnWithoutHousekeeping(st.p);
   EXPECT_EQ(ReadMcr(st.p), platform::kMcrRts);
 }
 
@@ -167,6 +174,7 @@ TEST(MainLoopTurn, GpsReadDiscardsAFloodAndReadsWhileSentencesWait) {
   Station st;
   platform::LoopbackChannel& gps = st.AttachDevice();
   st.p.core.GpsMode = kOn;
+  st.p.core.TransmitOn = kOff;  // the pass after the read sends nothing over the notice
   // 14 sentences of 50 characters each with CR LF.
   const std::string sentence = "$GPGLL,3900.000,N,07630.000,W,120000,A,A*0000000\r\n";
   ASSERT_EQ(sentence.size(), 50u);
@@ -235,6 +243,7 @@ TEST(Housekeeping, HfDoublesTheDelayFactor) {
 TEST(Housekeeping, RefreshesTheTimeStamps) {
   Station st;
   st.SetTime(13, 7, 0);
+  st.p.core.TransmitOn = kOff;
   Housekeeping(st.p);
   EXPECT_EQ(st.p.stamps.StationTime, "201307");
   EXPECT_EQ(st.p.loop.LastHousekeepingTime, Clock(st.p));
@@ -249,15 +258,19 @@ TEST(ObjectCycle, StepsOnePointerAtATimeAndWrapsToSlotOne) {
     t.PositsList[slot].Assign("OBJ" + std::to_string(slot));
     t.PositsList[slot].data()[17] = types[slot];
   }
+  platform::LoopbackChannel& tnc = st.AttachTnc();
   st.p.loop.CyclePointer = 1;
   st.p.loop.CyclePeriod = 10;
-  // Each step moves the pointer by one and sends the first object from there.
+  // Each step moves the pointer by one and sends the first object from there, once, as "*".
   const std::pair<int, int> steps[] = {{2, 4}, {3, 4}, {4, 4}, {5, 0}, {1, 1}, {2, 4}};
   for (const auto& [pointer, sent] : steps) {
     st.tp.clock.Advance(10.5);
+    tnc.written.clear();
     EXPECT_EQ(ObjectCycleStep(st.p), sent) << pointer;
     EXPECT_EQ(st.p.loop.CyclePointer, pointer);
     EXPECT_EQ(st.p.core.LastKey, "");
+    const std::string object = sent ? "OBJ" + std::to_string(sent) + "     *\r" : "";
+    EXPECT_EQ(tnc.written, object) << pointer;
   }
   EXPECT_EQ(ObjectCycleStep(st.p), 0) << "the period has not passed";
   EXPECT_EQ(st.p.loop.CyclePointer, 2);
@@ -273,7 +286,8 @@ TEST(ObjectCycle, KeepsSteppingAfterMidnight) {
   st.p.loop.LastCycleTime = 86390;
   st.tp.clock.SetTimeOfDay(5);
   EXPECT_EQ(ObjectCycleStep(st.p), 1);
-  EXPECT_EQ(st.p.loop.LastCycleTime, 5);
+  EXPECT_GE(st.p.loop.LastCycleTime, 5) << "taken after the send";
+  EXPECT_LT(st.p.loop.LastCycleTime, 10);
 }
 
 TEST(ObjectCycle, SwitchGoesOnWithAPeriodAndOff) {
