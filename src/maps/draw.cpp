@@ -152,7 +152,8 @@ void PltLines(Program& p) {
   MapDrawing& d = p.drawing;
   if (!IsOn(d.OverlayFlag)) {
     // Draw on the map page while the old picture stays in view; RedrawMap shows the page when
-    // the stations are on it too.
+    // the stations are on it too.  (With one page the front end still shows the screen only
+    // while the program waits, so a redraw is never seen half done.)
     s.SetPages(MapPage(p), s.visual_page());
     s.Cls(p.core.BackColour);
     p.view.CursorX = 0;

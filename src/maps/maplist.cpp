@@ -24,7 +24,7 @@ namespace {
 constexpr std::string_view kBeginLine = "* BEGIN *";
 constexpr double kTooManyMapsWait = 4;
 constexpr double kMissingMapWait = 1;
-// How long a message that ends the program stays on the screen (a key ends it sooner).
+// How long a message that ends the program stays on the screen.
 constexpr double kStopMessageWait = 5;
 
 std::string Padded(std::string_view name) {

@@ -166,6 +166,24 @@ TEST(MapSelectionTest, TheMostDetailedCoveringMapWins) {
   }
 }
 
+TEST(MapSelectionTest, AMapExactlyAsLargeAsNeededDoesNotCover) {
+  MapScreen s;
+  s.Write("MAPLIST.VNT", List({"REGION.MAP, 39, 76.5, 400", "CITY.MAP, 39.5, 76.5, 40"}));
+  LoadMapList(s.p, true);
+  const struct {
+    float lat, range;
+    int entry;
+  } cases[] = {
+      {39.5f, 40, 1},                       // centred: 0 + 40 is not less than 40
+      {39.5f, 39.5f, 2},  {39.75f, 25, 1},  // 15 miles north: 15 + 25 is not less than 40
+      {39.75f, 24.5f, 2}, {39.25f, 25, 1},  // and south
+  };
+  for (const auto& c : cases) {
+    s.View(c.lat, 76.5f, c.range);
+    EXPECT_EQ(s.p.maps.CurrentEntry, c.entry) << c.lat << " " << c.range;
+  }
+}
+
 TEST(MapSelectionTest, CoverageEastWestShrinksWithTheCosineOfTheCentre) {
   MapScreen s;
   s.LoadFixtureList();
