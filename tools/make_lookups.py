@@ -40,6 +40,7 @@ def parse_cty(path):
     with open(path, encoding="latin-1") as f:
         text = f.read()
     prefixes = {}
+    calls = {}
     for block in text.split(";"):
         if ":" not in block:
             continue
@@ -51,6 +52,9 @@ def parse_cty(path):
         if primary.startswith("*"):
             continue  # entities counted only by one contest, overlapping real ones
         lat, lon = float(fields[4]), float(fields[5])
+        # How many prefixes and single calls the file knows for a country is a fair measure
+        # of how often it is heard.
+        calls[name] = fields[8].count(",") + 1
         for item in fields[8].replace("\n", "").split(","):
             item = item.strip()
             if not item or item.startswith("="):
@@ -59,9 +63,13 @@ def parse_cty(path):
             prefix = re.sub(r"[\(\[<{~].*", "", item).upper()
             if not prefix or len(prefix) > 3 or not re.fullmatch("[0-9A-Z]+", prefix):
                 continue
+            if name == "Asiatic Russia" and len(prefix) == 3 and prefix[:2] not in ("UA", "RA"):
+                # Every Russian block has Asian districts; only the common UA and RA blocks
+                # are worth the table's room.
+                continue
             where = (float(own.group(1)), float(own.group(2))) if own else (lat, lon)
             prefixes.setdefault(prefix, (where[0], where[1], name))
-    return prefixes
+    return prefixes, calls
 
 
 def after_block(prefix):
@@ -91,7 +99,7 @@ def reachable(prefix):
     return True
 
 
-def merge_near(table, limit):
+def merge_near(table, limit, calls):
     """Drops the entries that move a spot the least (a country that starts next to one in
     the same area) until the table fits: a spot only needs to land in the right area.
     Returns the table and the largest move, in degrees."""
@@ -102,9 +110,12 @@ def merge_near(table, limit):
         return math.hypot(a[1] - b[1], (a[2] - b[2]) * math.cos(math.radians(a[1])))
 
     def cost(i):
-        # Blocks of one or two characters are whole countries with many stations; the
-        # three-character ones are mostly islands with a few.
-        return move(i) * (4.0 if len(table[i][0]) <= 2 else 1.0)
+        # Moving the spots of a busy country costs more than those of a rare island.
+        # Blocks of one character are the biggest countries, of two whole countries; those of
+        # three mostly
+        # islands or districts.
+        short = {1: 12.0, 2: 4.0}.get(len(table[i][0]), 1.0)
+        return move(i) * (short + math.log10(1.0 + calls.get(table[i][3], 0)))
 
     worst = 0.0
     while len(table) > limit:
@@ -147,7 +158,8 @@ def prefix_table(prefixes):
 
 def dxcalls_text(cty_path):
     table = [None] * 20
-    table, threshold = merge_near(prefix_table(parse_cty(cty_path)), MAX_PREFIXES - len(table))
+    prefixes, calls = parse_cty(cty_path)
+    table, threshold = merge_near(prefix_table(prefixes), MAX_PREFIXES - len(table), calls)
     table = [("#" + d, *US_DISTRICTS[d], "USA") for d in sorted(US_DISTRICTS)] + \
         [("*" + d, *CANADA_DISTRICTS[d], "Canada") for d in sorted(CANADA_DISTRICTS)] + table
     if len(table) > MAX_PREFIXES:

@@ -196,9 +196,11 @@ def read_cities(path):
 # Places
 
 
-def country_places(src):
+def country_places(src, min_area=0.0):
     out = []
     for r in src.countries:
+        if r.area < min_area:
+            continue
         x, y = r.label_point()
         out.append(mc.Place(r.name, y, -x, 1e13 + r.area))
     return out
@@ -350,9 +352,13 @@ class Builder:
         self.big_cities = [p for p in self.cities if p.weight >= 200000]
 
     def build(self, name, title, lat, lon, rng, features, places, detail, level):
-        """One map file (built once even when several lists name it)."""
+        """One map file (built once even when several lists name it).  Maps below the
+        national level are the most detailed somewhere and must draw at the closest range."""
         if name not in self.built:
-            result = mc.make_map(name, title, lat, lon, rng, features, places, detail)
+            min_units = None if level in ("world", "cont", "nation", "region") else \
+                320.0 / mc.SMALLEST_RANGE
+            result = mc.make_map(name, title, lat, lon, rng, features, places, detail,
+                                 min_units=min_units)
             mc.write_map(result, os.path.join(self.out, "MAPS"))
             self.built[name] = result
             print("%-13s %-5s range %7g  %4d records %3d labels  %5d units  tolerance %.4f"
@@ -362,7 +368,8 @@ class Builder:
 
     def world_and_continents(self):
         w = self.src.world["50m"]
-        entries = [self.build("WORLD.MAP", "World", 0.0, 0.0, 20000.0, w, self.countries,
+        entries = [self.build("WORLD.MAP", "World", 0.0, 0.0, 20000.0, w,
+                              country_places(self.src, 20.0),
                               2048.0, "world").entry("World")]
         for name, title, lat, lon, rng in CONTINENTS:
             features = w + ([self.src.states_feature] if name == "NAMERICA.MAP" else [])
@@ -443,14 +450,13 @@ class Builder:
         for r in self.src.countries:
             if r.name not in names:
                 continue
-            rings = []
-            for ring in r.rings:
-                s, n, lo, hi = r.bbox([ring])
-                if s < box.north and n > box.south and -hi < box.west and -lo > box.east:
-                    rings.append(ring)
-            s, n, lo, hi = r.bbox(rings)
-            s, n = max(s, box.south), min(n, box.north)
-            e, w = max(-hi, box.east), min(-lo, box.west)
+            # The part of the country inside the region (Russia west of the Urals, not its
+            # whole span across the date line).
+            inside = [(y, -x) for ring in r.rings for x, y in ring if box.contains(y, -x)]
+            if not inside:
+                continue
+            s, n = min(p[0] for p in inside), max(p[0] for p in inside)
+            e, w = min(p[1] for p in inside), max(p[1] for p in inside)
             t = Tile(names[r.name] + ".MAP", r.name, s, n, e, w, level="cntry")
             t.rng = t.half_miles() + 256.0
             t.base = names[r.name]
@@ -488,7 +494,7 @@ EUROPE_COUNTRIES = {
     "United Kingdom": "GB",
 }
 OCEANIA_COUNTRIES = {"Australia": "VK", "New Zealand": "ZL", "New Caledonia": "FK",
-                     "Fiji": "FJ", "Vanuatu": "YJ", "Papua New Guinea": "P2"}
+                     "Papua New Guinea": "P2"}
 
 
 def write_text(path, text):

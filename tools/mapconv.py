@@ -80,7 +80,8 @@ def data_box(lat, lon, rng, scale=1.0):
     """The area whose lines a map of this centre and range must hold: every screen that the
     map is chosen for lies inside it."""
     half_lat = HALF_HEIGHT_MILES * rng * scale / MILES_PER_DEG
-    south, north = max(-90.0, lat - half_lat), min(90.0, lat + half_lat)
+    # Beyond 84 degrees there is only the closing edge of the polar polygons to draw.
+    south, north = max(-84.0, lat - half_lat), min(84.0, lat + half_lat)
     # The view may sit at the poleward edge of the map's cover, where a degree of longitude
     # is narrowest; beyond 60 degrees the projection is too stretched to be worth following.
     edge = min(60.0, max(abs(south), abs(north)))
@@ -257,7 +258,13 @@ def range_levels(top, bottom=SMALLEST_RANGE):
     return levels
 
 
-def choose_labels(places, centre_lat, centre_lon, top_range, box, limit=MAX_LABELS):
+def city_threshold(level):
+    """The smallest town worth a label at a range: a few hundred people per mile of range."""
+    return 400.0 * level
+
+
+def choose_labels(places, centre_lat, centre_lon, top_range, box, limit=MAX_LABELS,
+                  finest=SMALLEST_RANGE):
     """Labels with a MaxRange each, so that at no range two of them crowd each other.
 
     Going from the widest range to the closest, the heaviest places that keep clear of every
@@ -271,7 +278,10 @@ def choose_labels(places, centre_lat, centre_lon, top_range, box, limit=MAX_LABE
     candidates.sort(key=lambda p: -p.weight)
     candidates = candidates[:4000]
     chosen = []  # (place, max_range)
-    for level in range_levels(min(top_range, 8192.0)):
+    levels = range_levels(min(top_range, 8192.0), min(max(finest, 4.0), top_range / 2))
+    for n, level in enumerate(levels):
+        # Share the labels out over the ranges, so that close views get their towns too.
+        quota = len(chosen) + max(1, (limit - len(chosen)) // (len(levels) - n))
         ppd = PIXELS_PER_DEG_AT_RANGE_1 / level
         sx, sy = ppd * ASPECT * coslat, ppd
 
@@ -286,9 +296,11 @@ def choose_labels(places, centre_lat, centre_lon, top_range, box, limit=MAX_LABE
         reach_n = top_range + (HALF_HEIGHT_MILES - 1.0) * level
         reach_e = top_range + (HALF_WIDTH_MILES - 1.0) * level
         for p in candidates:
-            if len(chosen) >= limit:
-                return chosen
+            if len(chosen) >= quota:
+                break
             if id(p) in taken:
+                continue
+            if p.weight < 1e12 and p.weight < city_threshold(level):
                 continue
             if (abs(p.lat - centre_lat) * MILES_PER_DEG > reach_n or
                     abs(p.lon - centre_lon) * MILES_PER_DEG * coslat > reach_e):
@@ -330,11 +342,17 @@ def num(value, digits=4):
 
 
 def make_map(name, title, lat, lon, rng, features, places, smallest_range, box=None,
-             max_records=MAX_RECORDS, label_limit=MAX_LABELS):
+             max_records=MAX_RECORDS, label_limit=MAX_LABELS, min_units=None):
     """Builds one map: lines cut to the map's area, simplified for the closest range it will be
     drawn at (or further when that is needed to stay within the record limit), the units per
     degree as fine as 16-bit coordinates allow, and the labels."""
     box = box or data_box(lat, lon, rng)
+    if min_units:
+        # A map that must draw at close ranges needs fine units, and 16-bit coordinates then
+        # reach only so far from the origin: its far margin is cut.
+        reach = 32700.0 / min_units
+        box = Box(max(box.south, lat - reach), min(box.north, lat + reach),
+                  max(box.east, lon - reach), min(box.west, lon + reach))
     coslat = math.cos(math.radians(lat))
     # Cut every line to the box, keeping colour order (later colours draw over earlier ones).
     # A point outside the map's own range shows only on screens of a wider range, so it needs
@@ -403,7 +421,7 @@ def make_map(name, title, lat, lon, rng, features, places, smallest_range, box=N
     if len(records) + 1 > max_records:
         raise ValueError("%s: %d records" % (name, len(records) + 1))
 
-    labels = choose_labels(places, lat, lon, rng, box, label_limit)
+    labels = choose_labels(places, lat, lon, rng, box, label_limit, smallest_range)
     return MapResult(name, lat, lon, rng, units, records,
                      [(p.text, p.lat, p.lon, r) for p, r in labels], tolerance, title)
 
