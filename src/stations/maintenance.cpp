@@ -84,10 +84,10 @@ void Toggle(float& mark) {
   mark = mark != 0 ? 0 : -1;
 }
 
-// Frames the row under the cursor while its commands are offered.
-void FramePickedRow(Program& p) {
-  const int row = ListCursorRow(p);
-  if (row >= kListFirstRow && row <= kListLastRow) FrameTextRows(p, row, row, kPickColour);
+// Frames the row under the cursor while its commands are offered, and takes the frame away.
+void FramePickedRow(Program& p, int row, bool on) {
+  if (row >= kListFirstRow && row <= kListLastRow)
+    FrameTextRows(p, row, row, on ? kPickColour : p.core.BackColour);
 }
 
 // The map range suited to a station's symbol when it is shown: a DX spot the whole continent,
@@ -202,7 +202,8 @@ void StationCommands(Program& p) {
   const int slot = ListCursorSlot(p, p.screens.PositsTop);
   if (slot < 0 || slot > t.PositsCount || p.core.DisplayPage.ends_with("J")) return;
   t.PositsIndex = slot;
-  FramePickedRow(p);
+  const int picked_row = ListCursorRow(p);
+  FramePickedRow(p, picked_row, true);
   links::ShowHooked(p, slot);
   const std::string key = Menu(p, kStationMenu);
   PositRecord& rec = t.PositsList[slot];
@@ -249,6 +250,7 @@ void StationCommands(Program& p) {
   p.core.PendingInput.clear();
   BlankRow(p, p.core.ScreenRows);
   if (!p.core.DisplayPage.starts_with("POSITS")) return;
+  FramePickedRow(p, picked_row, false);
   if (deleted) {
     // The rows from the deleted one to the end of the page move up by one; the cursor stays on
     // its row, which now holds the next station.
@@ -275,7 +277,8 @@ void LatestCommands(Program& p) {
   if (slot < 0 || slot > t.LatestCount) return;
   t.LatestIndex = slot;
   const std::string call(Field(t.LatestList[slot], 1, 10));
-  FramePickedRow(p);
+  const int picked_row = ListCursorRow(p);
+  FramePickedRow(p, picked_row, true);
   FindPosits(p, call);
   if (t.PositsIndex >= 0) links::ShowHooked(p, t.PositsIndex);
   const std::string key = Menu(p, kLatestMenu);
@@ -297,6 +300,7 @@ void LatestCommands(Program& p) {
   } else {
     p.core.PendingInput.clear();
     BlankRow(p, p.core.ScreenRows);
+    FramePickedRow(p, picked_row, false);
   }
 }
 
