@@ -80,14 +80,12 @@ int Run(int argc, char** argv) {
   SoundLog quiet_speaker;
 #ifdef VANTRO_HAVE_DESKTOP
   std::unique_ptr<Desktop> desktop;
-  std::optional<SignalEndingHost> desktop_host;
   if (!options.headless) {
     desktop = Desktop::Open(screen, clock, &error);
     if (desktop) {
       keyboard = &desktop->keyboard();
       speaker = &desktop->speaker();
-      desktop_host.emplace(desktop->host(), signal_fd);
-      host = &*desktop_host;
+      host = &desktop->host();
     } else {
       std::fprintf(stderr, "vantro: no window (%s); running headless\n", error.c_str());
     }
@@ -96,21 +94,24 @@ int Run(int argc, char** argv) {
   if (!options.headless)
     std::fprintf(stderr, "vantro: this build has no desktop window; running headless\n");
 #endif
-  std::optional<HeadlessHost> headless_host;
+  HeadlessHost headless_host;
   if (host == nullptr) {
-    headless_host.emplace(script_keyboard.get(), signal_fd);
-    host = &*headless_host;
+    host = &headless_host;
     keyboard = &silent_keyboard;
     speaker = &quiet_speaker;
   }
   if (script_keyboard) keyboard = script_keyboard.get();
+  ScriptHost script_host(*host, script_keyboard.get(), signal_fd);
+  host = &script_host;
   SoundLog sound_log(speaker);
   if (!options.sound_log.empty()) {
     if (!sound_log.Open(options.sound_log))
       return Fail(1, options.sound_log + ": cannot create the sound log");
     speaker = &sound_log;
   }
-  TerminalShell shell(*host);
+  TerminalShell terminal_shell(*host);
+  NoShell no_shell;
+  Shell& shell = script_keyboard ? static_cast<Shell&>(no_shell) : terminal_shell;
 
   Platform platform{screen, *keyboard, clock, *speaker, files, shell, *host, ports, random};
   int code = 0;

@@ -13,6 +13,12 @@ class Shell {
   virtual int Run() = 0;
 };
 
+// No shell at all: a scripted run has nobody at the terminal to type into one.
+class NoShell : public Shell {
+ public:
+  int Run() override { return -1; }
+};
+
 // $SHELL (or /bin/sh) in the program's own terminal, with the host stepped aside meanwhile.
 class TerminalShell : public Shell {
  public:

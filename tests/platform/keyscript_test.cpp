@@ -1,5 +1,6 @@
 // Key scripts: the tokens, their errors, and playing a script into the program.
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -139,7 +140,7 @@ TEST(HeadlessHostTest, WakesForADescriptorWithBytesAndForAReadyKey) {
   int pipe_fds[2];
   ASSERT_EQ(::pipe(pipe_fds), 0);
   ASSERT_EQ(::write(pipe_fds[1], "x", 1), 1);
-  HeadlessHost host(nullptr, -1);
+  HeadlessHost host;
   host.Idle(600, {-1, pipe_fds[0]});  // returns because the pipe is readable
   ::close(pipe_fds[0]);
   ::close(pipe_fds[1]);
@@ -149,9 +150,22 @@ TEST(HeadlessHostTest, WakesForADescriptorWithBytesAndForAReadyKey) {
   auto steps = ParseKeyScript("k", "k", &error);
   ASSERT_TRUE(steps);
   ScriptKeyboard keys(std::move(*steps), t.clock, t.screen);
-  HeadlessHost scripted(&keys, -1);
+  ScriptHost scripted(host, &keys, -1);
   scripted.Idle(600, {});  // a key is ready
   EXPECT_EQ(keys.ReadKey(), "k");
+}
+
+TEST(HeadlessHostTest, AnEndSignalEndsTheProgramOnceThroughTheNormalEnd) {
+  int signal_fd = InstallEndSignals();
+  ASSERT_GE(signal_fd, 0);
+  HeadlessHost inner;
+  ScriptHost host(inner, nullptr, signal_fd);
+  ASSERT_EQ(::raise(SIGTERM), 0);
+  EXPECT_THROW(host.Idle(600, {}), ExitRequest);
+  // Taken once: waits in the program's own end still work.
+  host.Idle(0, {});
+  ASSERT_EQ(::raise(SIGINT), 0);
+  EXPECT_THROW(host.Idle(600, {}), ExitRequest);
 }
 
 TEST(SoundLogTest, OneLinePerToneAndForwarded) {

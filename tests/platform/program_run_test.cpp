@@ -62,17 +62,22 @@ Result RunProgram(const std::vector<std::string>& args, const fs::path& scratch,
   return r;
 }
 
-// Waits until the process has its handler for `signal` in place (the caught-signal mask of
-// /proc/PID/status), so the signal is not sent before the program can take it.
+// Waits until the process runs the program (not the test's own copy before exec, which has the
+// test's handlers) and has its handler for `signal` in place, so the signal is not sent before
+// the program can take it.
 void WaitUntilCatching(pid_t pid, int signal) {
+  std::string proc = "/proc/" + std::to_string(pid);
   auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (std::chrono::steady_clock::now() < give_up) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-      if (line.rfind("SigCgt:", 0) != 0) continue;
-      unsigned long long mask = std::stoull(line.substr(7), nullptr, 16);
-      if (mask & (1ULL << (signal - 1))) return;
+    std::error_code ec;
+    if (fs::read_symlink(proc + "/exe", ec) == fs::canonical(ProgramPath(), ec)) {
+      std::ifstream status(proc + "/status");
+      std::string line;
+      while (std::getline(status, line)) {
+        if (line.rfind("SigCgt:", 0) != 0) continue;
+        unsigned long long mask = std::stoull(line.substr(7), nullptr, 16);
+        if (mask & (1ULL << (signal - 1))) return;
+      }
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }

@@ -31,17 +31,6 @@ void OnEndSignal(int) {
   }
 }
 
-// Waits for one of the descriptors or the timeout; EINTR (a signal) just ends the wait early.
-void PollFor(double seconds, const std::vector<int>& fds, int extra_fd) {
-  std::vector<pollfd> wanted;
-  for (int fd : fds) {
-    if (fd >= 0) wanted.push_back({fd, POLLIN, 0});
-  }
-  if (extra_fd >= 0) wanted.push_back({extra_fd, POLLIN, 0});
-  int timeout_ms = seconds <= 0 ? 0 : static_cast<int>(std::ceil(std::min(seconds, 3600.0) * 1000));
-  ::poll(wanted.data(), wanted.size(), timeout_ms);
-}
-
 }  // namespace
 
 std::string ToneLine(double frequency, double ticks) {
@@ -91,6 +80,16 @@ bool TakeEndSignal() {
 }
 
 void HeadlessHost::Idle(double seconds, const std::vector<int>& fds) {
+  std::vector<pollfd> wanted;
+  for (int fd : fds) {
+    if (fd >= 0) wanted.push_back({fd, POLLIN, 0});
+  }
+  int timeout_ms = seconds <= 0 ? 0 : static_cast<int>(std::ceil(std::min(seconds, 3600.0) * 1000));
+  // A signal interrupts the wait (EINTR); the caller sees it through the signal descriptor.
+  ::poll(wanted.data(), wanted.size(), timeout_ms);
+}
+
+void ScriptHost::Idle(double seconds, const std::vector<int>& fds) {
   if (TakeEndSignal()) throw ExitRequest{0};
   if (script_ != nullptr) {
     double next = script_->NextStepIn();
@@ -105,12 +104,6 @@ void HeadlessHost::Idle(double seconds, const std::vector<int>& fds) {
       seconds = std::min(seconds, next);
     }
   }
-  PollFor(seconds, fds, extra_fd_);
-  if (TakeEndSignal()) throw ExitRequest{0};
-}
-
-void SignalEndingHost::Idle(double seconds, const std::vector<int>& fds) {
-  if (TakeEndSignal()) throw ExitRequest{0};
   std::vector<int> all = fds;
   if (signal_fd_ >= 0) all.push_back(signal_fd_);
   inner_.Idle(seconds, all);

@@ -47,23 +47,20 @@ int InstallEndSignals();
 // True once after a signal came (and empties the pipe).
 bool TakeEndSignal();
 
+// Waits in poll() on the program's descriptors; there is no window to present.
 class HeadlessHost : public Host {
  public:
-  // `script` may be null.  `extra_fd` (-1 for none) is also waited on, e.g. the signal pipe.
-  HeadlessHost(ScriptKeyboard* script, int extra_fd) : script_(script), extra_fd_(extra_fd) {}
   void Idle(double seconds, const std::vector<int>& fds) override;
   void Present() override {}
-
- private:
-  ScriptKeyboard* script_;
-  int extra_fd_;
-  uint64_t reads_at_early_return_ = ~uint64_t{0};
 };
 
-// Wraps another host (the desktop window) so that SIGINT and SIGTERM end the program normally.
-class SignalEndingHost : public Host {
+// Wraps the host of either front end with what the command line adds: a key script whose next
+// key or step wakes the wait, and SIGINT/SIGTERM ending the program normally.
+class ScriptHost : public Host {
  public:
-  SignalEndingHost(Host& inner, int signal_fd) : inner_(inner), signal_fd_(signal_fd) {}
+  // `script` may be null; `signal_fd` (-1 for none) is waited on as well.
+  ScriptHost(Host& inner, ScriptKeyboard* script, int signal_fd)
+      : inner_(inner), script_(script), signal_fd_(signal_fd) {}
   void Idle(double seconds, const std::vector<int>& fds) override;
   void Present() override { inner_.Present(); }
   bool TakeCloseRequest() override { return inner_.TakeCloseRequest(); }
@@ -72,7 +69,9 @@ class SignalEndingHost : public Host {
 
  private:
   Host& inner_;
+  ScriptKeyboard* script_;
   int signal_fd_;
+  uint64_t reads_at_early_return_ = ~uint64_t{0};
 };
 
 // The end-of-run files: the shown page as PNG and the text grid.  Empty names are skipped;
