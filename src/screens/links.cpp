@@ -14,6 +14,9 @@
 #include "stations/record.h"
 #include "tnc/ports.h"
 #include "tnc/receive_hooks.h"
+#include "tnc/terminal.h"
+#include "tnc/tnc_init.h"
+#include "tnc/transmit.h"
 
 namespace vantro::links {
 
@@ -131,31 +134,31 @@ double NextMessageTime(const Program& p) {
 // ---- TNC and own packets
 
 void ChangeUnprotoPath(Program& p) {
-  NotYetImplemented(p);
+  vantro::ChangeUnprotoPath(p);
 }
 void SelectDigipath(Program& p) {
-  NotYetImplemented(p);
+  vantro::SelectDigipath(p, p.core.UnprotoPath);
 }
 void TncTerminal(Program& p, std::string_view mode, std::string_view text) {
-  hooks::TncTerminal(p, mode, text);
+  vantro::TncTerminal(p, mode, text);
 }
 void DeviceTerminal(Program& p) {
-  NotYetImplemented(p);
+  vantro::DeviceTerminal(p);
 }
 void PingCommand(Program& p) {
-  NotYetImplemented(p);
+  vantro::PingCommand(p);
 }
 void QueryCommand(Program& p) {
-  NotYetImplemented(p);
+  vantro::QueryCommand(p);
 }
 void InitTnc(Program& p) {
-  later::InitTnc(p);
+  vantro::InitTnc(p);
 }
 void SendingNotice(Program& p) {
-  p.transmit.LastSendTime = Clock(p);
+  vantro::SendingNotice(p);
 }
 void EnterBeaconText(Program& p) {
-  NotYetImplemented(p);
+  vantro::EnterBeaconText(p);
 }
 double LastSendTime(const Program& p) {
   return p.transmit.LastSendTime;
