@@ -365,6 +365,9 @@ void Surface::Locate(int row, int col) {
 void Surface::Colour(int foreground, int background) {
   fg_ = Ink(foreground);
   bg_ = Ink(background);
+  // On the two-colour screen yellow on blue would be white on white: the text then takes the
+  // other colour, so it reads as black on the white box drawn behind it.
+  if (mode_ == GraphicsMode::Mono200 && fg_ == bg_) fg_ = bg_ ^ 1;
 }
 
 void Surface::NewLine() {

@@ -421,6 +421,13 @@ TEST(Surface, MonoScreenHasTwoColours) {
   s.PrintAt(2, 1, "M");
   EXPECT_EQ(s.Point(5, 5), 1);
   EXPECT_TRUE(CellShows(s, 2, 1, 'M', 1, 0));
+  // Colours that both become white keep the text readable: black on white.
+  s.Colour(14, 1);
+  s.PrintAt(3, 1, "M");
+  EXPECT_TRUE(CellShows(s, 3, 1, 'M', 0, 1));
+  s.Colour(0, 0);
+  s.PrintAt(4, 1, "M");
+  EXPECT_TRUE(CellShows(s, 4, 1, 'M', 1, 0));
   s.Paint(50, 50, 9, 4);  // border 4 is white too: stops at the box
   EXPECT_EQ(s.Point(5, 5), 1);
   const Frame f = s.Render();
