@@ -91,10 +91,10 @@ std::string StatusLine1Text(const Program& p) {
   line += "| P-rate" + NumText(c.DeviceRefreshPeriod) + "/" + NumText(c.DeviceTxPeriod);
   line += IsOn(c.DgpsMode) ? "|DGPS" : "|dgps";
   line += "| MYA " + Fit(c.MyAlias, 11);
-  line += "| " + std::string(Mid(c.MapListName, 9, 4)) + "   ";
+  // The map list's extension, four columns wide: "MAPLIST.VNT" shows "VNT ".
+  line += "| " + Fit(Mid(c.MapListName + "   ", 9, 4), 4);
   line += IsOn(c.BeepsOff) ? "| beeps " : "| BEEPS ";
-  // The fields run past the last column; what does not fit is not shown (it would otherwise
-  // wrap onto status line 2).
+  // A long alias or number cannot push the line onto status line 2.
   if (line.size() > kColumns) line.resize(kColumns);
   return line;
 }

@@ -39,7 +39,7 @@ struct LinesCase {
 TEST(StatusLines, ShowEveryModeInItsField) {
   const LinesCase cases[] = {
       {"defaults", [](Program&) {},
-       "     | TNC | ScrnSvr | 15 | P-rate 30 / 600 |dgps| MYA            | VNT   | BEEP",
+       "     | TNC | ScrnSvr | 15 | P-rate 30 / 600 |dgps| MYA            | VNT | BEEPS",
        " xmt | LOG | UP | DR | cw | PFL| BCNS | VHF |FADE| VIA RELAY"},
       {"gps and arnav, everything switched",
        [](Program& p) {
@@ -61,7 +61,7 @@ TEST(StatusLines, ShowEveryModeInItsField) {
          c.HfMode = kOn;
          c.UnprotoPath = "NONE";
        },
-       "     |ARNAV| SCRNSVR | 20 | P-rate 5 / 60 |DGPS| MYA RELAY      | NOB   | beeps",
+       "     |ARNAV| SCRNSVR | 20 | P-rate 5 / 60 |DGPS| MYA RELAY      | NOB | beeps",
        " XMT | log | up | dr | CW | pfl| othr | HF  |fade| VIA NONE"},
       {"dx cluster wins over other packets, frequencies over cw",
        [](Program& p) {
@@ -69,7 +69,7 @@ TEST(StatusLines, ShowEveryModeInItsField) {
          p.screens.CwDxFreqs = kOn;
          p.core.WxMode = kOn;
        },
-       "     | WX  | ScrnSvr | 15 | P-rate 30 / 600 |dgps| MYA            | VNT   | BEEP",
+       "     | WX  | ScrnSvr | 15 | P-rate 30 / 600 |dgps| MYA            | VNT | BEEPS",
        " xmt | LOG | UP | DR |FREQ| PFL| *DX* | VHF |FADE| VIA RELAY"},
       {"ignore mode, a long path and a long alias",
        [](Program& p) {
@@ -78,7 +78,7 @@ TEST(StatusLines, ShowEveryModeInItsField) {
          p.core.UnprotoPath = "RELAY,WIDE,WIDE,K3ABC-1,W3XYZ";  // 30 characters
          p.core.MyAlias = "ABCDEFGHIJKLMNOP";
        },
-       "     | DF  | ScrnSvr | 15 | P-rate 30 / 600 |dgps| MYA ABCDEFGHIJK| VNT   | BEEP",
+       "     | DF  | ScrnSvr | 15 | P-rate 30 / 600 |dgps| MYA ABCDEFGHIJK| VNT | BEEPS",
        " xmt | LOG | UP | DR | cw | PFL|*SPCL*| VHF |FADE| VIA RELAY,WIDE,WIDE,K3ABC-1,"},
   };
   for (const LinesCase& c : cases) {
