@@ -46,7 +46,12 @@ bool SplitName(std::string_view name, std::vector<std::string>* parts) {
   std::string part;
   auto flush = [&]() -> bool {
     if (part == "..") return false;
-    if (!part.empty() && part != ".") parts->push_back(part);
+    if (!part.empty() && part != ".") {
+      // DOS ignores trailing dots and blanks: "CFIG65D." is the file CFIG65D.
+      while (!part.empty() && (part.back() == '.' || part.back() == ' ')) part.pop_back();
+      if (part.empty()) return false;  // "..." and the like name nothing
+      parts->push_back(part);
+    }
     part.clear();
     return true;
   };

@@ -36,10 +36,16 @@ TEST_F(FilesTest, NamesMapIntoTheWorkingDirectoryFindingExistingOnesIgnoringCase
     const char* dos_name;
     const char* host;  // relative to the working directory
   } cases[] = {
-      {"\\CFIG65D.VNT", "CFIG65D.VNT"},     {"cfig65d.vnt", "CFIG65D.VNT"},
-      {"maps\\usa.map", "MAPS/USA.MAP"},    {"/Maps/Usa.Map", "MAPS/USA.MAP"},
-      {"MAPS\\NEW.MAP", "MAPS/NEW.MAP"},    {"new\\deeper\\x.txt", "new/deeper/x.txt"},
-      {"MAPS\\.\\USA.MAP", "MAPS/USA.MAP"}, {"BAKS\\\\B1.BK", "BAKS/B1.BK"},
+      {"\\CFIG65D.VNT", "CFIG65D.VNT"},
+      {"cfig65d.vnt", "CFIG65D.VNT"},
+      {"maps\\usa.map", "MAPS/USA.MAP"},
+      {"/Maps/Usa.Map", "MAPS/USA.MAP"},
+      {"MAPS\\NEW.MAP", "MAPS/NEW.MAP"},
+      {"new\\deeper\\x.txt", "new/deeper/x.txt"},
+      {"MAPS\\.\\USA.MAP", "MAPS/USA.MAP"},
+      {"BAKS\\\\B1.BK", "BAKS/B1.BK"},
+      {"\\CFIG65D.", "CFIG65D"},
+      {"maps \\usa.map ", "MAPS/USA.MAP"},
   };
   for (const Case& c : cases) EXPECT_EQ(files_.Resolve(c.dos_name), t_.dir / c.host) << c.dos_name;
   EXPECT_TRUE(files_.Exists("maps\\USA.map"));
@@ -50,7 +56,7 @@ TEST_F(FilesTest, NamesMapIntoTheWorkingDirectoryFindingExistingOnesIgnoringCase
 TEST_F(FilesTest, NamesThatWouldLeaveTheWorkingDirectoryAreRefused) {
   for (const char* name :
        {"..\\outside.txt", "MAPS\\..\\..\\outside.txt", "../outside.txt", "..", "C:\\AUTOEXEC.BAT",
-        "C:CONFIG.SYS", "\\\\server\\share\\x", "//host/x", "", "\\"}) {
+        "C:CONFIG.SYS", "\\\\server\\share\\x", "//host/x", "", "\\", "MAPS\\...\\X"}) {
     EXPECT_TRUE(files_.Resolve(name).empty()) << name;
   }
   EXPECT_TRUE(files_.Resolve(std::string_view("MAPS\\a\0b", 8)).empty());
