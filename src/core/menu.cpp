@@ -51,7 +51,11 @@ void FrameTextRows(Program& p, int first, int last, int colour, int x1, int x2) 
 
 void PrintText(Program& p, int row, int col, std::string_view text) {
   p.io.screen.Colour(p.core.TextColour, p.core.BackColour);
-  p.io.screen.PrintAt(row, col, text);
+  // Texts from the air may hold line ends; shown, they would move the rest elsewhere.
+  std::string shown(text);
+  std::replace_if(
+      shown.begin(), shown.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+  p.io.screen.PrintAt(row, col, shown);
 }
 
 std::string UpperKey(std::string_view key) {

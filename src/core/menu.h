@@ -23,7 +23,8 @@ int MenuRow(const Program& p);    // ScreenRows
 // The outline of a box round text rows first..last from x1 to x2 (row edges as RowTop and
 // RowBottom of core/display.h give them).
 void FrameTextRows(Program& p, int first, int last, int colour, int x1 = 0, int x2 = 639);
-// Prints at (row, col) in the normal text colours (TextColour on BackColour).
+// Prints at (row, col) in the normal text colours (TextColour on BackColour); line ends in the
+// text are shown as blanks.
 void PrintText(Program& p, int row, int col, std::string_view text);
 
 // Upper-cases the letters of a key text (extended keys keep their leading 0).

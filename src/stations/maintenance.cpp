@@ -321,7 +321,7 @@ void OrderLists(Program& p) {
         continue;
       std::swap(t.LatestList[i], t.LatestList[j]);
       if (digis) std::swap(t.DigiList[i], t.DigiList[j]);
-      for (int col = 0; col <= t.HeardColumn; ++col)
+      for (int col = 0; col <= std::min(t.HeardColumn, kHeardColumns - 1); ++col)
         std::swap(t.HeardCounts[col][i], t.HeardCounts[col][j]);
     }
   }
@@ -355,7 +355,8 @@ void OrderLists(Program& p) {
 
 void HourlyHeardTick(Program& p) {
   StationTables& t = p.tables;
-  t.HeardColumn += 1;
+  // A column read back from a file could lie outside the grid.
+  t.HeardColumn = std::clamp(t.HeardColumn, 0, 23) + 1;
   const int hour = static_cast<int>(ValueOf(Mid(p.stamps.StationTime, 3, 2)));
   t.HeardCounts[t.HeardColumn][0] = static_cast<int16_t>(hour);
   if (t.HeardColumn > 23) {

@@ -289,5 +289,13 @@ TEST(HourlyHeardTick, KeepsThe23NewestHours) {
   EXPECT_EQ(p.tables.HeardCounts[23][1], 24);
 }
 
+TEST(HourlyHeardTick, AColumnOutsideTheGridIsBroughtBack) {
+  TestStation s;
+  s.p.tables.HeardColumn = 40;  // as a damaged backup file could leave it
+  HourlyHeardTick(s.p);
+  EXPECT_EQ(s.p.tables.HeardColumn, 23);
+  EXPECT_EQ(s.p.tables.HeardCounts[23][0], 12);
+}
+
 }  // namespace
 }  // namespace vantro

@@ -215,6 +215,15 @@ TEST(LatestList, WholeRecordsRunOntoTheNextRow) {
   EXPECT_EQ(s.tp.screen.TextRow(8), std::string(80, ' '));  // cut at 80, then the blank row
 }
 
+TEST(LatestList, LineEndsHeardInABeaconStayOnItsRow) {
+  TestStation s;
+  AddLatest(s.p, "K3ODD");
+  Put(s.p.tables.LatestList[1], kColBeaconText, "two\nlines\rhere");
+  ShowLatest(s.p);
+  EXPECT_EQ(s.tp.screen.TextRow(7).substr(0, 32), "K3ODD     201200 two lines here ");
+  EXPECT_EQ(s.tp.screen.TextRow(8), std::string(80, ' '));
+}
+
 TEST(DigiList, RecordWithoutHeaderGivesAnEmptyRow) {
   TestStation s;
   AddLatest(s.p, "K3ONE");
