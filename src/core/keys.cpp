@@ -90,7 +90,8 @@ void DeleteHookedOrDigis(Program& p) {
 
 void ControlsKey(Program& p) {
   const std::string key = ControlsMenu(p);
-  if (key == "R" || key == "F") links::PlotAllStations(p);
+  // Dead reckoning and fading change how stations are drawn; a list has none to redraw.
+  if ((key == "R" || key == "F") && p.core.DisplayPage == "MAP") links::PlotAllStations(p);
   if (key == "P") ShowPosits(p);
 }
 
