@@ -220,7 +220,9 @@ def city_places(src, min_population=0):
         if c["population"] < min_population:
             continue
         weight = c["population"]
-        if c["code"] == "PPLC":
+        if weight >= 1000000:
+            weight += 2e12  # the biggest cities before state names
+        elif c["code"] == "PPLC":
             weight *= 4  # capitals first
         elif c["code"] == "PPLA":
             weight *= 2
@@ -246,7 +248,10 @@ class Tile:
         self.base = name[:-4]
 
     def half_miles(self):
-        coslat = math.cos(math.radians(self.lat))
+        # East-west distances count with the cosine of the view's latitude: the widest at
+        # the tile's edge nearest the equator.
+        edge = 0.0 if self.south < 0 < self.north else min(abs(self.south), abs(self.north))
+        coslat = math.cos(math.radians(edge))
         return max((self.north - self.south) / 2 * mc.MILES_PER_DEG,
                    (self.west - self.east) / 2 * mc.MILES_PER_DEG * coslat)
 
@@ -517,7 +522,7 @@ def main():
         write_text(os.path.join(out, "MAPLIST.VNT"), b.usa_list())
     if "EUR" in lists:
         europe = Tile("EUROPEW.MAP", "Western and central Europe", 35.5, 60.0, -28.0, 10.0,
-                      1100.0, "region")
+                      1300.0, "region")
         write_text(os.path.join(out, "MAPLIST.EUR"), b.region_list(
             "Europe", europe, EUROPE_BOX, EUROPE_COUNTRIES, (50.0, -10.0, 1024.0)))
     if "AUS" in lists:

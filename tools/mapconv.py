@@ -300,7 +300,7 @@ def choose_labels(places, centre_lat, centre_lon, top_range, box, limit=MAX_LABE
                 break
             if id(p) in taken:
                 continue
-            if p.weight < 1e12 and p.weight < city_threshold(level):
+            if p.weight < 1e12 and p.weight < city_threshold(level):  # a town, not a region
                 continue
             if (abs(p.lat - centre_lat) * MILES_PER_DEG > reach_n or
                     abs(p.lon - centre_lon) * MILES_PER_DEG * coslat > reach_e):
@@ -350,7 +350,7 @@ def make_map(name, title, lat, lon, rng, features, places, smallest_range, box=N
     if min_units:
         # A map that must draw at close ranges needs fine units, and 16-bit coordinates then
         # reach only so far from the origin: its far margin is cut.
-        reach = 32700.0 / min_units
+        reach = 32600.0 / min_units
         box = Box(max(box.south, lat - reach), min(box.north, lat + reach),
                   max(box.east, lon - reach), min(box.west, lon + reach))
     coslat = math.cos(math.radians(lat))
