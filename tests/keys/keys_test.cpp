@@ -178,15 +178,7 @@ TEST(KeyboardDispatch, FiveRecallsItsViewAndDoesNothingElse) {
   s.p.core.DisplayPage = "LSL";
   // The recall draws the map, which needs a map list.
   testing::PlaySession(s, testing::kScreenFixtures + "bay_net.tnc");
-  s.p.io.files.MakeDir("MAPS");
-  for (const char* name : {"WORLD.MAP", "REGION.MAP", "CITY.MAP", "HARBOR.MAP"}) {
-    s.p.io.files.WriteAtomic(
-        std::string("MAPS\\") + name,
-        testing::ReadText(std::string(VANTRO_FIXTURES) + "/maps/MAPS/" + name));
-  }
-  s.p.io.files.WriteAtomic("MAPLIST.VNT",
-                           testing::ReadText(std::string(VANTRO_FIXTURES) + "/maps/MAPLIST.VNT"));
-  LoadMapList(s.p, true);
+  testing::InstallTestMaps(s);
   RunKey(s.p, "5");
   EXPECT_EQ(s.p.view.MapCenterLat, 39.5f);
   EXPECT_EQ(s.p.view.ViewRange, 16);
@@ -301,6 +293,73 @@ TEST(Menus, ShowJustSetsTheFilter) {
   KeyboardDispatch(s.p);
   EXPECT_EQ(s.p.core.FadeOn, kOn);
   EXPECT_EQ(s.p.screens.ShowJustFilter, "DoL");
+}
+
+// ---- The map keys
+
+// A mark on the map page that a redraw would clear.
+void MarkMapPage(platform::Surface& screen) {
+  const int active = screen.active_page(), visual = screen.visual_page();
+  screen.SetPages(1, visual);
+  screen.PSet(2, 200, 13);
+  screen.SetPages(active, visual);
+}
+bool MapPageMarked(platform::Surface& screen) {
+  const int active = screen.active_page(), visual = screen.visual_page();
+  screen.SetPages(1, visual);
+  const bool marked = screen.Point(2, 200) == 13;
+  screen.SetPages(active, visual);
+  return marked;
+}
+
+TEST(SpaceBar, ShowsTheKeptMapPageUnlessSomethingChanged) {
+  TestStation s;
+  s.p.core.SecondPage = kOn;
+  testing::InstallTestMaps(s);
+  RunKey(s.p, " ");  // the first time the map is drawn
+  EXPECT_EQ(s.p.core.DisplayPage, "MAP");
+  EXPECT_FALSE(s.p.screens.MapRedrawDue);
+
+  RunKey(s.p, "L");
+  EXPECT_EQ(s.tp.screen.visual_page(), 0);
+  MarkMapPage(s.tp.screen);
+  RunKey(s.p, " ");
+  EXPECT_EQ(s.p.core.DisplayPage, "MAP");
+  EXPECT_EQ(s.tp.screen.visual_page(), 1);
+  EXPECT_TRUE(MapPageMarked(s.tp.screen)) << "shown as kept, not drawn again";
+
+  // With a show-just filter in force the map must be drawn again with every station.
+  s.p.screens.ShowJustFilter = "DoM";
+  s.p.screens.ShowAll = kOff;
+  RunKey(s.p, " ");
+  EXPECT_FALSE(MapPageMarked(s.tp.screen));
+  EXPECT_EQ(s.p.screens.ShowJustFilter, "");
+  EXPECT_EQ(s.p.screens.ShowAll, kOn);
+
+  // After ZeroMem the kept page shows stations that are gone.
+  RunKey(s.p, "L");
+  MarkMapPage(s.tp.screen);
+  s.tp.keyboard.PushText("z");
+  RunKey(s.p, "F");
+  RunKey(s.p, " ");
+  EXPECT_FALSE(MapPageMarked(s.tp.screen));
+}
+
+TEST(GoKey, CentresOnTheTrackedStationCloseIn) {
+  TestStation s;
+  testing::InstallTestMaps(s);
+  AddPosits(s.p, "K3MOB");
+  Put(s.p.tables.PositsList[1], kColLatitude, "3915.00N/07630.00W>");
+  s.p.tables.TrackedIndex = 1;
+  s.p.view.ViewRange = 256;
+  RunKey(s.p, "P");
+  s.p.core.PendingInput.clear();
+  s.tp.keyboard.Push("G");
+  KeyboardDispatch(s.p);  // from a list: the range comes down and the map is drawn
+  EXPECT_EQ(s.p.core.DisplayPage, "MAP");
+  EXPECT_EQ(s.p.view.MapCenterLat, 39.25f);
+  EXPECT_EQ(s.p.view.MapCenterLon, 76.5f);
+  EXPECT_EQ(s.p.view.ViewRange, 32);
 }
 
 // ---- F7, the shell and quitting

@@ -207,16 +207,7 @@ TEST(LatestCommands, ActOnTheStationUnderTheCursor) {
       AppendBeaconLog(s.p, s.p.tables.LatestList[i].view());
     }
     if (c.with_position) AddPosits(s.p, "K3TWO");
-    // The map the commands switch to.
-    s.p.io.files.MakeDir("MAPS");
-    for (const char* name : {"WORLD.MAP", "REGION.MAP", "CITY.MAP", "HARBOR.MAP"}) {
-      s.p.io.files.WriteAtomic(
-          std::string("MAPS\\") + name,
-          testing::ReadText(std::string(VANTRO_FIXTURES) + "/maps/MAPS/" + name));
-    }
-    s.p.io.files.WriteAtomic("MAPLIST.VNT",
-                             testing::ReadText(std::string(VANTRO_FIXTURES) + "/maps/MAPLIST.VNT"));
-    LoadMapList(s.p, true);
+    testing::InstallTestMaps(s);  // the map the commands switch to
     ShowLatest(s.p);
     MoveListCursorRows(s.p, 2);
     s.tp.keyboard.PushText(c.keys);

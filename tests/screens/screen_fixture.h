@@ -16,6 +16,7 @@
 #include <string>
 
 #include "core/program.h"
+#include "maps/maplist.h"
 #include "platform/surface.h"
 #include "stations/station_fixture.h"
 
@@ -44,6 +45,17 @@ inline void PlaySession(TestStation& s, const std::string& path) {
     }
     s.Inject(line + "\r\n");
   }
+}
+
+// The fixture maps of the imaginary bay and their map list in the station's working folder,
+// loaded and drawn (the map is then on screen).
+inline void InstallTestMaps(TestStation& s) {
+  const std::string maps = std::string(VANTRO_FIXTURES) + "/maps/";
+  s.p.io.files.MakeDir("MAPS");
+  for (const char* name : {"WORLD.MAP", "REGION.MAP", "CITY.MAP", "HARBOR.MAP"})
+    s.p.io.files.WriteAtomic(std::string("MAPS\\") + name, ReadText(maps + "MAPS/" + name));
+  s.p.io.files.WriteAtomic("MAPLIST.VNT", ReadText(maps + "MAPLIST.VNT"));
+  LoadMapList(s.p, true);
 }
 
 // The shown page as text, one row a line, trailing blanks removed.
