@@ -570,7 +570,14 @@ void QuitCommand(Program& p) {
   p.core.DisplayPage = "OTHR";
   const int row = static_cast<int>(std::lround(0.4 * p.core.ScreenRows));
   PrintText(p, row, 1, " Hit RETURN to go back to program.  Hit Q to quit..");
-  if (UpperKey(WaitForKey(p)) == "Q") ProgramEnd(p);
+  // Closing the window once more while asked counts as Q.
+  p.io.host.Present();
+  for (;;) {
+    const std::string key = UpperKey(p.io.keyboard.ReadKey());
+    if (key == "Q" || p.io.host.TakeCloseRequest()) ProgramEnd(p);
+    if (!key.empty()) break;
+    p.io.host.Idle(0.5, {});
+  }
   // Back to the map.
   p.core.PendingInput = " ";
 }

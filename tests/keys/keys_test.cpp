@@ -406,6 +406,9 @@ TEST(Quit, EndsOnlyOnQ) {
   TestStation t;
   t.tp.keyboard.PushText("q");
   EXPECT_THROW(RunKey(t.p, "Q"), platform::ExitRequest);
+  TestStation closed;  // the window closed again while the question is up
+  closed.tp.host.close_requested = true;
+  EXPECT_THROW(RunKey(closed.p, "Q"), platform::ExitRequest);
 }
 
 }  // namespace
