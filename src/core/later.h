@@ -1,9 +1,10 @@
-// Where the start-up, the main loop and the housekeeping pass reach the work of subsystems that
-// are not part of the program yet.
+// Where the start-up, the main loop and the housekeeping pass reach the work of other
+// subsystems, some of which are not part of the program yet.
 //
-// Each function is the one place that work is called from here.  Until its subsystem exists
-// the body does nothing (or the least that keeps the station usable, as said on it); the
-// subsystem wires itself in by calling its own operation from the body.
+// Each function is the one place that work is called from here.  Where the subsystem exists
+// the body calls its operation (the TNC set-up and the transmission pass); until then the body
+// does nothing, or the least that keeps the station usable, as said on it.  A subsystem that
+// lands wires itself in by calling its own operation from the body.
 #pragma once
 
 #include <string>
