@@ -2,6 +2,7 @@
 #include "tnc/own_hooks.h"
 
 #include "core/program.h"
+#include "screens/lists.h"
 #include "screens/status.h"
 
 namespace vantro::hooks {
@@ -18,8 +19,8 @@ bool DfSignalPlotRunning(const Program&) {
   return false;
 }
 
-void EchoOwnBeacon(Program&) {
-  // Echoed by the list screens once they are part of the program.
+void EchoOwnBeacon(Program& p) {
+  RecordEcho(p, p.tables.LatestList[0].view(), " Bcn", p.screens.LatestTop);
 }
 
 void MessageSendPass(Program&) {

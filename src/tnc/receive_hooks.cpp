@@ -2,9 +2,15 @@
 // is a decoder still to come; its subsystem is named on each function in receive_hooks.h.
 #include "tnc/receive_hooks.h"
 
+#include "core/program.h"
+#include "tnc/terminal.h"
+#include "tnc/transmit.h"
+
 namespace vantro::hooks {
 
-void TncTerminal(Program&, std::string_view, std::string_view) {}
+void TncTerminal(Program& p, std::string_view mode, std::string_view text) {
+  vantro::TncTerminal(p, mode, text);
+}
 
 bool StoreDxMail(Program&, std::string_view, int) {
   return false;
@@ -18,9 +24,13 @@ void RepairGga(Program&, std::string&, int, char&) {}
 
 void ParseArnav(Program&, std::string_view, int, std::string&) {}
 
-void QueryAnswer(Program&, std::string_view, int, int) {}
+void QueryAnswer(Program& p, std::string_view line, int colon, int spread) {
+  vantro::QueryAnswer(p, line, colon, spread);
+}
 
-void ScheduleOwnReport(Program&, double) {}
+void ScheduleOwnReport(Program& p, double due_time) {
+  p.transmit.NextDeviceTxTime = due_time;
+}
 
 void SetSsidSymbolTable(Program&, std::string_view) {}
 

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "tnc/receive.h"
 #include "tnc/tnc_init.h"
 #include "tnc/tnc_station.h"
 #include "tnc/transmit.h"
@@ -486,8 +487,8 @@ TEST(EnterBeaconText, NewTextGoesOutWithTheNextPass) {
   EXPECT_EQ(st.p.tables.BeaconLogCount, 1);
   EXPECT_EQ(st.p.tables.BeaconLog[1].Trimmed(), expected);
   EXPECT_EQ(st.p.transmit.BeaconInterval, 8);
-  EXPECT_EQ(st.Row(st.p.core.ScreenRows - 1).substr(0, 28),
-            " Beacon Text is: " + st.p.stamps.OwnStampPrefix + "QRV");
+  // The text is shown, then the new record is echoed over it.
+  EXPECT_EQ(st.Row(st.p.core.ScreenRows - 1).substr(0, 5 + expected.size()), " Bcn:" + expected);
   st.tp.clock.Advance(1);
   TransmitPass(st.p);
   ASSERT_EQ(st.tnc->SentStartingWith(st.p.stamps.OwnStampPrefix + "QRV").size(), 1u);
@@ -518,6 +519,20 @@ TEST(DeviceRates, PositionRateSetsTheSchedule) {
     EXPECT_EQ(st.p.transmit.PositionInterval, k.interval);
     EXPECT_EQ(st.p.transmit.NextDeviceTxTime, Clock(st.p));
   }
+}
+
+// A query heard on the air reaches the answer through the receive path, and the next pass
+// after the answer's delay sends the station's own packets.
+TEST(QueryAnswer, HeardQueryIsAnsweredThroughTheReceivePath) {
+  OnAir st;
+  st.p.view.CosLat = std::cos(39.5f / 57.296f);
+  st.p.link.QueryLonNegated = kOn;
+  st.p.transmit.NextBeaconTime = st.p.transmit.NextDeviceTxTime = Clock(st.p) + 5000;
+  st.tnc->Hear("W3XYZ>APRS,WIDE2-2:?APRS? 39.5 ,-76.5  , 5 ");
+  const double heard = Clock(st.p);
+  while (Waiting(st.p, kTncChannel) > 0) RcvPkt(st.p);
+  EXPECT_NEAR(st.p.transmit.NextBeaconTime, heard + 4, 1.5);
+  EXPECT_EQ(st.p.transmit.NextDeviceTxTime, st.p.transmit.NextBeaconTime);
 }
 
 }  // namespace
