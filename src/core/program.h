@@ -7,6 +7,7 @@
 #include "maps/draw.h"
 #include "maps/maplist.h"
 #include "maps/view.h"
+#include "persistence/state.h"
 #include "platform/platform.h"
 #include "screens/state.h"
 #include "stations/decode.h"
@@ -39,6 +40,7 @@ struct Program {
   MapStore maps;            // the map list and the four loaded maps
   MapDrawing drawing;       // feature switches, border display, overlay
   ScreensState screens;     // list pages, show-just filter, list cursor
+  PersistenceState persist;
 };
 
 }  // namespace vantro

@@ -1,0 +1,39 @@
+// The configuration file: everything that survives from one run to the next apart from the
+// station data, one value a line, 66 lines in a fixed order.
+//
+// The file is "CFIG65D." and a three-character extension in the working directory (the name in
+// memory, ConfigFileName, keeps the DOS form "\CFIG65D.VNT").  It is read once at start-up and
+// written only by SETUP SAVE.  Every number is written in the numeric text form (NumText).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vantro {
+
+struct Program;
+
+// The text of the configuration file for the present settings: 66 lines, each ending CR LF.
+std::string ConfigText(Program& p);
+
+// Reads a configuration text into the settings, line by line in the file's order.  Lines not
+// read keep their values.  Returns 0 when all 66 lines were read, else the error that stopped
+// the reading: 62 when the text ends early, 2 when a line holds text where a number belongs or
+// is longer than any line the program writes.
+int ReadConfigText(Program& p, std::string_view text);
+
+// Start-up: reads ConfigFileName.  A missing file is error 53 ("name-NotFound"), after which
+// nothing is read; a file that cannot be read to its end is reported with its error.  Either
+// way ErrorFlag is left non-zero and the start-up runs the first-time set-up.
+void LoadConfig(Program& p);
+
+// SETUP SAVE: asks for the extension (empty: "VNT"; a leading "/" dropped; padded with blanks
+// to three, so "/WX" gives "WX "), writes the file under that name, which is kept for the rest
+// of the run, and takes the view as the start-up view.
+void SaveConfig(Program& p);
+
+// The name for the answer to the extension question: `old_name` up to its first "." and the
+// first three characters of the answer, padded with blanks.
+std::string ConfigNameForAnswer(std::string_view old_name, std::string_view answer);
+
+}  // namespace vantro

@@ -1,0 +1,348 @@
+// First-time set-up, device rates and the SETUP menus.
+#include "persistence/setup.h"
+
+#include <cctype>
+#include <cmath>
+
+#include "core/display.h"
+#include "core/menu.h"
+#include "core/numtext.h"
+#include "core/program.h"
+#include "core/waits.h"
+#include "persistence/filing.h"
+#include "persistence/links.h"
+#include "screens/links.h"
+#include "screens/status.h"
+#include "stations/record.h"
+#include "tnc/tnc_init.h"
+
+namespace vantro {
+
+namespace {
+
+constexpr int kSetupFrameColour = 14;
+constexpr int kCallWidth = 9;
+constexpr double kDefaultTimeZone = -5;
+constexpr double kNewStationRange = 8192;
+constexpr int kStartupQueries = 2;
+constexpr int kRefreshAnswerColumn = 68;
+constexpr int kTxAnswerColumn = 65;
+
+char FirstUpper(std::string_view text) {
+  return text.empty() ? '\0' : static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+}
+
+// A port answer's number, as the classic VAL reads it ("3" -> 3, "None" -> 0).
+int PortNumber(std::string_view answer) {
+  const float v = ValueOf(answer);
+  return std::isfinite(v) && std::fabs(v) < 1000 ? static_cast<int>(v) : 0;
+}
+
+// A notice on the prompt line that the operator must see: beep, a second, beep, three more.
+void PortNotice(Program& p, std::string_view text) {
+  PromptNotice(p, text);
+  Beep(p);
+  Wait(p, 1);
+  Beep(p);
+  Wait(p, 3);
+}
+
+// The call sign question: fewer than 3 characters is "NOCALL"; upper case, 9 characters.
+void AskCallSign(Program& p) {
+  // A call sign holds no blanks: those typed around it do not count.
+  const std::string typed = AskLine(p, "Enter your  CALLSIGN or USERID ?  ");
+  const size_t first = typed.find_first_not_of(' ');
+  std::string call(first == std::string::npos ? "" : RightTrimmed(typed.substr(first)));
+  if (call.size() < 3) call = "NOCALL";
+  p.core.MyCall = UpperKey(call.substr(0, kCallWidth));
+  p.core.MyCall.resize(kCallWidth, ' ');
+}
+
+// The TNC questions; returns the TNC's port number (0 without a TNC).
+int AskTnc(Program& p) {
+  CoreState& c = p.core;
+  std::string port = AskLine(p, "Enter TNC COM port (1,2,3,4 or None) [1]");
+  if (port.empty()) port = "1";
+  if (FirstUpper(port) == 'N') {
+    c.TncEnabled = kOff;
+    c.TncPortName = "NONE";
+    c.TransmitOn = kOff;
+    return 0;
+  }
+  c.TncEnabled = kOn;
+  c.TncPortName = "COM" + port + ":";
+  if (std::string baud = AskLine(p, "TNC baud rate (9600)"); !baud.empty()) c.TncBaud = baud;
+  c.HfMode = kOff;
+  if (FirstUpper(AskLine(p, "Band HF or VHF (VHF)")) == 'H') {
+    c.HfMode = kOn;
+    c.UnprotoPath = "NONE";
+  }
+  const char type = FirstUpper(AskLine(p, "Type of TNC (AEA, KAM or TAPR)"));
+  c.TncIsAea = type == 'A' ? kOn : kOff;
+  c.TncIsKam = type == 'K' ? kOn : kOff;
+  return PortNumber(port);
+}
+
+void AskClock(Program& p) {
+  CoreState& c = p.core;
+  c.TimeZone = kDefaultTimeZone;
+  c.ClockIsZulu = kOff;
+  if (UpperKey(AskLine(p, "PC clock in (Z)ulu or (L)ocal? (L)")) == "Z") c.ClockIsZulu = kOn;
+  const double zone = ValueOf(AskLine(p, "Enter Time Zone (-5 if EST, -8 if PST etc)"));
+  if (zone > -12 && zone < 12) c.TimeZone = zone;
+}
+
+// The kind of device on the device port, and what goes with it.
+void AskDeviceType(Program& p) {
+  CoreState& c = p.core;
+  const char kind = FirstUpper(
+      AskLine(p, "Type of device on " + c.DevicePortName + " (Wx, Df, Gps, Loran, Mouse)"));
+  switch (kind) {
+    case 'W': {
+      c.WxMode = kOn;
+      c.DeviceBaud = "2400";
+      c.DeviceRefreshPeriod = 20;
+      const double gauge = ValueOf(AskLine(p, "RainGuage in 100ths, 10ths or none (100,10, or 0)"));
+      p.persist.RainCalibration = gauge == 100 || gauge == 10 ? gauge : 0;
+      break;
+    }
+    case 'D':
+      c.DfMode = kOn;
+      c.DeviceBaud = "2400";
+      c.DeviceRefreshPeriod = 10;
+      if (FirstUpper(AskLine(p, "(D)oppler Systems or DFKIT design")) == 'D') {
+        c.DeviceBaud = "300";
+        c.DfMode = 99;
+      }
+      break;
+    case 'G':
+    case 'L': {
+      c.GpsMode = kOn;
+      c.DeviceTxPeriod = 300;
+      const std::string baud = AskLine(p, " NMEA-0183 baudrate (4800)");
+      c.DeviceBaud = baud.empty() ? "4800" : baud;
+      break;
+    }
+    case 'M':
+      c.DeviceBaud = "1200";
+      c.MouseMode = kOn;
+      break;
+    default:
+      c.DevicePortName = "NONE";
+      break;
+  }
+}
+
+// The device port question and, unless it conflicts with the TNC's, the device questions.
+void AskDevice(Program& p, int tnc_number) {
+  CoreState& c = p.core;
+  // The answers decide the device; nothing a partly read configuration left stays on.
+  c.GpsMode = c.WxMode = c.DfMode = c.MouseMode = kOff;
+  std::string port =
+      AskLine(p, "Which port is GPS/LORAN/DF/WX/MOUSE on?  COM (1,2,3,4 or None) [N]");
+  if (port.empty()) port = "N";
+  if (UpperKey(port) == "N") {
+    c.DevicePortName = "NONE";
+    return;
+  }
+  c.DevicePortName = "COM" + port + ":";
+  const int device_number = PortNumber(port);
+  const bool conflict = PortsConflict(c.DevicePortName, device_number, c.TncPortName, tnc_number);
+  if (!conflict) {
+    AskDeviceType(p);
+    if (!IsOn(c.MouseMode)) DeviceRatesDialog(p);
+  }
+  if (conflict) PortNotice(p, "*** COMM PORT CONFLICT.  GPS/LORAN/WX/DF IGNORED!");
+  if (device_number > 2 || tnc_number > 2)
+    PortNotice(p, "WARNING!  COM3/4 MUST use the same interrupts as 1/2 for this to work!!!!!!");
+}
+
+// The own records of a new station: no position yet, and the "on line" status text.
+void NewOwnRecords(Program& p) {
+  const std::string head =
+      p.core.MyCall + " " + p.stamps.StationTime + " " + p.stamps.OwnStampPrefix;
+  p.tables.PositsList[0].Assign(head + "0000.00N/00000.00W/NewUser");
+  p.tables.LatestList[0].Assign(head + "VANTRO " + p.core.ProgramVersion + " on line.");
+}
+
+void Toggle(int& flag) {
+  flag = IsOn(flag) ? kOff : kOn;
+}
+
+// Columns 18 to 25 of both own records: the grid square form ("@" locator "]") or the time
+// stamp form.
+void OwnRecordsForGridMode(Program& p) {
+  PositRecord& own = p.tables.PositsList[0];
+  LatestRecord& beacon = p.tables.LatestList[0];
+  if (IsOn(p.core.GridMode)) {
+    const std::string form = "@" + persist::OwnGridSquare(p) + "]";
+    PutField(own, kColType, kColZone, form);
+    PutField(beacon, kColType, kColZone, form);
+    // The beacon text goes with the grid square, as a position comment.
+    Put(own, kColComment, FieldFrom(beacon, kColZone + 1));
+  } else {
+    PutField(own, kColType, kColZone, p.stamps.OwnStampPrefix);
+    PutField(beacon, kColType, kColZone, p.stamps.OwnStampPrefix);
+  }
+}
+
+// OTHER SETTINGS.  False when the choice is not part of the program yet.
+bool OtherSettings(Program& p) {
+  CoreState& c = p.core;
+  const std::string key = Menu(p, kOtherSettingsText);
+  if (key == "B") {
+    Toggle(c.BeepsOff);
+  } else if (key == "S") {
+    Toggle(c.ScreenSaverOn);
+  } else if (key == "M") {
+    if (!persist::MagVarAvailable()) return false;
+    const double v = ValueOf(AskLine(p, "Enter your magnetic variation in degrees (W is -)"));
+    persist::SetMagVar(p, static_cast<int>(std::floor(std::fmax(-360, std::fmin(360, v)))));
+    PromptNotice(p, "MagVar only corrects Magnetic DF BEAM HEADINGS to TRUE.  All APRS is TRUE!");
+  } else if (key == "Z") {
+    c.TimeZone = ValueOf(AskLine(p, "Enter new time zone (-5 = EST)"));
+  }
+  return true;
+}
+
+// GPS OPTIONS.  False when the choice is not part of the program yet.
+bool GpsOptions(Program& p) {
+  CoreState& c = p.core;
+  const std::string key = Menu(p, kGpsOptionsText);
+  if (key == "A") {
+    c.ArnavMode = kOn;
+  } else if (key == "D") {
+    Toggle(c.DgpsMode);
+  } else if (key == "I" || key == "T") {
+    if (!persist::GpsOptionsAvailable()) return false;
+    if (key == "I") persist::ToggleInfoGga(p);
+    if (key == "T") persist::StartGpsTimeSync(p);
+  } else if (key == "K") {
+    c.StreetsMode = kOn;
+  } else if (key == "H") {
+    c.HspMode = c.SinglePortMode = kOn;
+  } else if (key == "N") {
+    c.HspMode = c.SinglePortMode = c.GpsMode = kOff;
+  } else if (key == "S") {
+    c.SinglePortMode = kOn;
+  }
+  return true;
+}
+
+// MODE OPTIONS.  Sets `answer` to "DoPos" for the grid-square switch; false when the choice is
+// not part of the program yet.
+bool ModeOptions(Program& p, std::string& answer) {
+  CoreState& c = p.core;
+  const std::string key = Menu(p, kModeOptionsText);
+  if (key == "A") {
+    Toggle(p.transmit.AmtorMode);
+  } else if (key == "W") {
+    SetWideAlias(p);
+  } else if (key == "G") {
+    if (!persist::GridSquareAvailable()) return false;
+    Toggle(c.GridMode);
+    p.screens.PositsTop = 0;
+    answer = "DoPos";
+    if (IsOn(c.GridMode)) {
+      persist::HookOwnStation(p);
+      c.OtherPkts = kOn;
+    } else {
+      c.OtherPkts = kOff;
+    }
+    OwnRecordsForGridMode(p);
+  } else if (key == "S") {
+    Toggle(c.SlaveMode);
+  } else if (key == "I") {
+    Toggle(c.IgnoreMode);
+    if (IsOn(c.IgnoreMode)) c.DxClusterMode = c.OtherPkts = kOff;
+    InitTnc(p);
+    DrawStatusLine2(p);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool PortsConflict(std::string_view device_name, int device, std::string_view tnc_name, int tnc) {
+  if (device_name == tnc_name) return true;
+  return (device == 3 && tnc == 1) || (device == 1 && tnc == 3) || (device == 4 && tnc == 2) ||
+         (device == 2 && tnc == 4);
+}
+
+void FirstTimeSetup(Program& p) {
+  CoreState& c = p.core;
+  PrintText(p, 1, 60, std::string(21, ' '));
+  p.io.screen.Box(0, 0, 638, RowTop(p, c.ScreenRows - 3), kSetupFrameColour, false);
+
+  AskCallSign(p);
+  c.TncBaud = "9600";
+  c.TncMode = "TNC";
+  c.UnprotoPath = "RELAY";
+  const int tnc_number = AskTnc(p);
+  AskClock(p);
+  AskDevice(p, tnc_number);
+
+  c.DisplayPage = "MAP";
+  links::PlotCursor(p);
+  NewOwnRecords(p);
+  p.view.MapCenterLat = 0;
+  p.view.MapCenterLon = 0;
+  p.view.ViewRange = kNewStationRange;
+  c.LogOn = kOff;
+  p.transmit.QueryRepeats = kStartupQueries;
+  ClearPromptLine(p);
+}
+
+void DeviceRatesDialog(Program& p) {
+  CoreState& c = p.core;
+  if (!IsOn(c.SinglePortMode) || IsOn(c.HspMode)) {
+    const std::string answer =
+        AskLine(p,
+                "Enter desired GPS/LORAN/WX/DF screen refresh period in secs (" +
+                    NumText(c.DeviceRefreshPeriod) + ") ",
+                kRefreshAnswerColumn);
+    if (!answer.empty()) c.DeviceRefreshPeriod = ValueOf(answer);
+    if (c.DeviceRefreshPeriod < 1 && IsOn(c.DfMode)) c.DeviceRefreshPeriod = 1;
+    if (c.DeviceRefreshPeriod < 5 && (IsOn(c.WxMode) || IsOn(c.GpsMode) || IsOn(c.StreetsMode)))
+      c.DeviceRefreshPeriod = 5;
+  }
+  const std::string answer = AskLine(p,
+                                     "Enter transmit period for your GPS/WX/DF packet in secs (" +
+                                         NumText(c.DeviceTxPeriod) + ") ",
+                                     kTxAnswerColumn);
+  if (!answer.empty()) {
+    c.DeviceTxPeriod = ValueOf(answer);
+    p.transmit.NextDeviceTxTime = Clock(p);
+    p.transmit.PositionInterval = std::floor(c.DeviceTxPeriod / 2);
+  }
+  if (c.DeviceTxPeriod < 10) c.DeviceTxPeriod = 10;
+  ClearPromptLine(p);
+}
+
+std::string SetupMenu(Program& p) {
+  std::string answer = Menu(p, kSetupMenuText);
+  bool available = true;
+  if (answer == "T") {
+    InitTnc(p);
+  } else if (answer == "P") {
+    DeviceRatesDialog(p);
+  } else if (answer == "S") {
+    answer = "SAVE";
+  } else if (answer == "O") {
+    available = OtherSettings(p);
+  } else if (answer == "G") {
+    available = GpsOptions(p);
+  } else if (answer == "M") {
+    available = ModeOptions(p, answer);
+  }
+  if (!available) {
+    // The notice stays on the prompt line; nothing changed that the status lines show.
+    NotYetImplemented(p);
+    return answer;
+  }
+  BlankRow(p, MenuRow(p));
+  DrawStatusLine1(p);
+  return answer;
+}
+
+}  // namespace vantro
