@@ -51,14 +51,6 @@ std::optional<double> TakeNumber(std::string_view line, size_t& pos) {
   return value;
 }
 
-// Numbers are single precision: what the file holds comes back with at most 7 digits.
-double Single(double v) {
-  constexpr double kMax = std::numeric_limits<float>::max();
-  if (v > kMax) return HUGE_VAL;
-  if (v < -kMax) return -HUGE_VAL;
-  return static_cast<float>(v);
-}
-
 // A flag: any non-zero value counts as on, so one that is not a whole number is on.
 int FlagValue(double v) {
   if (v == 0) return kOff;
@@ -136,7 +128,7 @@ class ConfigReader {
   }
   template <class T>
   void Number(T& value, std::string_view = {}) {
-    if (auto v = NumberLine()) value = static_cast<T>(Single(*v));
+    if (auto v = NumberLine()) value = static_cast<T>(SingleValue(*v));
   }
   void Flag(int& value) {
     if (auto v = NumberLine()) value = FlagValue(*v);
@@ -149,15 +141,15 @@ class ConfigReader {
   void Zones(AlarmSettings& values) {
     AlarmSettings read{};
     if (Numbers(read.data(), read.size())) {
-      for (size_t i = 0; i < read.size(); ++i) values[i] = Single(read[i]);
+      for (size_t i = 0; i < read.size(); ++i) values[i] = SingleValue(read[i]);
     }
   }
   void View(ViewPoint& v) {
     double read[3];
     if (Numbers(read, 3)) {
-      v.Lat = static_cast<float>(Single(read[0]));
-      v.Lon = static_cast<float>(Single(read[1]));
-      v.Range = static_cast<float>(Single(read[2]));
+      v.Lat = SingleValue(read[0]);
+      v.Lon = SingleValue(read[1]);
+      v.Range = SingleValue(read[2]);
     }
   }
   // Whether the last line asked for was read.

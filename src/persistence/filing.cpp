@@ -2,6 +2,7 @@
 #include "persistence/filing.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "core/errors.h"
 #include "core/menu.h"
@@ -104,6 +105,13 @@ int ShowListing(Program& p, std::string_view pattern, int first_row, int last_ro
   }
   if (names.empty()) PrintText(p, row++, 1, "File not found");
   return row;
+}
+
+float SingleValue(double v) {
+  constexpr double kMax = std::numeric_limits<float>::max();
+  if (v > kMax) return std::numeric_limits<float>::infinity();
+  if (v < -kMax) return -std::numeric_limits<float>::infinity();
+  return static_cast<float>(v);
 }
 
 void Beep(Program& p) {

@@ -43,6 +43,10 @@ std::vector<std::string_view> TextLines(std::string_view text);
 // on the last row.  Returns the row after the listing.
 int ShowListing(Program& p, std::string_view pattern, int first_row, int last_row);
 
+// A number read from a file as the single-precision value the program keeps (a value beyond
+// the single range becomes an infinity of its sign).
+float SingleValue(double v);
+
 // A beep, unless the operator switched sounds off.
 void Beep(Program& p);
 

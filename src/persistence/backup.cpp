@@ -1,0 +1,328 @@
+// Backup files: writing the snapshot, reading it back in replace or add mode, the FILE-Save
+// and FILE-Load dialogs.
+#include "persistence/backup.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <optional>
+
+#include "core/display.h"
+#include "core/keys.h"
+#include "core/menu.h"
+#include "core/numtext.h"
+#include "core/program.h"
+#include "core/waits.h"
+#include "persistence/filing.h"
+#include "persistence/links.h"
+#include "persistence/logs.h"
+#include "screens/links.h"
+#include "screens/lists.h"
+
+namespace vantro {
+
+namespace {
+
+constexpr std::string_view kCrLf = "\r\n";
+constexpr std::string_view kQuitBackup = "BACKUP.BK";
+constexpr std::string_view kHeardEnd = ", 999";
+constexpr int kHeardEndValue = 990;  // a heard-log number this high ends its line
+constexpr int kMaxHeardColumnsLoaded = 22;
+constexpr int kMaxHeardNumbers = 25;  // numbers read from one heard-log line
+constexpr int kMaxBeaconLogLoaded = 48;
+constexpr int kNoticeColour = 11;
+constexpr int kSavedColour = 14;
+
+// ---- Writing
+
+void Line(std::string& text, std::string_view type, std::string_view rest) {
+  text += type;
+  text += ',';
+  text += rest;
+  text += kCrLf;
+}
+
+// The heard counts of one latest-list slot (0: the hour of each column) for columns
+// 1..HeardColumn, then the end mark.
+std::string HeardNumbers(const StationTables& t, int slot) {
+  std::string text;
+  const int last = std::min(t.HeardColumn, kHeardColumns - 1);
+  for (int c = 1; c <= last; ++c) text += NumText(t.HeardCounts[c][slot]);
+  return text + std::string(kHeardEnd);
+}
+
+// ---- Reading
+
+// The next number of a heard-log line, passing over blanks and commas; nothing at the end of
+// the line or at text that is not a number.
+std::optional<double> NextNumber(std::string_view line, size_t& pos) {
+  while (pos < line.size() && (line[pos] == ' ' || line[pos] == ',')) ++pos;
+  size_t end = pos;
+  while (end < line.size() && line[end] != ' ' && line[end] != ',') ++end;
+  std::string_view token = line.substr(pos, end - pos);
+  pos = end;
+  if (token.empty()) return std::nullopt;
+  if (token.front() == '+') token.remove_prefix(1);
+  double v = 0;
+  const auto [ptr, ec] = std::from_chars(token.data(), token.data() + token.size(), v);
+  if (ec != std::errc() || ptr != token.data() + token.size() || !std::isfinite(v))
+    return std::nullopt;
+  return v;
+}
+
+// What a load goes through line by line.
+struct LoadState {
+  bool replace = false;
+  bool began_with_own = false;  // the backup's first latest record was the own station's
+  int heard_row = 0;            // the HeardCounts slot the next "h" line fills
+  persist::MessageStores messages;
+};
+
+// The next slot of a list whose count is `count`; a full list keeps overwriting its last slot.
+int NextSlot(int& count, int last) {
+  count = std::min(count + 1, last);
+  return count;
+}
+
+void ReadView(Program& p, std::string_view rest) {
+  size_t pos = 0;
+  double v[3];
+  for (double& n : v) {
+    const std::optional<double> x = NextNumber(rest, pos);
+    if (!x) return;
+    n = *x;
+  }
+  p.view.MapCenterLat = SingleValue(v[0]);
+  p.view.MapCenterLon = SingleValue(v[1]);
+  p.view.ViewRange = SingleValue(v[2]);
+}
+
+void ReadLatest(Program& p, LoadState& s, std::string_view rest) {
+  StationTables& t = p.tables;
+  const int slot = NextSlot(t.LatestCount, kMaxEntries);
+  t.LatestList[slot].Assign(rest);
+  t.DigiList[slot].Clear();
+  if (t.LatestCount == 1 && Field(t.LatestList[1], kColCall, kColCall + 8) ==
+                                Field(t.LatestList[0], kColCall, kColCall + 8)) {
+    t.LatestCount = 0;
+    s.began_with_own = true;
+  }
+}
+
+void ReadPosit(Program& p, std::string_view rest) {
+  StationTables& t = p.tables;
+  const int slot = NextSlot(t.PositsCount, kMaxEntries);
+  PositRecord& rec = t.PositsList[slot];
+  rec.Assign(rest);
+  // An object the operator was uplinking is an ordinary object once reloaded.
+  if (rec.at(kColType) == '+') Put(rec, kColType, "*");
+  // A fresh entry: no mark, no own send schedule.
+  t.PositsMark[slot] = 0;
+  t.PositsSendTime[slot] = 0;
+  t.PositsSendInterval[slot] = 8;
+}
+
+void ReadHeard(Program& p, LoadState& s, std::string_view rest) {
+  StationTables& t = p.tables;
+  const int row = std::min(s.heard_row++, kMaxEntries);
+  // The call field is 10 characters and a comma (a call may hold a comma); a shorter one ends
+  // at its comma.
+  size_t pos = kColCallEnd + 1;
+  if (rest.size() <= static_cast<size_t>(kColCallEnd) || rest[kColCallEnd] != ',') {
+    pos = rest.find(',');
+    if (pos == std::string_view::npos) return;
+    ++pos;
+  }
+  for (int column = 1; column <= kMaxHeardNumbers; ++column) {
+    const std::optional<double> v = NextNumber(rest, pos);
+    if (!v) return;
+    if (*v >= kHeardEndValue) {
+      t.HeardColumn = std::min(column - 1, kMaxHeardColumnsLoaded);
+      return;
+    }
+    t.HeardCounts[column][row] = static_cast<int16_t>(std::clamp(*v, 0.0, double{kMaxHeard}));
+  }
+}
+
+void StoreText(std::vector<std::string>& texts, size_t cap, std::string_view text) {
+  if (texts.size() < cap) {
+    texts.emplace_back(text);
+  } else {
+    texts.back() = std::string(text);
+  }
+}
+
+void ReadLine(Program& p, LoadState& s, std::string_view line) {
+  size_t start = line.find_first_not_of(' ');
+  if (start == std::string_view::npos) return;
+  line.remove_prefix(start);
+  const size_t comma = line.find(',');
+  const std::string_view type = line.substr(0, comma);
+  const std::string_view rest = comma == std::string_view::npos ? "" : line.substr(comma + 1);
+  StationTables& t = p.tables;
+  persist::MessageStores& m = s.messages;
+  if (type == "c") {
+    ReadView(p, rest);
+  } else if (type == "l") {
+    ReadLatest(p, s, rest);
+  } else if (type == "p") {
+    ReadPosit(p, rest);
+  } else if (type == "a") {
+    t.BeaconLog[NextSlot(t.BeaconLogCount, kMaxBeaconLogLoaded)].Assign(rest);
+  } else if (type == "r" && s.replace) {
+    m.Traffic[NextSlot(m.TrafficIndex, persist::kTrafficSlots)].Assign(rest);
+  } else if (type == "s" && s.replace && s.began_with_own) {
+    StoreText(m.Sent, persist::kMaxSentInBackup, rest);
+  } else if (type == "t" && s.replace && s.began_with_own) {
+    StoreText(m.Received, persist::kMaxReceivedInBackup, rest);
+  } else if (type == "h" && s.replace) {
+    ReadHeard(p, s, rest);
+  }
+  // Any other line is passed over.
+}
+
+// Replace mode starts from empty lists (the own records stay).
+void EmptyTables(Program& p) {
+  StationTables& t = p.tables;
+  for (int i = 1; i <= t.LatestCount; ++i) t.DigiList[i].Clear();
+  t.LatestCount = t.PositsCount = t.BeaconLogCount = 0;
+  t.HeardColumn = 0;
+  p.screens.DxMailCount = 0;
+  // The indexes would point at other stations once the lists are refilled.
+  t.HookedIndex = t.TrackedIndex = t.AlarmIndex = t.OwnGpsIndex = kNone;
+}
+
+bool AllDigits(std::string_view text) {
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+}  // namespace
+
+std::string BackupText(Program& p) {
+  const StationTables& t = p.tables;
+  const persist::MessageStores m = persist::TakeMessages(p);
+  std::string text;
+  Line(text, "c",
+       NumText(p.view.MapCenterLat) + "," + NumText(p.view.MapCenterLon) + "," +
+           NumText(p.view.ViewRange));
+  for (int i = 0; i <= t.LatestCount; ++i) Line(text, "l", t.LatestList[i].Trimmed());
+  for (const std::string& sent : m.Sent) Line(text, "s", sent);
+  for (const std::string& received : m.Received) Line(text, "t", received);
+  for (int i = 1; i <= t.PositsCount; ++i) Line(text, "p", t.PositsList[i].Trimmed());
+  for (int i = 1; i <= t.BeaconLogCount; ++i) Line(text, "a", t.BeaconLog[i].Trimmed());
+  // The ring oldest first: the slot after the one written last, round to that one.
+  const int current = std::clamp(m.TrafficIndex, 0, persist::kTrafficSlots);
+  for (int k = 1; k <= persist::kTrafficSlots; ++k) {
+    const int slot = (current + k - 1) % persist::kTrafficSlots + 1;
+    Line(text, "r", m.Traffic[static_cast<size_t>(slot)].Trimmed());
+  }
+  Line(text, "h", "TIME      ," + HeardNumbers(t, 0));
+  for (int i = 1; i <= t.LatestCount; ++i)
+    Line(text, "h",
+         std::string(Field(t.LatestList[i], kColCall, kColCallEnd)) + "," + HeardNumbers(t, i));
+  return text;
+}
+
+void ReadBackupText(Program& p, std::string_view text, bool replace) {
+  LoadState s;
+  s.replace = replace;
+  if (replace) EmptyTables(p);
+  for (std::string_view line : TextLines(text)) ReadLine(p, s, line);
+  if (replace) persist::RestoreMessages(p, s.messages);
+}
+
+std::string BackupLoadName(std::string_view answer, bool hf_mode) {
+  std::string name = UpperKey(answer);
+  if (name == "B") return std::string(kQuitBackup);
+  if (AllDigits(name) && name.size() < 5 && !hf_mode) {
+    name = "FREQ" + name;
+  } else if (AllDigits(name) && name.size() < 7 && hf_mode) {
+    name = "HF" + name;
+  }
+  if (InStr(2, name, ".") == 0) name += ".BK";
+  return name;
+}
+
+std::string BackupSaveName(std::string_view answer, std::string_view default_name) {
+  std::string name = answer.empty() ? std::string(default_name) : UpperKey(answer);
+  if (InStr(3, name, ".") == 0) name += ".BK";
+  return name;
+}
+
+void SaveBackup(Program& p, std::string_view default_name) {
+  BlankRow(p, MenuRow(p));
+  PrintText(p, 2, 1,
+            "Consider using the format FREQxxxx or HFxxxxx for saving stations on this freq");
+  FrameTextRows(p, 2, 2, kNoticeColour);
+  const std::string answer =
+      AskLine(p, "Enter NONE or filename if other than (" + std::string(default_name) + ")");
+  const std::string name = BackupSaveName(answer, default_name);
+  ClearPromptLine(p);
+  BlankRow(p, MenuRow(p));
+  if (name != "NONE.BK") SaveNote(p, "SAVING BACKUP=" + name, false);
+  const std::string path = InFolder(kBackupFolder, name);
+  if (path == std::string(kBackupFolder) + "\\NONE.BK") return;
+  if (!WriteTextFile(p, path, BackupText(p))) return;
+  Beep(p);
+  const int rows = p.core.ScreenRows;
+  FrameTextRows(p, rows - 2, rows - 1, kSavedColour);
+  if (path.ends_with(kQuitBackup)) return;
+  // A backup under its own name keeps this evening's tracks and beacons with it.
+  p.persist.ForceLogFiles = kOn;
+  SaveTrackHistory(p);
+  p.persist.ForceLogFiles = kOn;
+  SaveBeaconLog(p);
+}
+
+void FileSaveBackup(Program& p) {
+  const std::string& last = p.persist.LastFrequencyFile;
+  SaveBackup(p, last.empty() ? "BK" + p.stamps.StationTime + ".BK" : last);
+}
+
+void LoadBackup(Program& p) {
+  CoreState& c = p.core;
+  const std::string mode_key = c.LastKey;
+  platform::Surface& s = p.io.screen;
+  if (s.page_count() > 1) s.SetPages(0, 0);
+  s.Colour(c.TextColour, c.BackColour);
+  s.Cls(c.BackColour);
+  c.DisplayPage = "OTHR";
+  static constexpr std::string_view kText[] = {
+      "", "The following backup files are available.  Typically you save files for special",
+      "events and for each frequency you monitor.  To facilitate reloading frequency ",
+      "files, you only need to type the numeric digits (for the band you are on).", ""};
+  int row = 1;
+  for (std::string_view line : kText) PrintText(p, row++, 1, line);
+  ShowListing(p, std::string(kBackupFolder) + "\\*.*", row, PromptRow(p) - 2);
+  const std::string answer = AskLine(p, "Enter file for reload (B for BACKUP or CR for none):");
+  if (answer.empty()) {
+    PromptNotice(p, "load aborted... ");
+    c.PendingInput = " ";  // back to the map
+    return;
+  }
+  const std::string name = BackupLoadName(answer, IsOn(c.HfMode));
+  if (name.starts_with("FREQ") || name.starts_with("HF")) p.persist.LastFrequencyFile = name;
+  const std::string path = InFolder(kBackupFolder, name);
+  const std::optional<std::string> text = ReadTextFile(p, path);
+  if (!text) return;
+  if (path != std::string(kBackupFolder) + "\\" + std::string(kQuitBackup)) {
+    // Fades would hide the stations just loaded; they come back on an hour later.
+    c.FadeOn = kOff;
+    p.loop.FadeOffTime = Clock(p);
+  }
+  if (p.tables.PositsCount < 1 || p.tables.LatestCount < 1)
+    c.LastKey = "L";
+  else
+    c.LastKey = mode_key;
+  ReadBackupText(p, *text, c.LastKey == "L");
+  ClearPromptLine(p);
+  MarkMapForRedraw(p);
+  ShowLatest(p);
+  links::RefreshMessageArea(p);
+  c.LastKeyTime = Clock(p);
+  c.ErrorFlag = 0;
+}
+
+}  // namespace vantro

@@ -1,0 +1,48 @@
+// Backup files: a snapshot of the station lists, the messages, the traffic ring and the heard
+// log in "BAKS", saved and loaded again (replacing the lists or adding to them).
+//
+// Each line of a backup starts with a one-letter type and a comma: "c" the view, "l" latest
+// beacons (the own record first), "s" and "t" sent and received messages, "p" positions, "a"
+// the beacon log, "r" the 23 traffic slots oldest first, "h" the heard log (the hour row, then
+// one row per latest-list slot).  Lines end CR LF; numbers are in the numeric text form.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vantro {
+
+struct Program;
+
+// The text of a backup of the present tables.
+std::string BackupText(Program& p);
+
+// Reads a backup text into the tables.  Replace mode empties the lists first and takes the
+// messages, traffic and heard log too; add mode appends the backup's lists after the present
+// ones and skips the rest.  Lines of unknown types are dropped; a full table keeps overwriting
+// its last slot (the beacon log stops at 48 lines, sent messages at 8, received at 22, the
+// traffic ring at 23, heard-log columns at 22).
+void ReadBackupText(Program& p, std::string_view text, bool replace);
+
+// The name a load answer stands for: "B" is "BACKUP.BK"; digits only are a frequency, "FREQ"
+// in front (fewer than 5 digits, on VHF) or "HF" (fewer than 7, with HfMode on); ".BK" is added
+// to a name without a "." from its second character on.  Upper case, no folder.
+std::string BackupLoadName(std::string_view answer, bool hf_mode);
+
+// The name a save answer stands for: empty keeps the default, anything else in upper case;
+// ".BK" added to a name without a "." from its third character on.  No folder.
+std::string BackupSaveName(std::string_view answer, std::string_view default_name);
+
+// Asks for the name (NONE saves nothing) and writes the backup in "BAKS".  A name other than
+// BACKUP.BK also writes the track history and the beacon log, even with LogOn off.
+void SaveBackup(Program& p, std::string_view default_name);
+
+// FILE-Save: SaveBackup with the last frequency backup loaded as the default, or
+// "BK" + StationTime + ".BK".
+void FileSaveBackup(Program& p);
+
+// FILE-Load and FILE-Append: lists the backups, asks which, reads it.  LastKey "L" replaces the
+// lists, "A" adds to them (a list that is empty always means replace).
+void LoadBackup(Program& p);
+
+}  // namespace vantro

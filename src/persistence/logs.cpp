@@ -1,0 +1,95 @@
+// Track-history and beacon-log files, and the choice of a replay file.
+#include "persistence/logs.h"
+
+#include <algorithm>
+
+#include "core/menu.h"
+#include "core/program.h"
+#include "persistence/filing.h"
+
+namespace vantro {
+
+namespace {
+
+constexpr std::string_view kCrLf = "\r\n";
+
+bool LoggingFiles(const Program& p) {
+  return IsOn(p.core.LogOn) || IsOn(p.persist.ForceLogFiles);
+}
+
+template <class Records>
+std::string RecordLines(const Records& records, int first, int last) {
+  std::string text;
+  for (int i = first; i <= last; ++i) {
+    text += records[static_cast<size_t>(i)].Trimmed();
+    text += kCrLf;
+  }
+  return text;
+}
+
+}  // namespace
+
+void SaveTrackHistory(Program& p) {
+  StationTables& t = p.tables;
+  if (t.TrackHistoryCount < 1) return;
+  if (LoggingFiles(p)) {
+    const std::string name = "TK" + p.stamps.StationTime + ".HST";
+    SaveNote(p, " | TRACK-HISTORY=" + name, true);
+    p.persist.ForceLogFiles = kOff;
+    const int last = std::min(t.TrackHistoryCount, kTrackSlots - 1);
+    if (!WriteTextFile(p, InFolder(kHistoryFolder, name), RecordLines(t.TrackHistory, 1, last)))
+      return;
+  }
+  // Every new history starts with where every known station is.
+  const int count = std::min(t.PositsCount, kTrackSlots - 1);
+  for (int i = 1; i <= count; ++i)
+    t.TrackHistory[static_cast<size_t>(i)] = t.PositsList[static_cast<size_t>(i)];
+  t.TrackHistoryCount = count;
+  Beep(p);
+}
+
+void SaveBeaconLog(Program& p) {
+  StationTables& t = p.tables;
+  if (t.BeaconLogCount < 1) return;
+  if (LoggingFiles(p)) {
+    const std::string name =
+        (IsOn(p.core.DxClusterMode) ? "DX" : "BL") + p.stamps.StationTime + ".LOG";
+    SaveNote(p, " | BEACON-LOG=" + name, true);
+    p.persist.ForceLogFiles = kOff;
+    const int last = std::min(t.BeaconLogCount, kListSlots - 1);
+    if (!WriteTextFile(p, InFolder(kLogFolder, name), RecordLines(t.BeaconLog, 1, last))) return;
+    // The blank line marks where this save ended; it moves up as new lines push old ones out.
+    t.BeaconLog[static_cast<size_t>(last - 1)].Clear();
+  }
+  Beep(p);
+}
+
+std::optional<std::string> ChooseReplayFile(Program& p) {
+  platform::Surface& s = p.io.screen;
+  s.Colour(p.core.TextColour, p.core.BackColour);
+  s.Cls(p.core.BackColour);
+  static constexpr std::string_view kText[] = {
+      "Track history files are automatically saved when ever a system save (ctrl-S)",
+      "is performed, or periodically whenever 100 position reports have been logged.",
+      "Track history files are named TKddhhmm.HST where ddhhmm is the day, hour and",
+      "minute that the file was saved. If several files result from one event, they",
+      "can be concatenated together using any editor and renamed for easy recall.",
+      "",
+      "The following TRACK HISTORY files are in this directory:",
+      ""};
+  int row = 1;
+  for (std::string_view line : kText) PrintText(p, row++, 1, line);
+  ShowListing(p, std::string(kHistoryFolder) + "\\*.*", row, PromptRow(p) - 2);
+  std::string name = AskLine(p, "Enter Filename desired");
+  if (InStr(2, name, ".") == 0) name += ".HST";
+  name = InFolder(kHistoryFolder, name);
+  p.core.DisplayPage = "none";
+  if (!p.io.files.ReadAll(DiskName(name))) {
+    PromptNotice(p, "FILE ERROR!");
+    return std::nullopt;
+  }
+  ClearPromptLine(p);
+  return name;
+}
+
+}  // namespace vantro

@@ -1,0 +1,26 @@
+// Track-history files in "HSTS" (the position records of moving stations) and beacon-log
+// files in "LOGS" (the rolling log of received beacons), and the choice of a track-history
+// file to replay.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace vantro {
+
+struct Program;
+
+// Writes TrackHistory to "TK" + StationTime + ".HST" when LogOn or ForceLogFiles is set, then
+// starts the history again with a snapshot of every known position.  Nothing happens while the
+// history is empty.
+void SaveTrackHistory(Program& p);
+
+// Writes the beacon log to "BL" (or "DX" in DX-cluster mode) + StationTime + ".LOG" when LogOn
+// or ForceLogFiles is set, and blanks the line before the last one as the mark of the save.
+void SaveBeaconLog(Program& p);
+
+// FILE-Replay: lists the track histories and asks for one.  Returns the name (with its folder)
+// of the file to replay, or nothing when it cannot be read ("FILE ERROR!" is shown).
+std::optional<std::string> ChooseReplayFile(Program& p);
+
+}  // namespace vantro

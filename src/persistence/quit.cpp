@@ -1,0 +1,102 @@
+// The quit sequence.
+#include "persistence/quit.h"
+
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "core/menu.h"
+#include "core/program.h"
+#include "core/startup.h"
+#include "persistence/backup.h"
+#include "persistence/filing.h"
+#include "tnc/tnc_init.h"
+
+namespace vantro {
+
+namespace {
+
+constexpr std::string_view kRestoreFile = "RESTORE.TNC";
+constexpr int kExplainColour = 10;
+constexpr int kBeaconBoxColour = 14;
+constexpr int kRestoreColour = 12;
+constexpr int kBeaconAnswerColumn = 74;
+constexpr int kBeaconAnswerLength = 5;
+
+int RowAt(const Program& p, double share) {
+  return static_cast<int>(std::lround(share * p.core.ScreenRows));
+}
+
+void ShowQuitQuestion(Program& p) {
+  static constexpr std::string_view kText[] = {
+      "",
+      " All current data will be saved in BACKUP.BK for re-Load using the FILE-LOAD",
+      " command.  To also save a Track History and Beacon log, you must give a name",
+      " other than BACKUP or do a FILE-SAVE before you Quit, so that unique BK, LOG",
+      " and HST files are saved.  Filenames include the date/time as follows:",
+      "",
+      "       BKddhhmm.BK,      BLddhhmm.LOG     and     TKddhhmm.HST"};
+  int row = 1;
+  for (std::string_view line : kText) PrintText(p, row++, 1, line);
+  p.io.screen.Box(0, 0, 639, static_cast<int>(117 * p.core.VertScale), kExplainColour, false);
+  PrintText(p, RowAt(p, 0.4), 1, " Hit RETURN to go back to program.  Hit Q to quit..");
+}
+
+// The TNC's beacon, then its own settings back from the file (its first line is a comment).
+void RestoreTnc(Program& p, const std::optional<std::string>& restore) {
+  CoreState& c = p.core;
+  platform::Surface& s = p.io.screen;
+  PrintText(p, RowAt(p, 0.4), 1, std::string(80, ' '));
+  SendCtrlC(p);
+  Beep(p);
+  const double vs = c.VertScale;
+  s.Box(0, static_cast<int>(140 * vs), 639, static_cast<int>(198 * vs), kBeaconBoxColour, true);
+  PrintText(p, RowAt(p, 0.48), 3,
+            "VANTRO has enabled your TNC BEACON (with your position) every 20 mins (B E 120)");
+  PrintText(p, RowAt(p, 0.52), 3,
+            "To SILENCE your BEACON, enter 0.  Or enter a new value (if not 120)          ");
+  std::string every = InputLine(p, "", kBeaconAnswerColumn, kBeaconAnswerLength).value_or("");
+  ClearPromptLine(p);
+  if (every.empty()) every = "120";
+  TncCommand(p, "B E " + every);
+  if (c.UnprotoPath.find("GATE") != std::string::npos) TncCommand(p, "UN APRS VIA RELAY");
+  static constexpr std::string_view kRestoring[] = {
+      " VANTRO  has modified the following TNC parameters:  ECHO, MCOM, BK, MSTAMP, FLOW ",
+      " HEADERLINE, LFADD, SCRN, and  AUTOLF.   It will restore these to your settings ",
+      " as set in the  RESTORE.TNC file.   Use an EDITOR  to modify them  as you like. ",
+      " If you have an AEA TNC,  use the N command to see what AEA commands were used. "};
+  int row = c.ScreenRows - 8;
+  for (std::string_view line : kRestoring) PrintText(p, row++, 1, line.substr(0, 80));
+  if (restore) {
+    const std::vector<std::string_view> lines = TextLines(*restore);
+    for (size_t i = 1; i < lines.size(); ++i) TncCommand(p, lines[i]);
+  }
+  TncCommand(p, IsOn(c.TncIsAea) ? "ALFD ON" : "AUTOLF ON");
+  s.Box(0, static_cast<int>(15.3 * c.CharHeight), 639, 21 * c.CharHeight, kRestoreColour, false);
+  p.io.host.Present();
+}
+
+}  // namespace
+
+void QuitSequence(Program& p) {
+  CoreState& c = p.core;
+  const std::optional<std::string> restore = p.io.files.ReadAll(kRestoreFile);
+  platform::Surface& s = p.io.screen;
+  if (s.page_count() > 1) s.SetPages(0, 0);
+  s.Colour(c.TextColour, c.BackColour);
+  s.Cls(c.BackColour);
+  c.DisplayPage = "OTHR";
+  ShowQuitQuestion(p);
+  // Shown after the screen is cleared, so that the operator sees it.
+  if (!restore) PrintText(p, c.ScreenRows - 3, 2, "File RESTORE.TNC not found!...");
+  if (UpperKey(WaitForKey(p)) != "Q") {
+    c.PendingInput = " ";  // back to the map
+    return;
+  }
+  if (IsOn(c.TncEnabled)) RestoreTnc(p, restore);
+  // The COM3 and COM4 ports need no undoing here: they are opened by name, not redirected.
+  SaveBackup(p, "BACKUP.BK");
+  ProgramEnd(p);
+}
+
+}  // namespace vantro
