@@ -9,6 +9,7 @@
 #include "maps/view.h"
 #include "persistence/state.h"
 #include "platform/platform.h"
+#include "plot/plot.h"
 #include "screens/state.h"
 #include "stations/decode.h"
 #include "stations/tables.h"
@@ -40,6 +41,7 @@ struct Program {
   MapStore maps;            // the map list and the four loaded maps
   MapDrawing drawing;       // feature switches, border display, overlay
   ScreensState screens;     // list pages, show-just filter, list cursor
+  PlotState plot;           // symbols, plot modes, last plotted station, hook, mouse
   PersistenceState persist;
 };
 

@@ -1,0 +1,107 @@
+// Station plotting: every station of the position list drawn over the map with its symbol in
+// the colour of its kind and age, its call label, course vector, dead-reckoned position, DF
+// bearing line, area shape, and in the plot modes its range circle; the DF signal plot; the
+// plotting steps of storing a new position.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/state.h"
+#include "plot/symbols.h"
+#include "stations/record.h"
+
+namespace vantro {
+
+struct Program;
+
+// The plot modes: none, the power-height-gain range plot, the DF signal plot while it runs and
+// after it.
+constexpr int kPlotNone = 0;
+constexpr int kPlotPhg = -1;
+constexpr int kPlotDfRunning = 2;
+constexpr int kPlotDfDone = 3;
+
+// How a single station is plotted: normally, as the own position just updated by a fix, or as
+// a previous position (the track dot).
+constexpr int kPlotNormal = 0;
+constexpr int kPlotOwnFix = 1;
+constexpr int kPlotPrevious = 2;
+
+struct PlotState {
+  std::string SsidSymbolTable{kInitialSsidSymbols};
+
+  int PlotMode = kPlotNone;
+  // The DF signal plot of the PLOTS menu ("DF", "Heard", "NotHrd"): drawn by every map redraw
+  // while it is on, for all reports (-1), the heard ones (1) or the not-heard ones (0).
+  int DfPlotOn = kOff;
+  int DfPlotWhich = -1;
+
+  // Where the last station was drawn and where its course vector ended.
+  float LastPlotX = 0, LastPlotY = 0;
+  float LastVectorX = 0, LastVectorY = 0;
+
+  // The hook circle now on the screen, and the station the +/- keys step from.
+  float HookCircleX = 0, HookCircleY = 0;
+  bool HookCircleShown = false;
+  int HookStep = 0;
+
+  // The cursor read-out waits for the keys to pause before it is printed.
+  bool ReadoutPending = false;
+
+  // The own position has not been placed yet: every map redraw asks for it.
+  int OwnPositionUnset = kOff;
+
+  // The serial mouse: the last packet read was a button press, so what follows it is dropped.
+  bool MouseButtonEvent = false;
+  // The desktop pointer as last polled, and the part of a vertical move on a list screen that
+  // has not made a whole row yet.
+  bool PointerSeen = false;
+  int PointerX = 0, PointerY = 0;
+  bool PointerLeft = false, PointerRight = false;
+  int ListRowRemainder = 0;
+};
+
+// A station's position from its record: DDMM.mm and hemisphere in columns 26-33, DDDMM.mm
+// and hemisphere in columns 35-43; south and east (either case) are negative.
+void RecordToLatLon(const PositRecord& record, float& lat, float& lon);
+
+// Hours since an 8-character stamp (type character, DDHHMM, zone character), from the own
+// packet time stamp, with the time zone applied between a local and a UTC stamp; 0 to 48.
+float AgeHours(const Program& p, std::string_view stamp);
+
+// Plots one station.  `erase` set: the previous course vector is wiped and the station drawn in
+// cyan; in the plot modes `erase` receives the station's range in miles.  `filter` is the
+// show-just filter, `df_level` the signal level of the DF plot, `mode` one of kPlot*.
+void PlotStation(Program& p, const PositRecord& record, float& erase, float mark,
+                 std::string_view filter, int df_level, int mode);
+// Every station of the position list, slot 0 to the count, with its mark and the show-just
+// filter.
+void PlotAllStations(Program& p);
+// The DF signal plot (which: -1 all reports, 1 heard only, 0 not heard only): weaker reports
+// first, stronger over them.
+void PlotDfLevels(Program& p, int which);
+
+// The call label three columns right of (x, y), unless it would leave the map or the symbol,
+// the range or the display says otherwise.
+void DrawCallLabel(Program& p, float x, float y, char symbol, float age, float mark,
+                   std::string_view text);
+
+// Re-centres the view on a station that is leaving it (the tracked one, or any with force).
+// True when the view moved.
+bool AutoRecenter(Program& p, int slot, bool force);
+
+// The plotting steps of storing a position: the stored record drawn as the previous position
+// before it is replaced, and after the store the view kept on a tracked station and the new
+// record drawn.
+void PlotPreviousPosition(Program& p, const PositRecord& stored);
+void PlotStoredPosition(Program& p, int slot);
+
+// The plot modes switched by the PLOTS menu and the space bar.
+void PlotModesOff(Program& p);
+void DfSignalPlot(Program& p, int which);  // "DF" -1, "Heard" 1, "NotHrd" 0; redraws
+void PhgPlot(Program& p);                  // "PwrHtGn"; redraws
+// True while a plot mode draws the map without its polylines.
+bool PlotModeActive(const Program& p);
+
+}  // namespace vantro
