@@ -1,0 +1,221 @@
+// The link channel: connection upkeep, the emulated TNC and the queue of heard packets.
+#include "platform/link/channel.h"
+
+#include <algorithm>
+#include <cctype>
+#include <utility>
+
+namespace vantro::platform::link {
+
+namespace {
+
+// While a connection is being made, how often to look whether it is done.
+constexpr double kConnectPollPeriod = 0.05;
+
+bool Digits(std::string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+}
+
+// "4903.50N" or "07201.75W" -> decimal degrees, north and east positive; false when not a
+// plain uncompressed coordinate.
+bool Coordinate(std::string_view text, int degree_digits, char positive, char negative,
+                double* out) {
+  if (text.size() != static_cast<size_t>(degree_digits) + 6) return false;
+  const std::string_view degrees = text.substr(0, static_cast<size_t>(degree_digits));
+  const std::string_view minutes = text.substr(static_cast<size_t>(degree_digits), 2);
+  const std::string_view hundredths = text.substr(static_cast<size_t>(degree_digits) + 3, 2);
+  if (text[static_cast<size_t>(degree_digits) + 2] != '.' || !Digits(degrees) || !Digits(minutes) ||
+      !Digits(hundredths))
+    return false;
+  const char hemisphere = text.back();
+  if (hemisphere != positive && hemisphere != negative) return false;
+  double value = std::stod(std::string(degrees)) +
+                 (std::stod(std::string(minutes)) + std::stod(std::string(hundredths)) / 100) / 60;
+  *out = hemisphere == negative ? -value : value;
+  return true;
+}
+
+}  // namespace
+
+LinkChannel::LinkChannel(std::string kind, std::unique_ptr<Connector> connector,
+                         std::unique_ptr<LinkProtocol> protocol, size_t buffer_size, TimeSource now)
+    : SerialChannel(buffer_size),
+      kind_(std::move(kind)),
+      connector_(std::move(connector)),
+      protocol_(std::move(protocol)),
+      buffer_size_(buffer_size),
+      now_(std::move(now)) {
+  retry_at_ = now_();
+  Attempt();  // at once, so that a link out of reach is reported when the port opens
+}
+
+LinkChannel::~LinkChannel() {
+  if (stream_) stream_->Write(protocol_->Farewell());
+  stream_.reset();
+  connector_->Cancel();
+}
+
+int LinkChannel::PollFd() const {
+  if (stream_) return stream_->PollFd();
+  return connecting_ ? connector_->PollFd() : -1;
+}
+
+double LinkChannel::NextEventIn() const {
+  const double now = now_();
+  if (stream_) {
+    const double limit = protocol_->SilenceLimit();
+    if (limit < 0) return -1;
+    return std::max(0.0, last_input_ + limit - now);
+  }
+  if (connecting_) return kConnectPollPeriod;
+  return std::max(0.0, retry_at_ - now);
+}
+
+void LinkChannel::SetOwnPosition(double latitude, double longitude) {
+  station_.latitude = latitude;
+  station_.longitude = longitude;
+}
+
+void LinkChannel::Report(const std::string& text) {
+  std::string padded = text.substr(0, kReportWidth);
+  padded.resize(kReportWidth, ' ');
+  ReportError(padded);
+}
+
+void LinkChannel::Pump() {
+  if (pumping_) return;  // Buffered() asks the base class, which pumps again
+  pumping_ = true;
+  if (!stream_) Attempt();
+  if (stream_) {
+    ReceiveFromStream();
+    if (stream_) {
+      station_.call = tnc_.station_call();
+      const std::string out = protocol_->Poll(station_);
+      if (!out.empty()) stream_->Write(out);
+    }
+  }
+  DeliverHeld();
+  pumping_ = false;
+}
+
+void LinkChannel::Attempt() {
+  if (!connecting_) {
+    if (now_() < retry_at_) return;
+    connector_->Begin();
+    connecting_ = true;
+  }
+  std::string failure;
+  std::unique_ptr<SerialChannel> stream = connector_->Continue(&failure);
+  if (stream) {
+    connecting_ = false;
+    Up(std::move(stream));
+  } else if (!failure.empty()) {
+    connecting_ = false;
+    retry_at_ = now_() + delay_;
+    Report(kind_ + ": " + failure + ", retry " + std::to_string(static_cast<int>(delay_)) + "s");
+    delay_ = std::min(delay_ * 2, kLongestRetryDelay);
+  }
+}
+
+void LinkChannel::Up(std::unique_ptr<SerialChannel> stream) {
+  stream_ = std::move(stream);
+  up_since_ = last_input_ = now_();
+  Report(kind_ + ": connected");
+  const std::string greeting = protocol_->Start();
+  if (!greeting.empty()) stream_->Write(greeting);
+}
+
+void LinkChannel::Down(const std::string& reason) {
+  stream_.reset();
+  const double now = now_();
+  if (now - up_since_ >= kSteadyConnection) delay_ = kFirstRetryDelay;
+  retry_at_ = now + delay_;
+  Report(kind_ + ": " + reason + ", retry " + std::to_string(static_cast<int>(delay_)) + "s");
+  delay_ = std::min(delay_ * 2, kLongestRetryDelay);
+}
+
+void LinkChannel::ReceiveFromStream() {
+  const int n = stream_->Waiting();
+  stream_->TakeOverflow();  // the stream's own buffer is emptied on every pump
+  if (n > 0) {
+    last_input_ = now_();
+    Received received;
+    protocol_->Receive(stream_->Read(n), &received);
+    for (const Heard& heard : received.heard) Hold(heard);
+    if (!received.reply.empty()) stream_->Write(received.reply);
+    if (!received.report.empty()) Report(received.report);
+  }
+  if (stream_->closed()) {
+    const std::string why = stream_->TakeError();
+    Down(why.find("disappeared") != std::string::npos ? "device gone" : "lost");
+  } else if (protocol_->Broken()) {
+    Down("bad data");
+  } else if (protocol_->SilenceLimit() >= 0 && now_() - last_input_ > protocol_->SilenceLimit()) {
+    Down("silent");
+  }
+}
+
+void LinkChannel::Hold(const Heard& heard) {
+  std::string line = tnc_.MonitorLine(heard);
+  if (line.empty()) return;  // monitoring is off
+  if (held_.size() >= kMaxHeldLines) {
+    held_.pop_front();
+    ++lost_heard_;
+  }
+  held_.push_back(std::move(line));
+}
+
+size_t LinkChannel::Buffered() {
+  return static_cast<size_t>(Waiting());  // the pump guard makes this only a count
+}
+
+void LinkChannel::DeliverHeld() {
+  // While the program talks to the TNC in command mode, heard packets would get in the way of
+  // the answers it reads; they follow once the TNC is back in converse mode.
+  if (!tnc_.converse()) return;
+  while (!held_.empty() && Buffered() + held_.front().size() <= buffer_size_) {
+    Deliver(held_.front());
+    held_.pop_front();
+  }
+}
+
+void LinkChannel::LearnPosition(std::string_view info) {
+  size_t at = 0;
+  if (info.empty()) return;
+  if (info[0] == '!' || info[0] == '=') {
+    at = 1;
+  } else if (info[0] == '/' || info[0] == '@') {
+    at = 8;  // after the time stamp
+  } else {
+    return;
+  }
+  if (info.size() < at + 18) return;
+  double latitude = 0, longitude = 0;
+  if (Coordinate(info.substr(at, 8), 2, 'N', 'S', &latitude) &&
+      Coordinate(info.substr(at + 9, 9), 3, 'E', 'W', &longitude))
+    SetOwnPosition(latitude, longitude);
+}
+
+void LinkChannel::Send(std::string_view bytes) {
+  tnc_.Take(bytes);
+  // The answers go to the program before anything heard later.
+  Deliver(tnc_.TakeOutput());
+  for (const Packet& packet : tnc_.TakePackets()) {
+    LearnPosition(packet.info);
+    if (!stream_) {
+      ++lost_sent_;  // like a radio with nothing behind it; the link down is reported
+      continue;
+    }
+    std::string why;
+    const std::string out = protocol_->Encode(packet, &why);
+    if (out.empty()) {
+      ++lost_sent_;
+      if (!why.empty()) Report(why);
+      continue;
+    }
+    stream_->Write(out);
+  }
+}
+
+}  // namespace vantro::platform::link

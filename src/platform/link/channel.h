@@ -1,0 +1,88 @@
+// A serial channel that is a TNC-2 in converse mode with monitoring on, whatever link is
+// behind it: the emulated TNC takes the program's commands and lines, the link's protocol
+// carries the packets over a stream that is opened, lost and opened again by itself.
+//
+// A link that cannot be reached, or drops, is reported through TakeError and tried again after
+// 1, 2, 4 ... seconds, at most a minute apart; nothing here ever waits.  Heard packets wait in
+// a bounded queue while the TNC is in command mode or the program's buffer is full.
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/link/connect.h"
+#include "platform/link/protocol.h"
+#include "platform/link/tnc2.h"
+#include "platform/serial.h"
+
+namespace vantro::platform::link {
+
+constexpr double kFirstRetryDelay = 1;
+constexpr double kLongestRetryDelay = 60;
+// A connection that stayed up this long starts the retry delays afresh when it drops.
+constexpr double kSteadyConnection = 30;
+// Heard packets kept while the program cannot take them.
+constexpr size_t kMaxHeldLines = 200;
+// Width of a report on the notice line; reports are padded so a short one covers a long one.
+constexpr size_t kReportWidth = 28;
+
+class LinkChannel : public SerialChannel {
+ public:
+  // `kind` names the link in reports ("kiss-tcp", "aprs-is").
+  LinkChannel(std::string kind, std::unique_ptr<Connector> connector,
+              std::unique_ptr<LinkProtocol> protocol, size_t buffer_size,
+              TimeSource now = SteadySeconds);
+  ~LinkChannel() override;
+
+  int PollFd() const override;
+  double NextEventIn() const override;
+
+  // The station's own position, for a link that filters by it (APRS-IS).  The link also takes
+  // it from the position reports the program sends.
+  void SetOwnPosition(double latitude, double longitude);
+
+  bool connected() const { return stream_ != nullptr; }
+  const Tnc2& tnc() const { return tnc_; }
+  // Heard packets and packets to send that were lost (queue full, link down).
+  int lost_heard() const { return lost_heard_; }
+  int lost_sent() const { return lost_sent_; }
+
+ protected:
+  void Pump() override;
+  void Send(std::string_view bytes) override;
+
+ private:
+  void Attempt();
+  void Up(std::unique_ptr<SerialChannel> stream);
+  void Down(const std::string& reason);
+  void ReceiveFromStream();
+  void Hold(const Heard& heard);
+  void DeliverHeld();
+  void Report(const std::string& text);
+  size_t Buffered();
+  void LearnPosition(std::string_view info);
+
+  std::string kind_;
+  std::unique_ptr<Connector> connector_;
+  std::unique_ptr<LinkProtocol> protocol_;
+  size_t buffer_size_;
+  TimeSource now_;
+  Tnc2 tnc_;
+  Station station_;
+
+  std::unique_ptr<SerialChannel> stream_;  // while connected
+  bool connecting_ = false;
+  double retry_at_ = 0;
+  double delay_ = kFirstRetryDelay;
+  double up_since_ = 0;
+  double last_input_ = 0;
+  bool pumping_ = false;
+
+  std::deque<std::string> held_;
+  int lost_heard_ = 0;
+  int lost_sent_ = 0;
+};
+
+}  // namespace vantro::platform::link

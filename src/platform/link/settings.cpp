@@ -1,0 +1,80 @@
+// Reading the link settings from ports-file lines.
+#include "platform/link/settings.h"
+
+#include <cctype>
+
+namespace vantro::platform::link {
+
+namespace {
+
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
+    text.remove_prefix(1);
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+    text.remove_suffix(1);
+  return text;
+}
+
+std::string Upper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+bool AllDigits(std::string_view text) {
+  if (text.empty()) return false;
+  for (char c : text) {
+    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+  }
+  return true;
+}
+
+// APRS-IS passcodes are 15-bit numbers; -1 is the receive-only login.
+bool ValidPasscode(std::string_view text) {
+  if (text == "-1") return true;
+  return AllDigits(text) && text.size() <= 5 && std::stoi(std::string(text)) <= 32767;
+}
+
+// A filter goes into the login line as it is: it must stay one line of printable text.
+bool ValidFilter(std::string_view text) {
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) < ' ' || static_cast<unsigned char>(c) > '~') return false;
+  }
+  return text.size() <= 400;
+}
+
+}  // namespace
+
+bool LinkSettings::Take(std::string_view line, std::string* error) {
+  const size_t eq = line.find('=');
+  if (eq == std::string_view::npos) return false;
+  const std::string key = Upper(Trim(line.substr(0, eq)));
+  const std::string_view value = Trim(line.substr(eq + 1));
+  if (key == "APRSIS_PASSCODE") {
+    if (ValidPasscode(value)) {
+      AprsIsPasscode = Secret(std::string(value));
+    } else if (error) {
+      *error = "APRSIS_PASSCODE must be a number from 0 to 32767, or -1";
+    }
+    return true;
+  }
+  if (key == "APRSIS_FILTER") {
+    if (ValidFilter(value)) {
+      AprsIsFilter = std::string(value);
+    } else if (error) {
+      *error = "APRSIS_FILTER must be one line of printable text";
+    }
+    return true;
+  }
+  if (key == "APRSIS_RANGE") {
+    if (AllDigits(value) && value.size() <= 5 && std::stoi(std::string(value)) > 0) {
+      AprsIsRangeKm = std::stoi(std::string(value));
+    } else if (error) {
+      *error = "APRSIS_RANGE must be a number of kilometres";
+    }
+    return true;
+  }
+  return false;
+}
+
+}  // namespace vantro::platform::link
