@@ -108,19 +108,22 @@ void Pen::Paint(int x, int y, int fill, int border) {
   colour_ = fill;
 }
 
-void Pen::Fill(int x, int y, int fill, int border, int reach) {
+void Pen::Fill(int x, int y, int fill, int border, int left_edge, int top_edge, int right_edge,
+               int bottom_edge) {
   MoveTo(x, y);
   colour_ = fill;
   // The two-colour screen keeps only "ink" and "no ink", so the border is compared as that.
   const bool mono = s_.mode() == platform::GraphicsMode::Mono200;
   const int edge = mono ? (border != 0) : (border & 15);
-  const int x0 = x - reach, y0 = y - reach, side = 2 * reach + 1;
+  const int x0 = left_edge, y0 = top_edge;
+  const int width = right_edge - left_edge + 1, height = bottom_edge - top_edge + 1;
+  if (width <= 0 || height <= 0) return;
   auto open = [&](int px, int py, const std::vector<char>& done) {
-    if (px < x0 || py < y0 || px >= x0 + side || py >= y0 + side) return false;
+    if (px < x0 || py < y0 || px >= x0 + width || py >= y0 + height) return false;
     const int here = s_.Point(px, py);
-    return here >= 0 && here != edge && !done[static_cast<size_t>((py - y0) * side + (px - x0))];
+    return here >= 0 && here != edge && !done[static_cast<size_t>((py - y0) * width + (px - x0))];
   };
-  std::vector<char> done(static_cast<size_t>(side) * side, 0);
+  std::vector<char> done(static_cast<size_t>(width) * height, 0);
   if (!open(x, y, done)) return;
   // Span fill: each seed fills its run on one row and pushes the runs it touches above and
   // below.
@@ -137,7 +140,7 @@ void Pen::Fill(int x, int y, int fill, int border, int reach) {
     while (open(right + 1, seed.y, done)) ++right;
     for (int px = left; px <= right; ++px) {
       s_.PSet(px, seed.y, fill);
-      done[static_cast<size_t>((seed.y - y0) * side + (px - x0))] = 1;
+      done[static_cast<size_t>((seed.y - y0) * width + (px - x0))] = 1;
     }
     for (int ny : {seed.y - 1, seed.y + 1}) {
       bool in_run = false;

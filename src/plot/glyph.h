@@ -43,9 +43,9 @@ class Pen {
   void Box(int x1, int y1, int x2, int y2, int colour, bool filled);
   void Circle(int cx, int cy, double radius, int colour, std::optional<double> start = {},
               std::optional<double> end = {}, std::optional<double> aspect = {});
-  // A flood fill that keeps to the square of `reach` pixels around (x, y): a glyph never paints
+  // A flood fill that keeps to the rectangle (left, top)-(right, bottom): a glyph never paints
   // beyond its own size, whatever lies on the map around it.
-  void Fill(int x, int y, int fill, int border, int reach);
+  void Fill(int x, int y, int fill, int border, int left, int top, int right, int bottom);
   // The surface's own flood fill, unbounded (area objects and range circles may be any size).
   void Paint(int x, int y, int fill, int border);
 

@@ -35,9 +35,10 @@ struct Glyph {
   int x, y, k;
 
   void Str(std::string_view s) { pen.Draw(s); }
-  void Filled() { pen.Fill(x, y - 1, k, k, kFillReach); }
+  void Filled() { FillFrom(x, y - 1, k, k); }
   void FillFrom(int fx, int fy, int colour, int border) {
-    pen.Fill(fx, fy, colour, border, kFillReach);
+    pen.Fill(fx, fy, colour, border, x - kFillReach, y - kFillReach, x + kFillReach,
+             y + kFillReach);
   }
   void Bar(int x1, int y1, int x2, int y2, int colour) { pen.Box(x1, y1, x2, y2, colour, true); }
   void Ring(int cx, int cy, double r, int colour) { pen.Circle(cx, cy, r, colour); }
@@ -46,7 +47,7 @@ struct Glyph {
   }
   void FilledRing(int cx, int cy, double r, int colour) {
     pen.Circle(cx, cy, r, colour);
-    pen.Fill(cx, cy, colour, colour, kFillReach);
+    FillFrom(cx, cy, colour, colour);
   }
   void Wheel(int cx, int cy) { Ring(cx, cy, 1, k); }
   // The overlay strings drawn from the pen's point as it is now.
@@ -59,7 +60,7 @@ void DrawOverlay(Glyph& g, char code) {
   int index;
   if (code >= 'A' && code <= 'J') {
     g.pen.Circle(g.x, g.y, 5, g.k, {}, {}, 0.75 / g.p.core.VertScale);
-    g.pen.Fill(g.x, g.y, g.k, g.k, kFillReach);
+    g.FillFrom(g.x, g.y, g.k, g.k);
     index = code - 54;
   } else {
     g.Bar(g.x - 4, g.y - 4, g.x + 5, g.y + 3, g.k);
@@ -478,8 +479,10 @@ void DrawSymbol(Program& p, char code, float course, float speed, float fx, floa
       g.Str("c12bm+5,+10m-10,-22r12g7");
       g.FillFrom(x, y - 9, 12, 12);
       if (code == 'g') {
+        // The second pennant meets the pole with a pixel's gap at its tip, so its fill keeps
+        // to the pennant's own rectangle instead of running out through it.
         g.Str("c12d5r11g7");
-        g.FillFrom(x + 3, y - 1, 12, 12);
+        pen.Fill(x + 3, y - 1, 12, 12, x, y - 4, x + 11, y + 3);
       }
       return;
     case '(':
