@@ -51,7 +51,8 @@ void RestoreTnc(Program& p, const std::optional<std::string>& restore) {
   Beep(p);
   const double vs = c.VertScale;
   s.Box(0, static_cast<int>(140 * vs), 639, static_cast<int>(198 * vs), kBeaconBoxColour, true);
-  PrintText(p, RowAt(p, 0.48), 3,
+  // 79 characters: from column 2 so that the last one does not wrap onto the next row.
+  PrintText(p, RowAt(p, 0.48), 2,
             "VANTRO has enabled your TNC BEACON (with your position) every 20 mins (B E 120)");
   PrintText(p, RowAt(p, 0.52), 3,
             "To SILENCE your BEACON, enter 0.  Or enter a new value (if not 120)          ");
@@ -61,12 +62,13 @@ void RestoreTnc(Program& p, const std::optional<std::string>& restore) {
   TncCommand(p, "B E " + every);
   if (c.UnprotoPath.find("GATE") != std::string::npos) TncCommand(p, "UN APRS VIA RELAY");
   static constexpr std::string_view kRestoring[] = {
-      " VANTRO  has modified the following TNC parameters:  ECHO, MCOM, BK, MSTAMP, FLOW ",
+      // Without its outer blanks the first line fits the 80 columns.
+      "VANTRO  has modified the following TNC parameters:  ECHO, MCOM, BK, MSTAMP, FLOW",
       " HEADERLINE, LFADD, SCRN, and  AUTOLF.   It will restore these to your settings ",
       " as set in the  RESTORE.TNC file.   Use an EDITOR  to modify them  as you like. ",
       " If you have an AEA TNC,  use the N command to see what AEA commands were used. "};
   int row = c.ScreenRows - 8;
-  for (std::string_view line : kRestoring) PrintText(p, row++, 1, line.substr(0, 80));
+  for (std::string_view line : kRestoring) PrintText(p, row++, 1, line);
   if (restore) {
     const std::vector<std::string_view> lines = TextLines(*restore);
     for (size_t i = 1; i < lines.size(); ++i) TncCommand(p, lines[i]);

@@ -1,0 +1,126 @@
+// Track-history and beacon-log files, and the choice of a replay file.
+#include "persistence/logs.h"
+
+#include "core/errors.h"
+#include "fixture.h"
+#include "tnc/timestamp.h"
+
+namespace vantro {
+namespace {
+
+using testing::CrLfLines;
+using testing::Station;
+
+void TwoStations(Program& p) {
+  MakeTimeStamp(p);
+  StationTables& t = p.tables;
+  t.PositsList[1].Assign("W3ADO-1   201150 @201150/3858.00N/07630.00W-");
+  t.PositsList[2].Assign("KB3XYZ-9  201155 !******/3901.20N/07633.10W>090/045");
+  t.PositsCount = 2;
+}
+
+TEST(TrackHistory, WrittenWhileLoggingThenStartedAgainFromEveryKnownPosition) {
+  Station st;
+  TwoStations(st.p);
+  StationTables& t = st.p.tables;
+  for (int i = 1; i <= 3; ++i)
+    t.TrackHistory[i].Assign("KB3XYZ-9  2011" + std::to_string(50 + i) + " !track " +
+                             std::to_string(i));
+  t.TrackHistoryCount = 3;
+  SaveTrackHistory(st.p);
+
+  EXPECT_EQ(CrLfLines(st.ReadFile("HSTS/TK201200.HST")),
+            (std::vector<std::string>{"KB3XYZ-9  201151 !track 1", "KB3XYZ-9  201152 !track 2",
+                                      "KB3XYZ-9  201153 !track 3"}));
+  EXPECT_EQ(t.TrackHistoryCount, 2);
+  EXPECT_EQ(t.TrackHistory[1], t.PositsList[1]);
+  EXPECT_EQ(t.TrackHistory[2], t.PositsList[2]);
+  EXPECT_EQ(st.tp.speaker.tones.size(), 1u) << "a beep";
+  EXPECT_NE(st.tp.screen.TextRow(25).find(" | TRACK-HISTORY=TK201200.HST"), std::string::npos);
+}
+
+TEST(TrackHistory, NotWrittenWithLoggingOffButStillStartedAgain) {
+  Station st;
+  TwoStations(st.p);
+  st.p.core.LogOn = kOff;
+  st.p.tables.TrackHistoryCount = 5;
+  SaveTrackHistory(st.p);
+  EXPECT_TRUE(st.tp.files.List("HSTS\\*.*").empty());
+  EXPECT_EQ(st.p.tables.TrackHistoryCount, 2);
+}
+
+TEST(TrackHistory, EmptyHistoryDoesNothing) {
+  Station st;
+  TwoStations(st.p);
+  SaveTrackHistory(st.p);
+  EXPECT_TRUE(st.tp.files.List("HSTS\\*.*").empty());
+  EXPECT_EQ(st.p.tables.TrackHistoryCount, 0);
+  EXPECT_TRUE(st.tp.speaker.tones.empty());
+}
+
+TEST(BeaconLog, WrittenAndMarkedWithABlankLineBeforeTheLast) {
+  Station st;
+  MakeTimeStamp(st.p);
+  StationTables& t = st.p.tables;
+  for (int i = 1; i <= 4; ++i) t.BeaconLog[i].Assign("LINE " + std::to_string(i));
+  t.BeaconLogCount = 4;
+  SaveBeaconLog(st.p);
+  EXPECT_EQ(st.ReadFile("LOGS/BL201200.LOG"), "LINE 1\r\nLINE 2\r\nLINE 3\r\nLINE 4\r\n");
+  EXPECT_EQ(t.BeaconLog[3].Trimmed(), "") << "the mark of the save";
+  EXPECT_EQ(t.BeaconLog[4].Trimmed(), "LINE 4");
+  EXPECT_EQ(t.BeaconLogCount, 4);
+}
+
+TEST(BeaconLog, DxClusterLogAndForcedLogWithLoggingOff) {
+  Station st;
+  MakeTimeStamp(st.p);
+  st.p.core.DxClusterMode = kOn;
+  st.p.core.LogOn = kOff;
+  st.p.tables.BeaconLog[1].Assign("DX de K3LR: 14025.0 JA1ABC");
+  st.p.tables.BeaconLogCount = 1;
+  SaveBeaconLog(st.p);
+  EXPECT_TRUE(st.tp.files.List("LOGS\\*.*").empty()) << "logging is off";
+  st.p.persist.ForceLogFiles = kOn;
+  SaveBeaconLog(st.p);
+  EXPECT_EQ(st.ReadFile("LOGS/DX201200.LOG"), "DX de K3LR: 14025.0 JA1ABC\r\n");
+  EXPECT_EQ(st.p.persist.ForceLogFiles, kOff);
+}
+
+TEST(BeaconLog, MissingFolderIsReportedAndLeavesTheLog) {
+  Station st;
+  MakeTimeStamp(st.p);
+  std::filesystem::remove(st.tp.dir / "LOGS");
+  StationTables& t = st.p.tables;
+  t.BeaconLog[1].Assign("LINE 1");
+  t.BeaconLog[2].Assign("LINE 2");
+  t.BeaconLogCount = 2;
+  SaveBeaconLog(st.p);
+  EXPECT_EQ(st.p.core.ErrorFlag, kErrPathNotFound);
+  EXPECT_EQ(t.BeaconLog[1].Trimmed(), "LINE 1");
+}
+
+TEST(ReplayFile, ListsTheHistoriesAndGivesTheChosenOne) {
+  Station st;
+  st.WriteFile("HSTS/TK191530.HST", "W3ADO-1   191530 @191530/3858.00N/07630.00W-\r\n");
+  st.WriteFile("HSTS/FIELDDAY.HST", "");
+  st.keys.Answer("tk191530");
+  const std::optional<std::string> file = ChooseReplayFile(st.p);
+  ASSERT_TRUE(file);
+  EXPECT_EQ(*file, "HSTS\\tk191530.HST");
+  EXPECT_EQ(st.p.io.files.ReadAll(*file)->substr(0, 7), "W3ADO-1");
+  EXPECT_EQ(st.keys.asked.at(0), "Enter Filename desired");
+  EXPECT_EQ(testing::AnswerKeyboard::Trim(st.keys.ScreenRow(0, 7)),
+            "The following TRACK HISTORY files are in this directory:");
+  EXPECT_EQ(testing::AnswerKeyboard::Trim(st.keys.ScreenRow(0, 9)), "FIELDDAY.HST    TK191530.HST");
+  EXPECT_EQ(st.p.core.DisplayPage, "none");
+}
+
+TEST(ReplayFile, MissingFileIsAFileError) {
+  Station st;
+  st.keys.Answer("TK000000.HST");
+  EXPECT_FALSE(ChooseReplayFile(st.p));
+  EXPECT_NE(st.tp.screen.TextRow(23).find("FILE ERROR!"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vantro

@@ -1,0 +1,138 @@
+// The quit sequence: going back, the TNC restored from RESTORE.TNC, the quit backup.
+#include "persistence/quit.h"
+
+#include "fixture.h"
+#include "tnc/ports.h"
+#include "tnc/timestamp.h"
+
+namespace vantro {
+namespace {
+
+using testing::Station;
+
+constexpr const char* kRestore =
+    "This first line is a note for the operator and is never sent.\r\n"
+    "ECHO ON\r\n"
+    "MCOM OFF\r\n"
+    "FLOW ON\r\n";
+
+// A TNC channel whose output outlives it: the program's end closes the channels.
+class RecordingChannel : public platform::LoopbackChannel {
+ public:
+  explicit RecordingChannel(std::string& out) : LoopbackChannel(kTncBufferSize), out_(out) {}
+
+ protected:
+  void Send(std::string_view bytes) override { out_ += bytes; }
+
+ private:
+  std::string& out_;
+};
+
+struct Tnc {
+  std::string written;
+};
+
+Tnc& AttachTnc(Station& st, Tnc& tnc) {
+  st.p.ports.tnc = std::make_unique<RecordingChannel>(tnc.written);
+  st.p.core.TncEnabled = kOn;
+  return tnc;
+}
+
+// Runs the quit sequence; true when it ended the program.
+bool Quit(Station& st) {
+  try {
+    QuitSequence(st.p);
+  } catch (const platform::ExitRequest&) {
+    return true;
+  }
+  return false;
+}
+
+TEST(Quit, AnyKeyButQGoesBackWithoutSaving) {
+  Station st;
+  Tnc tnc;
+  AttachTnc(st, tnc);
+  st.WriteFile("RESTORE.TNC", kRestore);
+  st.keys.Key("\r");
+  EXPECT_FALSE(Quit(st));
+  EXPECT_EQ(testing::AnswerKeyboard::Trim(st.keys.ScreenRow(0, 10)),
+            "Hit RETURN to go back to program.  Hit Q to quit..");
+  EXPECT_EQ(tnc.written, "");
+  EXPECT_TRUE(st.tp.files.List("BAKS\\*.*").empty());
+  EXPECT_EQ(st.p.core.PendingInput, " ");
+}
+
+TEST(Quit, QRestoresTheTncSavesTheBackupAndEnds) {
+  Station st;
+  MakeTimeStamp(st.p);
+  Tnc tnc;
+  AttachTnc(st, tnc);
+  st.WriteFile("RESTORE.TNC", kRestore);
+  st.p.core.UnprotoPath = "WIDE,GATE";
+  st.keys.Key("q");
+  st.keys.Answer("");  // the beacon stays every 120
+  st.keys.Answer("");  // the backup keeps its name
+  EXPECT_TRUE(Quit(st));
+
+  EXPECT_EQ(tnc.written,
+            "\x03"
+            "B E 120\r"
+            "UN APRS VIA RELAY\r"
+            "ECHO ON\rMCOM OFF\rFLOW ON\r"
+            "AUTOLF ON\r");
+  EXPECT_TRUE(st.Exists("BAKS/BACKUP.BK"));
+  EXPECT_TRUE(st.tp.files.List("HSTS\\*.*").empty()) << "BACKUP.BK writes no history";
+  EXPECT_EQ(st.keys.asked.at(2), "Enter NONE or filename if other than (BACKUP.BK)");
+  // The beacon question was on screen, in its yellow box, when the answer was typed.
+  EXPECT_EQ(testing::AnswerKeyboard::Trim(st.keys.ScreenRow(1, 12)),
+            "VANTRO has enabled your TNC BEACON (with your position) every 20 mins (B E 120)");
+  EXPECT_EQ(testing::AnswerKeyboard::Trim(st.keys.ScreenRow(1, 13)),
+            "To SILENCE your BEACON, enter 0.  Or enter a new value (if not 120)");
+  EXPECT_EQ(st.tp.screen.Point(320, 141), 14) << "the filled beacon box";
+  testing::SaveScreen(st.tp.screen, "quit_restored");
+}
+
+TEST(Quit, BeaconAnswerAndAnAeaTnc) {
+  Station st;
+  Tnc tnc;
+  AttachTnc(st, tnc);
+  st.WriteFile("RESTORE.TNC", kRestore);
+  st.p.core.TncIsAea = kOn;
+  st.keys.Key("Q");
+  st.keys.Answer("0");
+  st.keys.Answer("NONE");
+  EXPECT_TRUE(Quit(st));
+  EXPECT_TRUE(
+      tnc.written.starts_with("\x03"
+                              "B E 0\rECHO ON\r"));
+  EXPECT_TRUE(tnc.written.ends_with("ALFD ON\r"));
+  EXPECT_TRUE(st.tp.files.List("BAKS\\*.*").empty()) << "NONE saves nothing";
+}
+
+TEST(Quit, MissingRestoreFileIsShownAndTheQuitGoesOn) {
+  Station st;
+  Tnc tnc;
+  AttachTnc(st, tnc);
+  st.keys.Key("Q");
+  st.keys.Answer("");
+  st.keys.Answer("");
+  EXPECT_TRUE(Quit(st));
+  EXPECT_EQ(testing::AnswerKeyboard::Trim(st.keys.ScreenRow(0, 22)),
+            "File RESTORE.TNC not found!...");
+  EXPECT_EQ(tnc.written,
+            "\x03"
+            "B E 120\rAUTOLF ON\r");
+  EXPECT_TRUE(st.Exists("BAKS/BACKUP.BK"));
+}
+
+TEST(Quit, WithoutATncOnlyTheBackupIsSaved) {
+  Station st;
+  st.WriteFile("RESTORE.TNC", kRestore);
+  st.keys.Key("Q");
+  st.keys.Answer("");
+  EXPECT_TRUE(Quit(st));
+  EXPECT_TRUE(st.Exists("BAKS/BACKUP.BK"));
+}
+
+}  // namespace
+}  // namespace vantro
