@@ -25,8 +25,6 @@ constexpr int kCallWidth = 9;
 constexpr double kDefaultTimeZone = -5;
 constexpr double kNewStationRange = 8192;
 constexpr int kStartupQueries = 2;
-constexpr int kRefreshAnswerColumn = 68;
-constexpr int kTxAnswerColumn = 65;
 
 char FirstUpper(std::string_view text) {
   return text.empty() ? '\0' : static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
@@ -290,26 +288,22 @@ void FirstTimeSetup(Program& p) {
   p.view.ViewRange = kNewStationRange;
   c.LogOn = kOff;
   p.transmit.QueryRepeats = kStartupQueries;
-  ClearPromptLine(p);
 }
 
 void DeviceRatesDialog(Program& p) {
   CoreState& c = p.core;
   if (!IsOn(c.SinglePortMode) || IsOn(c.HspMode)) {
     const std::string answer =
-        AskLine(p,
-                "Enter desired GPS/LORAN/WX/DF screen refresh period in secs (" +
-                    NumText(c.DeviceRefreshPeriod) + ") ",
-                kRefreshAnswerColumn);
+        AskLine(p, "Enter desired GPS/LORAN/WX/DF screen refresh period in secs (" +
+                       NumText(c.DeviceRefreshPeriod) + ") ");
     if (!answer.empty()) c.DeviceRefreshPeriod = ValueOf(answer);
     if (c.DeviceRefreshPeriod < 1 && IsOn(c.DfMode)) c.DeviceRefreshPeriod = 1;
     if (c.DeviceRefreshPeriod < 5 && (IsOn(c.WxMode) || IsOn(c.GpsMode) || IsOn(c.StreetsMode)))
       c.DeviceRefreshPeriod = 5;
   }
-  const std::string answer = AskLine(p,
-                                     "Enter transmit period for your GPS/WX/DF packet in secs (" +
-                                         NumText(c.DeviceTxPeriod) + ") ",
-                                     kTxAnswerColumn);
+  const std::string answer =
+      AskLine(p, "Enter transmit period for your GPS/WX/DF packet in secs (" +
+                     NumText(c.DeviceTxPeriod) + ") ");
   if (!answer.empty()) {
     c.DeviceTxPeriod = ValueOf(answer);
     p.transmit.NextDeviceTxTime = Clock(p);

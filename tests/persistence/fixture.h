@@ -38,7 +38,7 @@ class AnswerKeyboard : public platform::Keyboard {
     if (!e.noted) {
       const int row = e.typed ? screen_.text_rows() - 2 : screen_.text_rows();
       std::string shown = Trim(screen_.TextRow(row));
-      if (e.typed && shown.ends_with(" _")) shown = Trim(shown.substr(0, shown.size() - 1));
+      if (e.typed && shown.ends_with("_")) shown = Trim(shown.substr(0, shown.size() - 1));
       asked.push_back(shown);
       screens.push_back(screen_.TextDump());
       e.noted = true;
