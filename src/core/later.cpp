@@ -6,22 +6,19 @@
 #include "core/program.h"
 #include "core/startup.h"
 #include "core/waits.h"
+#include "persistence/config.h"
+#include "persistence/setup.h"
 #include "tnc/tnc_init.h"
 #include "tnc/transmit.h"
 
 namespace vantro::later {
 
 void LoadConfig(Program& p) {
-  // Only the file's presence is checked: its lines are read once the configuration reader is
-  // part of the program.
-  if (!p.io.files.Exists(p.core.ConfigFileName)) {
-    FileError(p, p.core.ConfigFileName, kErrFileNotFound);
-  }
+  vantro::LoadConfig(p);
 }
 
-void FirstTimeSetup(Program&) {
-  // The set-up questions are asked once the set-up dialogs are part of the program; until then
-  // the station starts with the built-in settings.
+void FirstTimeSetup(Program& p) {
+  vantro::FirstTimeSetup(p);
 }
 
 void InitTnc(Program& p) {

@@ -1,0 +1,73 @@
+// A new station's first two starts: the set-up questions answered by key script, SETUP SAVE,
+// and a second start that reads the saved file and asks nothing.
+#include "core/startup.h"
+
+#include "fixture.h"
+#include "persistence/config.h"
+#include "persistence/setup.h"
+
+namespace vantro {
+namespace {
+
+using testing::OutOfAnswers;
+using testing::Station;
+
+TEST(FirstRun, SetUpSaveAndStartAgainWithoutQuestions) {
+  Station first;
+  for (const char* a : {"k3new-7", "1", "", "", "tapr", "", "-5", ""}) first.keys.Answer(a);
+  ASSERT_NO_THROW(StartupSequence(first.p, ""));
+  EXPECT_TRUE(first.keys.done());
+  EXPECT_EQ(first.keys.asked.at(0), "Enter your  CALLSIGN or USERID ?");
+  EXPECT_EQ(first.p.core.MyCall, "K3NEW-7  ");
+  EXPECT_EQ(first.p.core.DisplayPage, "MAP");
+  EXPECT_NE(first.tp.screen.TextRow(23).find("** MAP is defaulted"), std::string::npos);
+  EXPECT_FALSE(first.Exists("CFIG65D.VNT")) << "nothing is written until SAVE";
+
+  first.keys.Key("S");
+  first.keys.Answer("");
+  ASSERT_EQ(SetupMenu(first.p), "SAVE");
+  SaveConfig(first.p);
+  ASSERT_TRUE(first.Exists("CFIG65D.VNT"));
+  const std::string saved = first.ReadFile("CFIG65D.VNT");
+  testing::SaveScreen(first.tp.screen, "first_run_saved");
+
+  Station second;
+  second.WriteFile("CFIG65D.VNT", saved);
+  try {
+    StartupSequence(second.p, "");
+  } catch (const OutOfAnswers& e) {
+    FAIL() << "the second start asked: " << e.asked;
+  }
+  EXPECT_TRUE(second.keys.asked.empty());
+  EXPECT_EQ(second.p.core.ErrorCount, 0);
+  EXPECT_EQ(second.p.core.MyCall, "K3NEW-7  ");
+  EXPECT_EQ(second.p.core.TncPortName, "COM1:");
+  EXPECT_EQ(second.p.tables.PositsList[0].Trimmed().substr(0, 10), "K3NEW-7   ");
+  EXPECT_EQ(second.p.view.MapCenterLat, first.p.view.MapCenterLat);
+  EXPECT_EQ(second.p.view.ViewRange, first.p.view.ViewRange);
+  EXPECT_NE(second.tp.screen.TextRow(23).find("| MYA"), std::string::npos)
+      << "the status line, not the notice of a defaulted map";
+  EXPECT_EQ(ConfigText(second.p), ConfigText(first.p));
+  testing::SaveScreen(second.tp.screen, "first_run_second_start");
+}
+
+TEST(FirstRun, ConfigurationEndingEarlyLeadsToTheQuestions) {
+  Station st;
+  std::ifstream in(std::filesystem::path(VANTRO_FIXTURES) / "config" / "CFIG65D.VNT",
+                   std::ios::binary);
+  std::stringstream whole;
+  whole << in.rdbuf();
+  std::vector<std::string> lines = testing::CrLfLines(whole.str());
+  lines.resize(40);
+  lines[2] = "MAPLIST.VNT";  // the map list of the fixture maps
+  st.WriteFile("CFIG65D.VNT", testing::JoinCrLf(lines));
+  for (const char* a : {"w1aw", "none", "", "", ""}) st.keys.Answer(a);
+  ASSERT_NO_THROW(StartupSequence(st.p, ""));
+  EXPECT_EQ(st.keys.asked.at(0), "Enter your  CALLSIGN or USERID ?");
+  EXPECT_EQ(st.p.core.MyCall, "W1AW     ");
+  EXPECT_EQ(st.p.core.MaxPacketPeriod, 600) << "line 14 was read";
+  EXPECT_EQ(st.p.core.MyAlias, "") << "line 47 was not";
+}
+
+}  // namespace
+}  // namespace vantro
