@@ -3,7 +3,6 @@
 #include "persistence/backup.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -31,6 +30,8 @@ constexpr int kHeardEndValue = 990;  // a heard-log number this high ends its li
 constexpr int kMaxHeardColumnsLoaded = 22;
 constexpr int kMaxHeardNumbers = 25;  // numbers read from one heard-log line
 constexpr int kMaxBeaconLogLoaded = 48;
+constexpr size_t kMaxSentLoaded = 8;
+constexpr size_t kMaxReceivedLoaded = 22;
 constexpr int kNoticeColour = 11;
 constexpr int kSavedColour = 14;
 
@@ -173,9 +174,9 @@ void ReadLine(Program& p, LoadState& s, std::string_view line) {
   } else if (type == "r" && s.replace) {
     m.Traffic[NextSlot(m.TrafficIndex, persist::kTrafficSlots)].Assign(rest);
   } else if (type == "s" && s.replace && s.began_with_own) {
-    StoreText(m.Sent, persist::kMaxSentInBackup, rest);
+    StoreText(m.Sent, kMaxSentLoaded, rest);
   } else if (type == "t" && s.replace && s.began_with_own) {
-    StoreText(m.Received, persist::kMaxReceivedInBackup, rest);
+    StoreText(m.Received, kMaxReceivedLoaded, rest);
   } else if (type == "h" && s.replace) {
     ReadHeard(p, s, rest);
   }

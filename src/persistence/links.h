@@ -8,7 +8,6 @@
 #pragma once
 
 #include <array>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,9 +19,7 @@ struct Program;
 
 namespace persist {
 
-constexpr int kTrafficSlots = 23;    // the traffic ring, slots 1..23
-constexpr int kMaxSentInBackup = 8;  // sent messages a backup load keeps
-constexpr int kMaxReceivedInBackup = 22;
+constexpr int kTrafficSlots = 23;  // the traffic ring, slots 1..23
 
 // The messages and the traffic ring as a backup holds them.
 struct MessageStores {

@@ -195,8 +195,9 @@ TEST(FirstTime, ScreenWhileAsking) {
   st.keys.Answer("");
   st.keys.Answer("");
   FirstTimeSetup(st.p);
-  // The prompt line is framed in yellow, and so is the screen above the status lines.
-  EXPECT_EQ(st.tp.screen.Point(0, 5), 14);
+  // The screen above the status lines is framed in yellow, with the map cursor in its middle.
+  EXPECT_EQ(st.tp.screen.Point(0, 100), 14);
+  EXPECT_EQ(st.tp.screen.Point(320, 0), 14);
   EXPECT_EQ(st.tp.screen.Point(638, 100), 14);
   EXPECT_EQ(st.tp.screen.Point(320, 21 * 14), 14) << "the frame's bottom at the top of row 22";
   testing::SaveScreen(st.tp.screen, "first_time_setup");
