@@ -3,7 +3,6 @@
 #include "persistence/backup.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <optional>
 
@@ -61,14 +60,9 @@ std::optional<double> NextNumber(std::string_view line, size_t& pos) {
   while (pos < line.size() && (line[pos] == ' ' || line[pos] == ',')) ++pos;
   size_t end = pos;
   while (end < line.size() && line[end] != ' ' && line[end] != ',') ++end;
-  std::string_view token = line.substr(pos, end - pos);
+  const std::optional<double> v = NumberFrom(line.substr(pos, end - pos));
   pos = end;
-  if (token.empty()) return std::nullopt;
-  if (token.front() == '+') token.remove_prefix(1);
-  double v = 0;
-  const auto [ptr, ec] = std::from_chars(token.data(), token.data() + token.size(), v);
-  if (ec != std::errc() || ptr != token.data() + token.size() || !std::isfinite(v))
-    return std::nullopt;
+  if (!v || !std::isfinite(*v)) return std::nullopt;
   return v;
 }
 
@@ -201,7 +195,7 @@ bool AllDigits(std::string_view text) {
 
 }  // namespace
 
-std::string BackupText(Program& p) {
+std::string BackupText(const Program& p) {
   const StationTables& t = p.tables;
   const persist::MessageStores m = persist::TakeMessages(p);
   std::string text;

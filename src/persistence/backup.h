@@ -15,7 +15,7 @@ namespace vantro {
 struct Program;
 
 // The text of a backup of the present tables.
-std::string BackupText(Program& p);
+std::string BackupText(const Program& p);
 
 // Reads a backup text into the tables.  Replace mode empties the lists first and takes the
 // messages, traffic and heard log too; add mode appends the backup's lists after the present

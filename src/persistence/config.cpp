@@ -2,7 +2,6 @@
 // so the two cannot drift apart; the start-up load and the SETUP SAVE.
 #include "persistence/config.h"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -36,19 +35,10 @@ std::optional<double> TakeNumber(std::string_view line, size_t& pos) {
   while (pos < line.size() && line[pos] == ' ') ++pos;
   size_t end = pos;
   while (end < line.size() && line[end] != ' ' && line[end] != ',') ++end;
-  std::string_view token = line.substr(pos, end - pos);
+  const std::string_view token = line.substr(pos, end - pos);
   pos = end;
   if (token.empty()) return 0.0;
-  if (token.front() == '+') token.remove_prefix(1);
-  double value = 0;
-  const auto [ptr, ec] = std::from_chars(token.data(), token.data() + token.size(), value);
-  if (ec != std::errc() || ptr != token.data() + token.size()) {
-    // Out of range still is a number: it becomes an infinity of its sign.
-    if (ec == std::errc::result_out_of_range && ptr == token.data() + token.size())
-      return token.front() == '-' ? -HUGE_VAL : HUGE_VAL;
-    return std::nullopt;
-  }
-  return value;
+  return NumberFrom(token);
 }
 
 // A flag: any non-zero value counts as on, so one that is not a whole number is on.

@@ -2,6 +2,7 @@
 #include "persistence/filing.h"
 
 #include <algorithm>
+#include <charconv>
 #include <limits>
 
 #include "core/errors.h"
@@ -105,6 +106,27 @@ int ShowListing(Program& p, std::string_view pattern, int first_row, int last_ro
   }
   if (names.empty()) PrintText(p, row++, 1, "File not found");
   return row;
+}
+
+std::optional<double> NumberFrom(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  const bool negative = text.front() == '-';
+  if (text.front() == '+') {
+    text.remove_prefix(1);
+    if (text.empty() || text.front() == '+' || text.front() == '-') return std::nullopt;
+  }
+  double value = 0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ptr != end) return std::nullopt;
+  if (ec == std::errc::result_out_of_range) {
+    const size_t e = text.find_first_of("eE");
+    const bool tiny = e != std::string_view::npos && e + 1 < text.size() && text[e + 1] == '-';
+    const double magnitude = tiny ? 0.0 : std::numeric_limits<double>::infinity();
+    return negative ? -magnitude : magnitude;
+  }
+  if (ec != std::errc()) return std::nullopt;
+  return value;
 }
 
 float SingleValue(double v) {

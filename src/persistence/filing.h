@@ -43,6 +43,11 @@ std::vector<std::string_view> TextLines(std::string_view text);
 // on the last row.  Returns the row after the listing.
 int ShowListing(Program& p, std::string_view pattern, int first_row, int last_row);
 
+// The number a file's text holds, in any form the numeric text form or a person writes ("-.25",
+// "+5", "1.5E+09", "Inf"); nothing when the whole text is not one number.  A number beyond the
+// range of a double is an infinity of its sign, one too small for it is zero.
+std::optional<double> NumberFrom(std::string_view text);
+
 // A number read from a file as the single-precision value the program keeps (a value beyond
 // the single range becomes an infinity of its sign).
 float SingleValue(double v);

@@ -2,11 +2,13 @@
 // end early or hold bad lines, the file name, and SETUP SAVE with its extension question.
 #include "persistence/config.h"
 
+#include <cmath>
 #include <functional>
 
 #include "core/errors.h"
 #include "core/numtext.h"
 #include "fixture.h"
+#include "persistence/filing.h"
 #include "tnc/timestamp.h"
 
 namespace vantro {
@@ -168,6 +170,22 @@ TEST(ConfigFile, EveryValueSurvivesAWriteAndAReadAsSevenDigits) {
   EXPECT_FLOAT_EQ(static_cast<float>(b.p.persist.WxAlarmSettings[1]), -123456.7f);
   EXPECT_FLOAT_EQ(static_cast<float>(b.p.persist.WxAlarmSettings[0]), 1e-9f);
   EXPECT_FLOAT_EQ(b.p.view.SavedViews[7].Lon, 0.000001f);
+}
+
+TEST(ConfigFile, NumbersAreReadInEveryFormTheWriterOrAPersonUses) {
+  const std::pair<const char*, double> numbers[] = {
+      {"0", 0},          {"-1", -1},     {".5", 0.5},         {"-.25", -0.25},
+      {"+5", 5},         {"750", 750},   {"1.5E+09", 1.5e9},  {"2E-08", 2e-8},
+      {"1e-999", 0},     {"-1e-999", 0}, {"1e999", HUGE_VAL}, {"-1e999", -HUGE_VAL},
+      {"Inf", HUGE_VAL}, {"5.", 5},
+  };
+  for (const auto& [text, value] : numbers) {
+    const std::optional<double> v = NumberFrom(text);
+    ASSERT_TRUE(v) << text;
+    EXPECT_EQ(*v, value) << text;
+  }
+  for (const char* text : {"", "abc", "12x", "+", "+-5", "1,5", "- 5", "0x10"})
+    EXPECT_FALSE(NumberFrom(text)) << text;
 }
 
 TEST(ConfigFile, WeatherAlarmLineIsInPrintZones) {
