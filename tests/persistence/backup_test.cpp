@@ -338,12 +338,16 @@ TEST(BackupLoad, MissingFileLeavesTheListsAsTheyWere) {
 TEST(BackupLoad, EmptyAnswerLoadsNothing) {
   Station st;
   Evening(st.p);
+  for (const char* name :
+       {"BACKUP.BK", "FREQ1479.BK", "HF14105.BK", "FIELDDAY.BK", "BK201200.BK", "BK191530.BK"})
+    st.WriteFile(std::string("BAKS/") + name, "");
   st.p.core.LastKey = "L";
   st.keys.Answer("");
   LoadBackup(st.p);
   EXPECT_EQ(st.p.tables.LatestCount, 3);
   EXPECT_NE(st.tp.screen.TextRow(23).find("load aborted..."), std::string::npos);
   EXPECT_EQ(st.p.core.PendingInput, " ") << "back to the map";
+  testing::SaveScreen(st.tp.screen, "backup_load_aborted");
 }
 
 TEST(BackupLoad, QuitBackupKeepsFades) {
