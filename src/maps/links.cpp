@@ -6,6 +6,9 @@
 #include "core/menu.h"
 #include "core/program.h"
 #include "maps/view.h"
+#include "plot/cursor.h"
+#include "plot/plot.h"
+#include "plot/symbols.h"
 #include "screens/lists.h"
 #include "stations/tables.h"
 #include "tnc/receive_hooks.h"
@@ -13,19 +16,24 @@
 
 namespace vantro {
 
-// The cursor glyph and the read-out are the plotting code's; until it is part of the program
-// only the cursor's screen position is kept up to date (the zoom bar reads it).
+// The cursor glyph and its read-out.
 void MapPlotCursor(Program& p) {
-  p.view.CursorX = LonToX(p, p.view.CursorLon);
-  p.view.CursorY = LatToY(p, p.view.CursorLat);
+  PlotCur(p);
 }
 
-// Station plotting, the DF signal plot, hooking, the own-position prompt and the show-just
-// display are drawn by the plotting and list-screen code once it is part of the program.
-void MapPlotDfLevels(Program&) {}
-void MapPlotAllStations(Program&) {}
-void MapHookAtCursor(Program&) {}
-void MapOwnPositionPrompt(Program&, bool) {}
+// The station layer of the plotting code.
+void MapPlotDfLevels(Program& p) {
+  if (IsOn(p.plot.DfPlotOn)) PlotDfLevels(p, p.plot.DfPlotWhich);
+}
+void MapPlotAllStations(Program& p) {
+  PlotAllStations(p);
+}
+void MapHookAtCursor(Program& p) {
+  RehookAfterRedraw(p);
+}
+void MapOwnPositionPrompt(Program& p, bool default_list) {
+  if (IsOn(p.plot.OwnPositionUnset)) OwnPositionPrompt(p, default_list);
+}
 
 // The show-just label while a filter is active.
 void MapShowJustDisplay(Program& p) {
@@ -36,14 +44,12 @@ void MapShowAllOn(Program& p) {
   p.screens.ShowAll = kOn;
 }
 
-bool MapPlotModeActive(const Program&) {
-  return false;
+bool MapPlotModeActive(const Program& p) {
+  return PlotModeActive(p);
 }
 
-// Symbols are drawn by the plotting code once it is part of the program; until then a "$"
-// label shows a dot where its symbol goes.
-void MapDrawSymbol(Program& p, char, int x, int y, int colour) {
-  p.io.screen.PSet(x, y, colour);
+void MapDrawSymbol(Program& p, char code, int x, int y, int colour) {
+  DrawSymbol(p, code, 0, 0, static_cast<float>(x), static_cast<float>(y), colour);
 }
 
 void MapRefreshTimeStamp(Program& p) {

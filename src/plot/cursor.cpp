@@ -184,7 +184,10 @@ void ShowHooked(Program& p, int slot) {
   }
 }
 
-void HookAtCursor(Program& p) {
+namespace {
+
+// The hook search from the last slot down; `toggle` unhooks a station that is hooked already.
+void HookSearch(Program& p, bool toggle) {
   StationTables& t = p.tables;
   const MapView& v = p.view;
   const float reach = v.ViewRange * kHookReach;
@@ -192,7 +195,7 @@ void HookAtCursor(Program& p) {
     float lat, lon;
     RecordToLatLon(t.PositsList[static_cast<size_t>(slot)], lat, lon);
     if (std::fabs(lat - v.CursorLat) < reach && std::fabs(lon - v.CursorLon) < reach) {
-      t.HookedIndex = slot == t.HookedIndex ? kNone : slot;
+      t.HookedIndex = toggle && slot == t.HookedIndex ? kNone : slot;
       ShowHooked(p, slot);
       return;
     }
@@ -202,6 +205,17 @@ void HookAtCursor(Program& p) {
   FrameTextRows(p, row, row, kCursorStationColour, 0, 128);
   t.HookedIndex = kNone;
   BlankRow(p, p.core.ScreenRows);
+}
+
+}  // namespace
+
+void HookAtCursor(Program& p) {
+  HookSearch(p, true);
+}
+
+void RehookAfterRedraw(Program& p) {
+  p.plot.HookCircleShown = false;  // the redraw took the old circle away
+  if (p.tables.HookedIndex > kNone) HookSearch(p, false);
 }
 
 void StepHook(Program& p, int step) {

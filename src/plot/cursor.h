@@ -25,6 +25,10 @@ bool CursorReadoutPending(const Program& p);
 // CenterOnHooked centres the map on the hooked station; ShowHooked shows a station's records
 // and draws the hook circle round it.
 void HookAtCursor(Program& p);
+// After a map redraw with a station hooked: the hook search runs again at the cursor (the view
+// centre), so the hook circle is drawn anew; a station found there stays (or becomes) hooked,
+// and with none there the hook is dropped.
+void RehookAfterRedraw(Program& p);
 void StepHook(Program& p, int step);
 void CenterOnHooked(Program& p);
 void ShowHooked(Program& p, int slot);

@@ -2,13 +2,18 @@
 // subsystem still to come; it is named on each function in store_hooks.h.
 #include "stations/store_hooks.h"
 
+#include "plot/plot.h"
 #include "screens/lists.h"
 
 namespace vantro::hooks {
 
-void PlotPreviousPosition(Program&, const PositRecord&) {}
+void PlotPreviousPosition(Program& p, const PositRecord& stored) {
+  vantro::PlotPreviousPosition(p, stored);
+}
 
-void PlotStoredPosition(Program&, int) {}
+void PlotStoredPosition(Program& p, int slot) {
+  vantro::PlotStoredPosition(p, slot);
+}
 
 void RefreshPositsRow(Program& p, int slot) {
   vantro::RefreshPositsRow(p, slot);

@@ -11,12 +11,16 @@ void RedrawPathStatus(Program& p) {
   DrawStatusLine2(p);
 }
 
-void PlotOwnStation(Program&, int) {
-  // Drawn by the station plotting once it is part of the program.
+void PlotOwnStation(Program& p, int slot) {
+  if (slot < 0 || slot >= kListSlots) return;
+  float erase = 0;
+  PlotStation(p, p.tables.PositsList[static_cast<size_t>(slot)], erase,
+              p.tables.PositsMark[static_cast<size_t>(slot)], p.screens.ShowJustFilter, 0,
+              kPlotNormal);
 }
 
-bool DfSignalPlotRunning(const Program&) {
-  return false;
+bool DfSignalPlotRunning(const Program& p) {
+  return p.plot.PlotMode == kPlotDfRunning;
 }
 
 void EchoOwnBeacon(Program& p) {
@@ -32,15 +36,7 @@ void RebaseMessageDueTimes(Program&) {}
 void PullMessagesForward(Program&, double, double) {}
 
 void OwnLatLon(const Program& p, float& lat, float& lon) {
-  // Read here from the record's text until the map view's RecordToLatLon is part of the
-  // program: DDMM.mmN in columns 26-33, DDDMM.mmW in columns 35-43.
-  const PositRecord& own = p.tables.PositsList[0];
-  const std::string_view la = Field(own, kColLatitude, kColLatitudeEnd);
-  const std::string_view lo = Field(own, kColLongitude, kColLongitudeEnd);
-  lat = ValueOf(la.substr(0, 2)) + ValueOf(la.substr(2, 5)) / 60;
-  lon = ValueOf(lo.substr(0, 3)) + ValueOf(lo.substr(3, 5)) / 60;
-  if (la[7] == 'S') lat = -lat;
-  if (lo[8] == 'E') lon = -lon;
+  RecordToLatLon(p.tables.PositsList[0], lat, lon);
 }
 
 }  // namespace vantro::hooks

@@ -2,6 +2,8 @@
 // is a decoder still to come; its subsystem is named on each function in receive_hooks.h.
 #include "tnc/receive_hooks.h"
 
+#include "plot/symbols.h"
+
 #include "core/program.h"
 #include "tnc/terminal.h"
 #include "tnc/transmit.h"
@@ -32,7 +34,9 @@ void ScheduleOwnReport(Program& p, double due_time) {
   p.transmit.NextDeviceTxTime = due_time;
 }
 
-void SetSsidSymbolTable(Program&, std::string_view) {}
+void SetSsidSymbolTable(Program& p, std::string_view table) {
+  vantro::SetSsidSymbolTable(p, table);
+}
 
 void RemoteWx(Program&, std::string_view, int, PositRecord&) {}
 
