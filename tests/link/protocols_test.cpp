@@ -75,17 +75,20 @@ TEST(AgwTest, AbsurdLengthsNeverGrowMemory) {
 
 TEST(AgwTest, RawFramesAreHeardAndPacketsGoOutRaw) {
   auto agw = MakeAgwProtocol();
-  EXPECT_EQ(agw->Start(), AgwMessage('k', 0, "", "", ""));
+  // Raw frames asked for, then the version: its answer shows the request was taken.
+  EXPECT_EQ(agw->Start(), AgwMessage('k', 0, "", "", "") + AgwMessage('R', 0, "", "", ""));
+  EXPECT_FALSE(agw->Ready());
   Received r;
-  agw->Receive(RawFrame("!hello") + Monitored(), &r);
+  agw->Receive(RawFrame("!hello") + Monitored() + AgwMessage('R', 0, "", "", "\x07\0\0\0"), &r);
   EXPECT_EQ(Lines(r), std::vector<std::string>{"N0ABC>APRS,WIDE1-1:!hello"});
-  EXPECT_EQ(r.reply, "");
+  EXPECT_TRUE(agw->Ready());
 
   std::string why;
   const Packet p{A("N0CALL-5"), A("APRS"), {A("WIDE2-1")}, ">status"};
-  const std::string out = agw->Encode(p, &why);
+  int sent = 0;
   AgwDecoder d;
-  d.Feed(out, [&](const AgwHeader& h, std::string_view data) {
+  d.Feed(agw->Encode(p, &why), [&](const AgwHeader& h, std::string_view data) {
+    ++sent;
     EXPECT_EQ(h.kind, 'K');
     EXPECT_EQ(h.call_from, "N0CALL-5");
     ASSERT_FALSE(data.empty());
@@ -94,32 +97,14 @@ TEST(AgwTest, RawFramesAreHeardAndPacketsGoOutRaw) {
     ASSERT_TRUE(f);
     EXPECT_EQ(MonitorText(HeardOf(*f), true), "N0CALL-5>APRS,WIDE2-1:>status");
   });
-}
-
-// Dire Wolf flips a client slot's switches on each request and keeps them for the next client.
-TEST(AgwTest, SwitchesLeftByAnEarlierClientAreMended) {
-  // Raw frames were on: our request turned them off, so monitor messages come alone.
-  auto agw = MakeAgwProtocol();
+  EXPECT_EQ(sent, 1);
+  // A stream that lost its way is given up, so the link is made anew.
+  std::string absurd = AgwMessage('K', 0, "", "", "");
+  absurd[31] = '\x7f';
+  agw->Receive(absurd, &r);
+  EXPECT_TRUE(agw->Broken());
   agw->Start();
-  Received r;
-  agw->Receive(Monitored(), &r);
-  EXPECT_EQ(r.reply, AgwMessage('k', 0, "", "", ""));
-  r = {};
-  agw->Receive(RawFrame("!a") + Monitored() + RawFrame("!b") + Monitored(), &r);
-  EXPECT_EQ(r.reply, "");  // mended once
-  EXPECT_EQ(r.heard.size(), 2u);
-  // Closing on purpose turns both back off for whoever comes next.
-  EXPECT_EQ(agw->Farewell(), AgwMessage('k', 0, "", "", "") + AgwMessage('m', 0, "", "", ""));
-
-  // Raw frames only: monitoring is switched on so that both are alike when the link is gone.
-  auto fresh = MakeAgwProtocol();
-  fresh->Start();
-  r = {};
-  fresh->Receive(RawFrame("!1"), &r);
-  EXPECT_EQ(r.reply, "");
-  fresh->Receive(RawFrame("!2") + RawFrame("!3"), &r);
-  EXPECT_EQ(r.reply, AgwMessage('m', 0, "", "", ""));
-  EXPECT_EQ(Lines(r).size(), 3u);
+  EXPECT_FALSE(agw->Broken());
 }
 
 TEST(AprsIsTest, LinesAreSplitAndOverLongOnesDroppedWhole) {

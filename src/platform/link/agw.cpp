@@ -93,18 +93,16 @@ class AgwProtocol : public LinkProtocol {
  public:
   std::string Start() override {
     decoder_ = AgwDecoder();
-    raw_seen_ = monitor_seen_ = raw_mended_ = monitor_asked_ = false;
-    raw_since_monitor_ = monitor_since_raw_ = raw_frames_ = 0;
-    return AgwMessage('k', 0, "", "", "");
+    ready_ = false;
+    return AgwMessage('k', 0, "", "", "") + AgwMessage('R', 0, "", "", "");
   }
 
   void Receive(std::string_view bytes, Received* out) override {
     decoder_.Feed(bytes, [&](const AgwHeader& h, std::string_view data) {
-      if (h.kind == 'K') {
-        RawFrame(data, out);
-      } else if (h.kind == 'U') {
-        MonitorMessage(out);
-      }
+      if (h.kind == 'R') ready_ = true;  // 'k' was taken before this answer was made
+      if (h.kind != 'K' || data.empty()) return;
+      const std::optional<Frame> frame = DecodeFrame(data.substr(1));  // after the port byte
+      if (frame && frame->IsUi()) out->heard.push_back(HeardOf(*frame));
     });
   }
 
@@ -114,46 +112,12 @@ class AgwProtocol : public LinkProtocol {
                       std::string(1, '\0') + frame);
   }
 
-  std::string Farewell() override {
-    std::string out;
-    if (raw_seen_) out += AgwMessage('k', 0, "", "", "");
-    if (monitor_seen_) out += AgwMessage('m', 0, "", "", "");
-    return out;
-  }
-
+  bool Ready() const override { return ready_; }
   bool Broken() const override { return decoder_.broken(); }
 
  private:
-  void RawFrame(std::string_view data, Received* out) {
-    raw_seen_ = true;
-    // The raw frame before this one had no monitor message: monitoring is off.
-    if (raw_frames_ > 0 && monitor_since_raw_ == 0 && !monitor_asked_) {
-      monitor_asked_ = true;
-      out->reply += AgwMessage('m', 0, "", "", "");
-    }
-    ++raw_frames_;
-    ++raw_since_monitor_;
-    monitor_since_raw_ = 0;
-    if (data.empty()) return;
-    const std::optional<Frame> frame = DecodeFrame(data.substr(1));  // after the port byte
-    if (frame && frame->IsUi()) out->heard.push_back(HeardOf(*frame));
-  }
-
-  void MonitorMessage(Received* out) {
-    monitor_seen_ = true;
-    ++monitor_since_raw_;
-    // A monitored frame came without its raw frame: our request switched raw frames off.
-    if (raw_since_monitor_ == 0 && !raw_mended_) {
-      raw_mended_ = true;
-      out->reply += AgwMessage('k', 0, "", "", "");
-    }
-    raw_since_monitor_ = 0;
-  }
-
   AgwDecoder decoder_;
-  bool raw_seen_ = false, monitor_seen_ = false;
-  bool raw_mended_ = false, monitor_asked_ = false;
-  int raw_since_monitor_ = 0, monitor_since_raw_ = 0, raw_frames_ = 0;
+  bool ready_ = false;
 };
 
 }  // namespace

@@ -51,11 +51,10 @@ class AgwDecoder {
 
 namespace vantro::platform::link {
 
-// Raw frames: 'k' asks for every heard frame as a 'K' message, 'K' sends one.  Dire Wolf keeps
-// the 'k' and 'm' switches of a client slot across connections and flips them on each request,
-// so the link watches for monitor messages without raw frames (raw was switched off by the
-// request) and raw frames without monitor messages (monitor off), mends the first, sets the
-// second so that both stay alike, and switches both back off when it closes on purpose.
+// Raw frames: 'k' asks for every heard frame as a 'K' message, 'K' sends one.  Dire Wolf reads a
+// new client's first messages only after a moment, so the link asks for the version ('R')
+// right after 'k' and counts as ready when the answer comes: from then on nothing heard is
+// missed.
 std::unique_ptr<LinkProtocol> MakeAgwProtocol();
 
 }  // namespace vantro::platform::link

@@ -51,7 +51,6 @@ LinkChannel::LinkChannel(std::string kind, std::unique_ptr<Connector> connector,
 }
 
 LinkChannel::~LinkChannel() {
-  if (stream_) stream_->Write(protocol_->Farewell());
   stream_.reset();
   connector_->Cancel();
 }

@@ -44,6 +44,8 @@ class LinkChannel : public SerialChannel {
   void SetOwnPosition(double latitude, double longitude);
 
   bool connected() const { return stream_ != nullptr; }
+  // Connected, and the peer has taken the link's first requests.
+  bool ready() const { return connected() && protocol_->Ready(); }
   const Tnc2& tnc() const { return tnc_; }
   // Heard packets and packets to send that were lost (queue full, link down).
   int lost_heard() const { return lost_heard_; }

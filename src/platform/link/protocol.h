@@ -46,8 +46,8 @@ class LinkProtocol {
   // The bytes that send a packet; empty when this link must not send it now, with *why set to
   // a note for the operator.
   virtual std::string Encode(const Packet& packet, std::string* why) = 0;
-  // Bytes to send before the connection is closed on purpose.
-  virtual std::string Farewell() { return {}; }
+  // True once the peer has taken what Start sent (it hears and sends for us now).
+  virtual bool Ready() const { return true; }
   // True when the stream cannot be followed any more: the link is dropped and made anew.
   virtual bool Broken() const { return false; }
   // Seconds without any byte from the peer after which the connection counts as dead, or a

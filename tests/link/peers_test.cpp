@@ -1,0 +1,191 @@
+// The links against real peers: Dire Wolf on loopback, fed with audio made by gen_packets,
+// and a small APRS-IS server.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "link/link_fixture.h"
+#include "link/peers.h"
+#include "platform/link/aprs_is.h"
+#include "platform/link/open.h"
+#include "platform/serial.h"
+#include "stations/tables.h"
+#include "tnc/receive.h"
+#include "tnc/timestamp.h"
+#include "tnc/tnc_init.h"
+#include "tnc/transmit.h"
+
+namespace vantro::linktest {
+namespace {
+
+// Opened as the program opens any port spec.
+std::unique_ptr<platform::SerialChannel> Open(const std::string& spec,
+                                              const platform::link::LinkSettings& settings = {}) {
+  std::string why;
+  auto channel = platform::link::OpenLinkChannel(spec, 9600, kTncBufferSize, settings, &why);
+  EXPECT_TRUE(channel) << spec << ": " << why;
+  return channel;
+}
+
+bool Connected(platform::SerialChannel& ch) {
+  return static_cast<platform::link::LinkChannel&>(ch).connected();
+}
+
+// Connected, and the peer has taken the link's first requests (AGW asks for raw frames).
+bool Ready(platform::SerialChannel& ch) {
+  return static_cast<platform::link::LinkChannel&>(ch).ready();
+}
+
+// Lines as the program reads them: up to each carriage return, the last prompt taken off.
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (char c : text) {
+    if (c != '\r') {
+      line += c;
+      continue;
+    }
+    if (line.rfind("cmd:", 0) == 0) line.erase(0, 4);
+    if (!line.empty()) lines.push_back(line);
+    line.clear();
+  }
+  return lines;
+}
+
+// Packets as they would be heard on the air: a mobile repeated by a first digipeater, a fixed
+// station heard direct, a status with an SSID on the destination.
+const std::vector<std::string> kOnAir = {
+    "N0ABC-9>APRS,WIDE1-1*,WIDE2-1:!4903.50N/07201.75W>Mobile heading home",
+    "N0DEF>APRS:=4904.20N/07203.10W-Fixed station on the hill",
+    "N0GHI-2>APZ001-3,RELAY*:>Status text with ssid on destination",
+};
+
+class DireWolfTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string why;
+    if (!DireWolf::Available(&why)) GTEST_SKIP() << "Dire Wolf tests skipped: " << why;
+    // Dire Wolf takes configuration paths of at most 99 characters.
+    char dir[] = "/tmp/vantro-dw-XXXXXX";
+    ASSERT_NE(::mkdtemp(dir), nullptr);
+    dir_ = dir;
+    ASSERT_TRUE(dw_.Start(dir_.string(), &why)) << why;
+  }
+
+  void TearDown() override {
+    dw_.Stop();
+    // The log stays beside the other test output for a look after a failure.
+    if (!dir_.empty()) {
+      const auto name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+      std::filesystem::copy_file(dir_ / "direwolf.log",
+                                 OutputPath(std::string("direwolf-") + name + ".log"),
+                                 std::filesystem::copy_options::overwrite_existing);
+      std::filesystem::remove_all(dir_);
+    }
+  }
+
+  std::filesystem::path dir_;
+  DireWolf dw_;
+};
+
+TEST_F(DireWolfTest, HeardPacketsArriveThroughKissTcpAndAgwAsMonitoredLines) {
+  auto kiss = Open("kiss-tcp:127.0.0.1:" + std::to_string(dw_.kiss_port));
+  auto agw = Open("agw:localhost:" + std::to_string(dw_.agw_port));
+  ASSERT_TRUE(PumpUntil([&] { return Ready(*kiss) && Ready(*agw); }, {kiss.get(), agw.get()}));
+  std::string why;
+  ASSERT_TRUE(dw_.Play(kOnAir, &why)) << why;
+  std::string from_kiss, from_agw;
+  PumpUntil(
+      [&] {
+        return SplitLines(from_kiss).size() >= kOnAir.size() &&
+               SplitLines(from_agw).size() >= kOnAir.size();
+      },
+      {kiss.get(), agw.get()},
+      [&] {
+        from_kiss += kiss->Read(kiss->Waiting());
+        from_agw += agw->Read(agw->Waiting());
+      });
+  EXPECT_EQ(SplitLines(from_kiss), kOnAir) << dw_.Log();
+  EXPECT_EQ(SplitLines(from_agw), kOnAir) << dw_.Log();
+}
+
+TEST_F(DireWolfTest, HeardStationsReachTheTables) {
+  LinkStation s;
+  s.Attach(Open("kiss-tcp:[::1]:" + std::to_string(dw_.kiss_port)));
+  // Dire Wolf may listen on IPv4 only; then the link says so and the test goes on over IPv4.
+  if (!PumpUntil([&] { return Connected(*s.p.ports.tnc); }, {s.p.ports.tnc.get()}, {}, 2))
+    s.Attach(Open("kiss-tcp:127.0.0.1:" + std::to_string(dw_.kiss_port)));
+  ASSERT_TRUE(PumpUntil([&] { return Connected(*s.p.ports.tnc); }, {s.p.ports.tnc.get()}));
+  MakeTimeStamp(s.p);
+  InitTnc(s.p);
+  FlushTnc(s.p);
+  std::string why;
+  ASSERT_TRUE(dw_.Play(kOnAir, &why)) << why;
+  auto found = [&](const char* call) {
+    FindPosits(s.p, call);
+    return s.p.tables.PositsIndex > 0;
+  };
+  EXPECT_TRUE(PumpUntil([&] { return found("N0ABC-9") && found("N0DEF"); }, {s.p.ports.tnc.get()},
+                        [&] {
+                          if (Waiting(s.p, kTncChannel) > 0) RcvPkt(s.p);
+                        }))
+      << dw_.Log();
+}
+
+TEST_F(DireWolfTest, OwnBeaconAndPositionAppearInTheTransmitLog) {
+  for (const std::string kind : {"kiss-tcp", "agw"}) {
+    LinkStation s;
+    const int port = kind == "agw" ? dw_.agw_port : dw_.kiss_port;
+    s.Attach(Open(kind + ":127.0.0.1:" + std::to_string(port)));
+    s.p.tables.LatestList[0].Assign("N0CALL-5  201200 @201200/Beacon through " + kind);
+    ASSERT_TRUE(PumpUntil([&] { return Connected(*s.p.ports.tnc); }, {s.p.ports.tnc.get()}));
+    MakeTimeStamp(s.p);
+    InitTnc(s.p);
+    s.tp.clock.Advance(3);
+    MakeTimeStamp(s.p);
+    TransmitPass(s.p);
+    // Dire Wolf logs each frame it sends as "[0L] SOURCE>DEST,PATH:INFO".
+    const std::string beacon = "[0L] N0CALL-5>APRS,WIDE1-1,WIDE2-1:@201200/Beacon through " + kind;
+    const std::string position =
+        "[0L] N0CALL-5>APRS,WIDE1-1,WIDE2-1:@201200/4903.50N/07201.75W-Test station";
+    auto logged = [&](const std::string& text) {
+      return dw_.Log().find(text + "\n") != std::string::npos;
+    };
+    EXPECT_TRUE(
+        PumpUntil([&] { return logged(beacon) && logged(position); }, {s.p.ports.tnc.get()}))
+        << kind << "\n"
+        << dw_.Log();
+  }
+}
+
+TEST_F(DireWolfTest, ARestartIsReportedAndHealsByItself) {
+  auto kiss = Open("kiss-tcp:127.0.0.1:" + std::to_string(dw_.kiss_port));
+  std::vector<std::string> reports;
+  auto collect = [&] {
+    const std::string r = Trimmed(kiss->TakeError());
+    if (!r.empty()) reports.push_back(r);
+  };
+  ASSERT_TRUE(PumpUntil([&] { return Connected(*kiss); }, {kiss.get()}, collect));
+  dw_.Stop();
+  ASSERT_TRUE(PumpUntil([&] { return !Connected(*kiss); }, {kiss.get()}, collect));
+  std::string why;
+  ASSERT_TRUE(dw_.Start(dir_.string(), &why, true)) << why;
+  ASSERT_TRUE(PumpUntil([&] { return Connected(*kiss); }, {kiss.get()}, collect));
+  EXPECT_EQ(reports, (std::vector<std::string>{"kiss-tcp: connected", "kiss-tcp: lost, retry 1s",
+                                               "kiss-tcp: connected"}));
+  // And the link carries packets again.
+  ASSERT_TRUE(dw_.Play({kOnAir[1]}, &why)) << why;
+  std::string heard;
+  PumpUntil([&] { return !SplitLines(heard).empty(); }, {kiss.get()},
+            [&] { heard += kiss->Read(kiss->Waiting()); });
+  EXPECT_EQ(SplitLines(heard), std::vector<std::string>{kOnAir[1]});
+}
+
+}  // namespace
+}  // namespace vantro::linktest
