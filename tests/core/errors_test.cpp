@@ -66,7 +66,7 @@ TEST(ErrorRecovery, MissingConfigurationLeavesErrorFlag53) {
   EXPECT_EQ(Report(st.tp.screen), "\\CFIG65D.VNT-NotFound");
 
   Station present;
-  present.WriteFile("cfig65d.vnt", "N0CALL\n");  // found whatever the case of the name
+  present.WriteConfig("cfig65d.vnt");  // found whatever the case of the name
   later::LoadConfig(present.p);
   EXPECT_EQ(present.p.core.ErrorFlag, 0);
 }

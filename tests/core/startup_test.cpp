@@ -31,8 +31,9 @@ class StartupGeometry : public ::testing::TestWithParam<Geometry> {};
 
 TEST_P(StartupGeometry, ProbesTheDisplayAndFallsBack) {
   const Geometry& g = GetParam();
+  // No configuration file, whose saved row count would replace the probed one.
   Station st(g.caps);
-  st.WriteFile("CFIG65D.VNT", "NOCALL\n");
+  st.AnswerSetup();
   StartupSequence(st.p, "");
 
   const CoreState& c = st.p.core;
@@ -44,7 +45,7 @@ TEST_P(StartupGeometry, ProbesTheDisplayAndFallsBack) {
   EXPECT_DOUBLE_EQ(c.VertScale, g.vert_scale);
   EXPECT_EQ(c.CharHeight, g.char_height);
   EXPECT_EQ(c.ScreenRows, 25);
-  EXPECT_EQ(c.ErrorCount, 0) << "a missing mode is a fallback, not an error";
+  EXPECT_EQ(c.ErrorCount, 1) << "the missing file only: a missing mode is a fallback, not an error";
 
   const platform::Surface& s = st.tp.screen;
   EXPECT_EQ(s.mode(), g.mode);
@@ -120,7 +121,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Startup, MissingConfigurationIsReportedAndTheStationGoesOn) {
   Station st;
+  st.AnswerSetup();
   StartupSequence(st.p, "");
+  EXPECT_EQ(st.p.core.MyCall, "N0CALL   ");
   // The report at row 1, column 52 is soon covered by the map drawing's own notices.
   const platform::Surface& s = st.tp.screen;
   EXPECT_EQ(st.p.core.ErrorCount, 1);
@@ -132,7 +135,7 @@ TEST(Startup, MissingConfigurationIsReportedAndTheStationGoesOn) {
 
 TEST(Startup, PresentConfigurationIsNotReported) {
   Station st;
-  st.WriteFile("CFIG65D.ABC", "N0CALL\n");
+  st.WriteConfig("CFIG65D.ABC");
   StartupSequence(st.p, "/ABC");
   EXPECT_EQ(st.p.core.ConfigFileName, "\\CFIG65D.ABC");
   EXPECT_EQ(st.p.core.ErrorCount, 0);
@@ -151,6 +154,7 @@ TEST(Startup, CommandLineChoosesTheConfigurationFile) {
 TEST(Startup, SetsTheBuiltInDefaults) {
   Station st;
   st.p.core.MaxPacketPeriod = 100;
+  st.AnswerSetup();
   StartupSequence(st.p, "");
   const CoreState& c = st.p.core;
   EXPECT_EQ(c.MaxPacketPeriod, 750);
@@ -159,8 +163,10 @@ TEST(Startup, SetsTheBuiltInDefaults) {
   EXPECT_EQ(c.ProgramVersion, "6.6");
   EXPECT_EQ(c.MapListName, "MAPLIST.VNT");
   EXPECT_EQ(c.CwSpeed, 15);
-  EXPECT_TRUE(IsOn(c.TransmitOn) && IsOn(c.UplinksOn) && IsOn(c.DeadReckoning) && IsOn(c.FadeOn) &&
-              IsOn(c.LogOn));
+  EXPECT_TRUE(IsOn(c.UplinksOn) && IsOn(c.DeadReckoning) && IsOn(c.FadeOn));
+  // The first-time set-up turns logging off, and sending too when no TNC port is given.
+  EXPECT_FALSE(IsOn(c.LogOn));
+  EXPECT_FALSE(IsOn(c.TransmitOn));
   EXPECT_EQ(st.p.transmit.BeaconInterval, 120);
   EXPECT_EQ(st.p.transmit.PositionInterval, 30);
   EXPECT_EQ(st.p.transmit.QueryText, "?APRS?");
@@ -168,11 +174,14 @@ TEST(Startup, SetsTheBuiltInDefaults) {
 }
 
 TEST(Startup, MaxPacketPeriodFromTheFileIsKeptLater) {
-  // The 750 default applies only to a value below 300 before the configuration is read.
+  // The 750 default applies only to a value below 300 before the configuration is read: a
+  // file's 100 is used as read.
   Station st;
-  st.p.core.MaxPacketPeriod = 400;
+  st.p.core.MaxPacketPeriod = 100;
+  st.WriteConfig();
+  st.p.core.MaxPacketPeriod = 0;
   StartupSequence(st.p, "");
-  EXPECT_EQ(st.p.core.MaxPacketPeriod, 400);
+  EXPECT_EQ(st.p.core.MaxPacketPeriod, 100);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/program.h"
+#include "persistence/config.h"
 #include "platform/headless/fakes.h"
 
 namespace vantro::testing {
@@ -44,6 +45,19 @@ struct Station {
 
   void WriteFile(const std::string& name, const std::string& content) {
     std::ofstream(tp.dir / name) << content;
+  }
+
+  // A whole configuration file of the program's present settings, as SETUP SAVE writes it.
+  void WriteConfig(const std::string& name = "CFIG65D.VNT") { WriteFile(name, ConfigText(p)); }
+
+  // The answers to the first-time set-up's questions: the call, no TNC port, then the
+  // defaults of the rest.
+  void AnswerSetup(const std::string& call = "N0CALL") {
+    for (const std::string& answer :
+         {call, std::string("none"), std::string(), std::string(), std::string()}) {
+      tp.keyboard.PushText(answer);
+      tp.keyboard.Push("\r");
+    }
   }
 
   platform::TestPlatform tp;
