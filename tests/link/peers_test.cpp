@@ -61,8 +61,8 @@ std::vector<std::string> SplitLines(const std::string& text) {
 // Packets as they would be heard on the air: a mobile repeated by a first digipeater, a fixed
 // station heard direct, a status with an SSID on the destination.
 const std::vector<std::string> kOnAir = {
-    "N0ABC-9>APRS,WIDE1-1*,WIDE2-1:!4903.50N/07201.75W>Mobile heading home",
-    "N0DEF>APRS:=4904.20N/07203.10W-Fixed station on the hill",
+    "N0ABC-9>APRS,WIDE1-1*,WIDE2-1:!4905.10N/07204.60W>Mobile heading home",
+    "N0DEF>APRS:!4904.20N/07203.10W-Fixed station on the hill",
     "N0GHI-2>APZ001-3,RELAY*:>Status text with ssid on destination",
 };
 
