@@ -187,5 +187,115 @@ TEST_F(DireWolfTest, ARestartIsReportedAndHealsByItself) {
   EXPECT_EQ(SplitLines(heard), std::vector<std::string>{kOnAir[1]});
 }
 
+// An APRS-IS link on the test server, with a time the test moves for the retry delays.
+struct AprsIsLink {
+  explicit AprsIsLink(const std::string& passcode) {
+    std::string error;
+    settings.Take("APRSIS_PASSCODE=" + passcode, &error);
+    channel = std::make_unique<platform::link::LinkChannel>(
+        "aprs-is",
+        platform::link::MakeTcpConnector("127.0.0.1", std::to_string(server.port()),
+                                         [this] { return now; }),
+        platform::link::MakeAprsIsProtocol(settings), kTncBufferSize, [this] { return now; });
+    ch = channel.get();
+  }
+  // Pumps link and server until `done`, keeping every report of the link.
+  bool Until(const std::function<bool()>& done, double seconds = 15) {
+    return PumpUntil(
+        done, {ch},
+        [&] {
+          server.Pump();
+          const std::string r = Trimmed(ch->TakeError());
+          if (!r.empty()) reports.push_back(r);
+        },
+        seconds);
+  }
+  AprsIsServer server;
+  platform::link::LinkSettings settings;
+  double now = 5000;
+  std::unique_ptr<platform::link::LinkChannel> channel;  // until a station takes it
+  platform::link::LinkChannel* ch = nullptr;
+  std::vector<std::string> reports;
+};
+
+TEST(AprsIsServerTest, ReceiveOnlyLoginHearsPacketsButSendsNothing) {
+  LinkStation s;
+  AprsIsLink link("-1");
+  platform::link::LinkChannel* ch = link.ch;
+  s.Attach(std::move(link.channel));
+  MakeTimeStamp(s.p);
+  // No login before the program has given the call.
+  ASSERT_TRUE(link.Until([&] { return link.server.has_client(); }));
+  EXPECT_TRUE(link.server.logins.empty());
+  InitTnc(s.p);
+  ASSERT_TRUE(link.Until([&] { return !link.server.logins.empty(); }));
+  EXPECT_EQ(link.server.logins,
+            std::vector<std::string>{"user N0CALL-5 pass -1 vers VANTRO 6.6 filter m/100"});
+
+  link.server.Send(
+      "# keepalive 20 Dec 2026\r\n"
+      "N0ABC-9>APRS,TCPIP*,qAC,T2TEST:!4905.10N/07204.60W>Mobile on the net\r\n"
+      "*** CONNECTED to N0EVIL\r\n"
+      "#N0DEF>APRS:!4904.20N/07203.10W-Comment line\r\n");
+  auto found = [&] {
+    FindPosits(s.p, "N0ABC-9");
+    return s.p.tables.PositsIndex > 0;
+  };
+  ASSERT_TRUE(PumpUntil(found, {ch}, [&] {
+    link.server.Pump();
+    if (Waiting(s.p, kTncChannel) > 0) RcvPkt(s.p);
+  }));
+  for (const std::string& line : s.p.rx.RecentLines) {
+    EXPECT_EQ(line.find('#'), std::string::npos) << line;
+    EXPECT_EQ(line.find("***"), std::string::npos) << line;
+  }
+
+  // The beacon and the position go nowhere; the operator is told once.  The position makes the
+  // filter follow the station.
+  s.tp.clock.Advance(3);
+  MakeTimeStamp(s.p);
+  TransmitPass(s.p);
+  ASSERT_TRUE(link.Until([&] { return !link.server.lines.empty(); }));
+  link.Until([] { return false; }, 0.3);
+  EXPECT_EQ(link.server.lines, std::vector<std::string>{"#filter r/49.06/-72.03/100"});
+  EXPECT_EQ(ch->lost_sent(), 2);
+}
+
+TEST(AprsIsServerTest, VerifiedLoginSendsAndADroppedConnectionIsMadeAgain) {
+  AprsIsLink link("12345");
+  link.channel->SetOwnPosition(49.0583, -72.0292);
+  link.channel->Write("\x03MYCALL N0CALL-5\rUN APRS VIA WIDE1-1\rK\r");
+  link.server.verify = true;
+  ASSERT_TRUE(link.Until([&] {
+    return std::find(link.reports.begin(), link.reports.end(), "aprs-is: verified") !=
+           link.reports.end();
+  }));
+  EXPECT_EQ(link.server.logins, std::vector<std::string>{"user N0CALL-5 pass 12345 vers VANTRO "
+                                                         "6.6 filter r/49.06/-72.03/100"});
+  link.channel->Write(">Status over the net\r");
+  ASSERT_TRUE(link.Until([&] { return !link.server.lines.empty(); }));
+  EXPECT_EQ(link.server.lines,
+            std::vector<std::string>{"N0CALL-5>APRS,TCPIP*:>Status over the net"});
+
+  // The server drops the client: reported, tried again after the first delay, logged in again.
+  link.server.DropClient();
+  ASSERT_TRUE(link.Until([&] { return !link.ch->connected(); }));
+  link.now += 1.01;
+  ASSERT_TRUE(link.Until([&] {
+    return std::count(link.reports.begin(), link.reports.end(), "aprs-is: verified") == 2;
+  }));
+  EXPECT_EQ(link.server.logins.size(), 2u);
+  EXPECT_EQ(link.server.connections, 2);
+
+  // A server that goes quiet (no keep-alive) counts as lost.
+  link.now += platform::link::kAprsIsSilence + 1;
+  ASSERT_TRUE(link.Until([&] { return !link.ch->connected(); }));
+  EXPECT_EQ(link.reports,
+            (std::vector<std::string>{"aprs-is: connected", "aprs-is: verified",
+                                      "aprs-is: lost, retry 1s", "aprs-is: connected",
+                                      "aprs-is: verified", "aprs-is: silent, retry 1s"}));
+  for (const std::string& r : link.reports) EXPECT_EQ(r.find("12345"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace vantro::linktest
