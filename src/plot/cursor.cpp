@@ -31,15 +31,16 @@ constexpr int kHeardShown = 8;  // hours of heard counts in the hooked summary
 
 std::string CoordText(float value, int degree_digits, char positive, char negative) {
   const char hemisphere = value < 0 ? negative : positive;
-  float a = std::fabs(value);
+  // Far beyond the earth only by a runaway cursor; kept to three digits of degrees.
+  const double a = std::min(std::fabs(static_cast<double>(value)), 999.0);
   int degrees = static_cast<int>(std::floor(a));
-  long hundredths = std::lround((a - static_cast<float>(degrees)) * 6000);
+  int hundredths = static_cast<int>(std::lround((a - degrees) * 6000));
   if (hundredths >= 6000) {  // 59.995 minutes and more round up to the next degree
     ++degrees;
     hundredths -= 6000;
   }
-  char text[32];
-  std::snprintf(text, sizeof text, "%0*d%02ld.%02ld%c", degree_digits, degrees, hundredths / 100,
+  char text[64];
+  std::snprintf(text, sizeof text, "%0*d%02d.%02d%c", degree_digits, degrees, hundredths / 100,
                 hundredths % 100, hemisphere);
   return text;
 }
