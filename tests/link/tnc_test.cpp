@@ -2,9 +2,11 @@
 // path read-back, beacons and receive path running against a link channel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "core/waits.h"
 #include "link/link_fixture.h"
 #include "platform/link/ax25.h"
 #include "platform/link/kiss.h"
@@ -192,6 +194,32 @@ TEST(LinkTncTest, OwnBeaconAndPositionLeaveWithCallDestinationAndPath) {
                                       "Test station"}));
   // The status beacon's probe of command mode found the TNC answering.
   EXPECT_EQ(s.tp.screen.TextRow(2).find("not respondng"), std::string::npos);
+}
+
+TEST(LinkTncTest, OwnPositionIntervalsGrowThroughTheLink) {
+  KissStation s;
+  InitTnc(s.p);
+  std::vector<double> sent_at;
+  size_t seen = 0;
+  const double start = Clock(s.p);
+  // The housekeeping rhythm: a transmission pass every 5.1 seconds of the fake clock.
+  while (Clock(s.p) < start + 1400) {
+    const double pass = Clock(s.p);
+    MakeTimeStamp(s.p);
+    TransmitPass(s.p);
+    const std::vector<std::string> sent = SentPackets(s.stream().written);
+    for (; seen < sent.size(); ++seen) {
+      if (sent[seen].find("/4903.50N/07201.75W-") != std::string::npos) sent_at.push_back(pass);
+    }
+    s.tp.clock.Advance(std::max(0.0, pass + 5.1 - Clock(s.p)));
+  }
+  const std::vector<double> intervals = {8, 18, 38, 78, 158, 318, 638};
+  ASSERT_GE(sent_at.size(), intervals.size() + 1);
+  for (size_t i = 0; i < intervals.size(); ++i) {
+    const double gap = sent_at[i + 1] - sent_at[i];
+    EXPECT_GE(gap, intervals[i]) << i;
+    EXPECT_LT(gap, intervals[i] + 5.1 + 1) << i;  // the next pass after the due time
+  }
 }
 
 TEST(LinkTncTest, HeardFramesReachTheStationTables) {
