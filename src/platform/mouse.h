@@ -21,11 +21,4 @@ class Mouse {
   virtual MouseState Poll() = 0;
 };
 
-// A pointer for front ends and tests that have none, or that script one.
-class ScriptedMouse : public Mouse {
- public:
-  MouseState Poll() override { return state; }
-  MouseState state;
-};
-
 }  // namespace vantro::platform

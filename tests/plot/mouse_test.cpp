@@ -114,7 +114,7 @@ TEST_F(SerialMouse, MenusTakeAClickAsTheirAnswer) {
 
 TEST(DesktopMouse, CursorFollowsThePointerAndButtonsActOnPress) {
   PlotScreen s;
-  platform::ScriptedMouse mouse;
+  testing::ScriptedMouse mouse;
   s.p.view.CursorLat = 39.25f;
   s.p.view.CursorLon = 76.6f;
   mouse.state = {.inside = true, .x = 400, .y = 100};
@@ -140,7 +140,7 @@ TEST(DesktopMouse, CursorFollowsThePointerAndButtonsActOnPress) {
 
 TEST(DesktopMouse, OnAListThePointerMovesTheListCursorByRows) {
   PlotScreen s;
-  platform::ScriptedMouse mouse;
+  testing::ScriptedMouse mouse;
   s.p.core.DisplayPage = "POSITS";
   s.p.screens.ListCursorY = 6 * 14 - 7;
   mouse.state = {.inside = true, .x = 131, .y = 100};

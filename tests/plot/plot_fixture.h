@@ -14,6 +14,7 @@
 #include "core/program.h"
 #include "maps/view.h"
 #include "platform/headless/fakes.h"
+#include "platform/mouse.h"
 #include "plot/plot.h"
 #include "stations/tables.h"
 #include "tnc/timestamp.h"
@@ -99,6 +100,13 @@ class PlotScreen {
 
   platform::TestPlatform tp;
   Program p;
+};
+
+// A desktop pointer the test moves and clicks.
+class ScriptedMouse : public platform::Mouse {
+ public:
+  platform::MouseState Poll() override { return state; }
+  platform::MouseState state;
 };
 
 // A position record: call, type character, station time and zone, latitude and longitude as
