@@ -7,6 +7,7 @@
 #include <fstream>
 #include <utility>
 
+#include "platform/link/open.h"
 #include "platform/serial_transports.h"
 
 namespace vantro::platform {
@@ -59,7 +60,8 @@ void SerialChannel::MarkClosed(const std::string& why) {
 }
 
 std::unique_ptr<SerialChannel> OpenChannel(const std::string& spec, int baud, size_t buffer_size,
-                                           const Clock& clock, std::string* error) {
+                                           const Clock& clock, std::string* error,
+                                           const link::LinkSettings& links) {
   std::string why;
   std::unique_ptr<SerialChannel> channel;
   auto starts = [&](std::string_view prefix) { return spec.rfind(prefix, 0) == 0; };
@@ -71,6 +73,8 @@ std::unique_ptr<SerialChannel> OpenChannel(const std::string& spec, int baud, si
     channel = OpenTcpChannel(spec.substr(4), buffer_size, &why);
   } else if (starts("replay:")) {
     channel = OpenReplayChannel(spec.substr(7), buffer_size, clock, &why);
+  } else if (link::IsLinkSpec(spec)) {
+    channel = link::OpenLinkChannel(spec, baud, buffer_size, links, &why);
   } else {
     channel = OpenDeviceChannel(spec, baud, buffer_size, &why);
   }
@@ -125,6 +129,12 @@ bool PortMap::LoadFile(const std::string& path, std::string* error) {
     ++line_number;
     std::string_view text = Trim(line);
     if (text.empty() || text.front() == '#') continue;
+    std::string setting_error;  // never repeats the value: it may be the passcode
+    if (links_.Take(text, &setting_error)) {
+      if (setting_error.empty()) continue;
+      if (error) *error = path + " line " + std::to_string(line_number) + ": " + setting_error;
+      return false;
+    }
     if (!SetFromOption(text)) {
       if (error)
         *error = path + " line " + std::to_string(line_number) + ": expected COMn=PORT, found \"" +
@@ -151,7 +161,7 @@ std::unique_ptr<SerialChannel> SystemPorts::Open(const std::string& port_name, i
     return nullptr;
   }
   std::string why;
-  auto channel = OpenChannel(spec, baud, buffer_size, clock_, &why);
+  auto channel = OpenChannel(spec, baud, buffer_size, clock_, &why, map_.link_settings());
   if (!channel && error) *error = "COM" + std::to_string(number) + ": " + why;
   return channel;
 }

@@ -4,6 +4,7 @@
 //   exec:COMMAND      a child process on a pseudo-terminal
 //   tcp:HOST:PORT     a byte stream
 //   replay:FILE       a recorded stream of lines, "[DELAY<TAB>]LINE", each sent with a CR
+//   kiss:, kiss-tcp:, agw:, aprs-is:   a link behind an emulated TNC-2 (platform/link/open.h)
 //
 // Received bytes go into a receive buffer of fixed size (2048 for the TNC, 1024 for a device);
 // when it fills, the overflow is reported once and the extra bytes are dropped.  The receive
@@ -16,6 +17,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "platform/link/settings.h"
 
 namespace vantro::platform {
 
@@ -70,9 +73,11 @@ class SerialChannel {
 };
 
 // Opens a channel from a port spec at a speed.  On failure returns null and sets *error to a
-// message for the operator.  `clock` paces replay streams.
+// message for the operator.  `clock` paces replay streams; `links` holds the settings of the
+// network links (the APRS-IS passcode and filter).
 std::unique_ptr<SerialChannel> OpenChannel(const std::string& spec, int baud, size_t buffer_size,
-                                           const Clock& clock, std::string* error);
+                                           const Clock& clock, std::string* error,
+                                           const link::LinkSettings& links = {});
 
 // The port names "COM1:" to "COM4:" mapped to port specs.  Defaults are /dev/ttyS0 to
 // /dev/ttyS3; a ports file ("COM1=/dev/ttyUSB0", one a line) and --port options override.
@@ -85,9 +90,12 @@ class PortMap {
   bool SetFromOption(std::string_view option);
   // "COM1:" (or "COM1") -> spec; empty when the name is not a COM port.
   std::string SpecFor(std::string_view port_name) const;
+  // The link settings read from the ports file ("APRSIS_PASSCODE=", "APRSIS_FILTER=").
+  const link::LinkSettings& link_settings() const { return links_; }
 
  private:
   std::map<int, std::string> specs_;
+  link::LinkSettings links_;
 };
 
 // Opens the channel of a port name ("COM1:" to "COM4:") for the program.
