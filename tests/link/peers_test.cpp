@@ -6,12 +6,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "link/link_fixture.h"
 #include "link/peers.h"
+#include "platform/clock.h"
 #include "platform/link/aprs_is.h"
 #include "platform/link/open.h"
 #include "platform/serial.h"
@@ -25,10 +27,10 @@ namespace vantro::linktest {
 namespace {
 
 // Opened as the program opens any port spec.
-std::unique_ptr<platform::SerialChannel> Open(const std::string& spec,
-                                              const platform::link::LinkSettings& settings = {}) {
+std::unique_ptr<platform::SerialChannel> Open(const std::string& spec) {
+  platform::SystemClock clock;
   std::string why;
-  auto channel = platform::link::OpenLinkChannel(spec, 9600, kTncBufferSize, settings, &why);
+  auto channel = platform::OpenChannel(spec, 9600, kTncBufferSize, clock, &why);
   EXPECT_TRUE(channel) << spec << ": " << why;
   return channel;
 }
@@ -295,6 +297,40 @@ TEST(AprsIsServerTest, VerifiedLoginSendsAndADroppedConnectionIsMadeAgain) {
                                       "aprs-is: lost, retry 1s", "aprs-is: connected",
                                       "aprs-is: verified", "aprs-is: silent, retry 1s"}));
   for (const std::string& r : link.reports) EXPECT_EQ(r.find("12345"), std::string::npos);
+}
+
+TEST(AprsIsServerTest, PortsFileSettingsReachTheLogin) {
+  AprsIsServer server;
+  const std::filesystem::path file = OutputPath("aprs-is-ports.cfg");
+  std::ofstream(file) << "COM3=aprs-is:127.0.0.1:" << server.port() << "\n"
+                      << "APRSIS_PASSCODE=12345\nAPRSIS_FILTER=b/N0ABC* t/m\n";
+  platform::PortMap map;
+  std::string error;
+  ASSERT_TRUE(map.LoadFile(file.string(), &error)) << error;
+  platform::SystemClock clock;
+  platform::SystemPorts ports(map, clock);
+  auto channel = ports.Open("COM3:", 9600, kTncBufferSize, &error);
+  ASSERT_TRUE(channel) << error;
+  channel->Write("\x03MYCALL N0CALL\rK\r");
+  ASSERT_TRUE(
+      PumpUntil([&] { return !server.logins.empty(); }, {channel.get()}, [&] { server.Pump(); }));
+  EXPECT_EQ(server.logins,
+            std::vector<std::string>{"user N0CALL pass 12345 vers VANTRO 6.6 filter b/N0ABC* t/m"});
+
+  // A bad passcode line stops the start, and the message does not repeat it.
+  std::ofstream(file) << "APRSIS_PASSCODE=9876x\n";
+  platform::PortMap bad;
+  EXPECT_FALSE(bad.LoadFile(file.string(), &error));
+  EXPECT_NE(error.find("line 1: APRSIS_PASSCODE"), std::string::npos) << error;
+  EXPECT_EQ(error.find("9876"), std::string::npos) << error;
+
+  // A malformed link spec fails to open like any bad port.
+  for (const char* spec : {"kiss-tcp:", "agw:host:notaport", "aprs-is:[::1", "kiss:@9600",
+                           "kiss:/dev/null@fast", "kiss-tcp:host:70000"}) {
+    std::string why;
+    EXPECT_FALSE(platform::OpenChannel(spec, 9600, kTncBufferSize, clock, &why)) << spec;
+    EXPECT_NE(why.find("expected"), std::string::npos) << why;
+  }
 }
 
 }  // namespace
