@@ -7,6 +7,7 @@
 
 #include "core/menu.h"
 #include "core/program.h"
+#include "maps/draw.h"
 #include "maps/maplist.h"
 #include "maps/view.h"
 #include "plot/phg.h"
@@ -342,8 +343,15 @@ void PlotPreviousPosition(Program& p, const PositRecord& stored) {
   const int slot = p.tables.PositsIndex;
   const float mark =
       slot >= 0 && slot < kListSlots ? p.tables.PositsMark[static_cast<size_t>(slot)] : 0;
+  // With two pages the map is kept on its own page while a list is shown: the dot goes onto
+  // that page, not over the list.
+  platform::Surface& s = p.io.screen;
+  const int active = s.active_page();
+  const bool hidden_map = p.core.DisplayPage != "MAP" && MapPage(p) != active;
+  if (hidden_map) s.SetPages(MapPage(p), s.visual_page());
   float erase = 0;
   PlotStation(p, stored, erase, mark, p.screens.ShowJustFilter, 0, kPlotPrevious);
+  if (hidden_map) s.SetPages(active, s.visual_page());
 }
 
 void PlotStoredPosition(Program& p, int slot) {

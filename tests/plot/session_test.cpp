@@ -175,6 +175,23 @@ TEST_F(BaySession, StoringAMoveLeavesABlueDotAndDrawsTheNewPosition) {
   EXPECT_EQ(s.At(x2, y2 + 1), 15);
 }
 
+TEST_F(BaySession, WithTwoPagesThePreviousPositionGoesOntoTheKeptMapPage) {
+  s.p.core.SecondPage = kOn;
+  View(39.27f, 76.57f, 16);  // drawn on page 1
+  s.p.core.DisplayPage = "MAP";
+  tnc->Inject("K3BAY-9>APRS:!3916.20N/07635.10W>Run\r\n");
+  RcvPkt(s.p);
+  auto [x, y] = Pixel("K3BAY-9");
+  s.tp.screen.SetPages(0, 0);  // a list screen is shown on page 0
+  s.tp.screen.Cls(0);
+  s.p.core.DisplayPage = "HELP";
+  tnc->Inject("K3BAY-9>APRS:!3916.60N/07634.40W>Run\r\n");
+  RcvPkt(s.p);
+  EXPECT_EQ(s.At(x, y + 1), 0) << "the list page is left alone";
+  s.tp.screen.SetPages(1, 1);
+  EXPECT_EQ(s.At(x, y + 1), 1) << "the kept map has the blue dot";
+}
+
 TEST_F(BaySession, TrackedStationKeepsTheViewOnIt) {
   s.p.core.DisplayPage = "MAP";
   tnc->Inject("K3BAY-9>APRS:!3916.20N/07635.10W>045/032/Run\r\n");
