@@ -561,7 +561,10 @@ void DosShell(Program& p) {
 }
 
 void QuitCommand(Program& p) {
-  if (links::QuitSequenceAvailable()) later::QuitSequence(p);
+  if (links::QuitSequenceAvailable()) {
+    later::QuitSequence(p);
+    return;
+  }
   // The confirmation of the quit sequence, without its files and TNC commands.
   platform::Surface& s = p.io.screen;
   if (s.page_count() > 1) s.SetPages(0, 0);

@@ -7,6 +7,8 @@
 #include "core/startup.h"
 #include "core/waits.h"
 #include "persistence/config.h"
+#include "persistence/logs.h"
+#include "persistence/quit.h"
 #include "persistence/setup.h"
 #include "tnc/tnc_init.h"
 #include "tnc/transmit.h"
@@ -34,8 +36,7 @@ void NetconBanner(Program&) {
 }
 
 void QuitSequence(Program& p) {
-  // The TNC is restored and the backup saved once the quit sequence is part of the program.
-  ProgramEnd(p);
+  vantro::QuitSequence(p);
 }
 
 void TransmitPass(Program& p) {
@@ -78,8 +79,10 @@ void AlarmTick(Program&) {
   // Sounded once the weather alarms are part of the program.
 }
 
-void SaveBeaconLog(Program&) {
-  // Saved once the beacon-log files are part of the program.
+void SaveBeaconLog(Program& p) {
+  // A full log is written only while logging is on.
+  p.persist.ForceLogFiles = kOff;
+  vantro::SaveBeaconLog(p);
 }
 
 void ShowChannelLoad(Program&) {

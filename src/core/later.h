@@ -29,8 +29,9 @@ void FlushTnc(Program& p);
 
 // Objects: the NETCON banner shown while the object cycle runs.
 void NetconBanner(Program& p);
-// Quit: restores the TNC, saves the backup, closes everything and ends.
-[[noreturn]] void QuitSequence(Program& p);
+// Quit: asks first; on Q restores the TNC, saves the backup, closes everything and ends.
+// Returns when the operator goes back to the program.
+void QuitSequence(Program& p);
 
 // Own packets: the transmission pass and one own object's send.
 void TransmitPass(Program& p);

@@ -78,6 +78,18 @@ void RestoreTnc(Program& p, const std::optional<std::string>& restore) {
   p.io.host.Present();
 }
 
+// Waits for the answer to the quit question: true for Q.  Closing the window once more while
+// the question is up counts as Q, so a window can always be closed without losing the backup.
+bool QuitAnswered(Program& p) {
+  p.io.host.Present();
+  for (;;) {
+    if (p.io.host.TakeCloseRequest()) return true;
+    const std::string key = p.io.keyboard.ReadKey();
+    if (!key.empty()) return UpperKey(key) == "Q";
+    p.io.host.Idle(0.5, {});
+  }
+}
+
 }  // namespace
 
 void QuitSequence(Program& p) {
@@ -91,7 +103,7 @@ void QuitSequence(Program& p) {
   ShowQuitQuestion(p);
   // Shown after the screen is cleared, so that the operator sees it.
   if (!restore) PrintText(p, c.ScreenRows - 3, 2, "File RESTORE.TNC not found!...");
-  if (UpperKey(WaitForKey(p)) != "Q") {
+  if (!QuitAnswered(p)) {
     c.PendingInput = " ";  // back to the map
     return;
   }

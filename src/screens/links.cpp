@@ -10,6 +10,10 @@
 #include "core/waits.h"
 #include "maps/links.h"
 #include "maps/maplist.h"
+#include "persistence/backup.h"
+#include "persistence/config.h"
+#include "persistence/logs.h"
+#include "persistence/setup.h"
 #include "platform/serial.h"
 #include "stations/record.h"
 #include "tnc/ports.h"
@@ -185,23 +189,23 @@ void SharedPortToTnc(Program& p) {
 // ---- Configuration, backups and set-up
 
 bool QuitSequenceAvailable() {
-  return false;
+  return true;
 }
 void LoadBackup(Program& p) {
-  NotYetImplemented(p);
+  vantro::LoadBackup(p);
 }
 void SaveBackup(Program& p) {
-  NotYetImplemented(p);
+  vantro::FileSaveBackup(p);
 }
 void ChooseReplayFile(Program& p) {
-  NotYetImplemented(p);
+  // The file is chosen here; playing it back belongs to the track tools.
+  if (vantro::ChooseReplayFile(p)) NotYetImplemented(p);
 }
 std::string SetupMenu(Program& p) {
-  NotYetImplemented(p);
-  return {};
+  return vantro::SetupMenu(p);
 }
 void SaveConfig(Program& p) {
-  NotYetImplemented(p);
+  vantro::SaveConfig(p);
 }
 bool AmtorMode(const Program& p) {
   return p.transmit.AmtorMode != 0;
@@ -264,8 +268,8 @@ void DxAll(Program& p) {
 void SelectDxFilter(Program& p) {
   NotYetImplemented(p);
 }
-int DxSpotFilter(const Program&) {
-  return 0;
+int DxSpotFilter(const Program& p) {
+  return p.persist.DxSpotFilter;
 }
 void TelemetryScreen(Program& p) {
   NotYetImplemented(p);

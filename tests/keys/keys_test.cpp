@@ -404,10 +404,11 @@ TEST(Quit, EndsOnlyOnQ) {
   RunKey(s.p, "Q");  // Enter goes back to the program
   EXPECT_EQ(s.p.core.PendingInput, " ");
   TestStation t;
-  t.tp.keyboard.PushText("q");
+  t.tp.keyboard.PushText("q\r");  // Q, then the backup's default name
   EXPECT_THROW(RunKey(t.p, "Q"), platform::ExitRequest);
   TestStation closed;  // the window closed again while the question is up
   closed.tp.host.close_requested = true;
+  closed.tp.keyboard.PushText("\r");
   EXPECT_THROW(RunKey(closed.p, "Q"), platform::ExitRequest);
 }
 
