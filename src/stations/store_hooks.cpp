@@ -2,6 +2,7 @@
 // subsystem still to come; it is named on each function in store_hooks.h.
 #include "stations/store_hooks.h"
 
+#include "persistence/logs.h"
 #include "plot/plot.h"
 #include "screens/lists.h"
 
@@ -33,7 +34,9 @@ void ClampLatestPage(Program& p) {
 
 void WriteStreetsFile(Program&) {}
 
-void SaveTrackHistory(Program&) {}
+void SaveTrackHistory(Program& p) {
+  vantro::SaveTrackHistory(p);
+}
 
 void RaiseAlarm(Program&) {}
 

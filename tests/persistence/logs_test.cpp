@@ -3,6 +3,7 @@
 
 #include "core/errors.h"
 #include "fixture.h"
+#include "stations/tables.h"
 #include "tnc/timestamp.h"
 
 namespace vantro {
@@ -37,6 +38,22 @@ TEST(TrackHistory, WrittenWhileLoggingThenStartedAgainFromEveryKnownPosition) {
   EXPECT_EQ(t.TrackHistory[2], t.PositsList[2]);
   EXPECT_EQ(st.tp.speaker.tones.size(), 1u) << "a beep";
   EXPECT_NE(st.tp.screen.TextRow(25).find(" | TRACK-HISTORY=TK201200.HST"), std::string::npos);
+}
+
+// A station that keeps moving fills the history; the full history goes to its file and the
+// history starts again, so nothing is dropped.
+TEST(TrackHistory, FullHistoryFromTheStoreIsWrittenToItsFile) {
+  Station st;
+  TwoStations(st.p);
+  st.p.core.LogOn = kOn;
+  for (int i = 0; i < kTrackSlots; ++i) {
+    Put(st.p.tables.PositsList[2], kColComment, "run " + std::to_string(i));
+    AddTrackHistory(st.p, 2);
+  }
+  const std::vector<std::string> lines = CrLfLines(st.ReadFile("HSTS/TK201200.HST"));
+  ASSERT_EQ(lines.size(), static_cast<size_t>(kTrackSlots - 2));
+  EXPECT_NE(lines.back().find("run 197"), std::string::npos);
+  EXPECT_LT(st.p.tables.TrackHistoryCount, 10);
 }
 
 TEST(TrackHistory, NotWrittenWithLoggingOffButStillStartedAgain) {
