@@ -192,6 +192,18 @@ TEST_F(BaySession, WithTwoPagesThePreviousPositionGoesOntoTheKeptMapPage) {
   EXPECT_EQ(s.At(x, y + 1), 1) << "the kept map has the blue dot";
 }
 
+TEST_F(BaySession, HeardSsidTableReplacesTheSymbolsOnlyWhenItIsWhole) {
+  const std::string table = "abcdefghijklmnopq";
+  for (const std::string& field : {"!APRS1<" + table.substr(0, 16), "!APRS1<" + table + "r"}) {
+    tnc->Inject("K3SYM>APRS:" + field + "\r\n");
+    RcvPkt(s.p);
+    EXPECT_EQ(SsidSymbol(s.p, "K3XYZ-9"), '>') << field.size() << " characters";
+  }
+  tnc->Inject("K3SYM>APRS:!APRS1<" + table + "\r\n");
+  RcvPkt(s.p);
+  EXPECT_EQ(SsidSymbol(s.p, "K3XYZ-9"), 'i');
+}
+
 TEST_F(BaySession, TrackedStationKeepsTheViewOnIt) {
   s.p.core.DisplayPage = "MAP";
   tnc->Inject("K3BAY-9>APRS:!3916.20N/07635.10W>045/032/Run\r\n");
