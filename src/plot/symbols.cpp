@@ -74,7 +74,8 @@ void DrawOverlay(Glyph& g, char code) {
 
 // The aircraft: the nose points along the course.
 void DrawAircraft(Glyph& g, char code, float course) {
-  int a = static_cast<int>(-course);  // the integer part, towards zero
+  if (!(std::fabs(course) <= 1000)) course = 0;  // no number or far past a turn: upright
+  int a = static_cast<int>(-course);             // the integer part, towards zero
   if (a > 0 || a < -360) a = 0;
   g.Str("ta" + std::to_string(a));
   g.Str(code == '\'' ? "bgd5l2dr6ul2u5r6uh2l4u3hgd3l4g2dr6"
