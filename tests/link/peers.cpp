@@ -113,12 +113,31 @@ DireWolf::~DireWolf() {
 }
 
 bool DireWolf::Start(const std::string& dir, std::string* why, bool again) {
-  dir_ = dir;
-  if (!again) {
-    kiss_port = FreePort();
-    agw_port = FreePort();
-    udp_port = FreePort(true);
+  // Test programs run side by side and pick their ports at random: one that is taken makes
+  // Dire Wolf say so, and the start is tried again on others.
+  for (int tries = 0; tries < 5; ++tries) {
+    if (!again || tries > 0) {
+      kiss_port = FreePort();
+      agw_port = FreePort();
+      udp_port = FreePort(true);
+    }
+    switch (Launch(dir, why)) {
+      case Launched::kUp:
+        return WarmUp(why);
+      case Launched::kPortTaken:
+        Stop();
+        continue;
+      case Launched::kFailed:
+        Stop();
+        return false;
+    }
   }
+  *why = "no free ports for direwolf";
+  return false;
+}
+
+DireWolf::Launched DireWolf::Launch(const std::string& dir, std::string* why) {
+  dir_ = dir;
   const std::string config = dir + "/direwolf.conf";
   log_ = dir + "/direwolf.log";
   std::ofstream(config) << "MYCALL N0CALL\n"
@@ -140,14 +159,16 @@ bool DireWolf::Start(const std::string& dir, std::string* why, bool again) {
   if (rc != 0) {
     pid_ = -1;
     *why = "direwolf did not start";
-    return false;
+    return Launched::kFailed;
   }
   quit_ = false;
   sound_ = std::thread([this] { Sound(); });
   const auto end = Clock::now() + std::chrono::seconds(10);
   while (Clock::now() < end) {
-    if (Log().find("KISS TCP client application 0 on port") != std::string::npos)
-      return WarmUp(why);
+    const std::string log = Log();
+    if (log.find("already in use") != std::string::npos) return Launched::kPortTaken;
+    if (log.find("KISS TCP client application 0 on port") != std::string::npos)
+      return Launched::kUp;
     int status = 0;
     if (::waitpid(pid_, &status, WNOHANG) == pid_) {
       pid_ = -1;
@@ -156,7 +177,7 @@ bool DireWolf::Start(const std::string& dir, std::string* why, bool again) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   *why = "direwolf did not come up:\n" + Log();
-  return false;
+  return Launched::kFailed;
 }
 
 bool DireWolf::WarmUp(std::string* why) {

@@ -48,6 +48,8 @@ class DireWolf {
   int kiss_port = 0, agw_port = 0, udp_port = 0;
 
  private:
+  enum class Launched { kUp, kPortTaken, kFailed };
+  Launched Launch(const std::string& dir, std::string* why);
   bool WarmUp(std::string* why);
   void Sound();
 
