@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "platform/link/ax25.h"
+
 namespace vantro::platform::link {
 
 namespace {
@@ -80,12 +82,6 @@ void AgwDecoder::Feed(std::string_view bytes, const OnMessage& on_message) {
     data_.clear();
   }
 }
-
-}  // namespace vantro::platform::link
-
-#include "platform/link/ax25.h"
-
-namespace vantro::platform::link {
 
 namespace {
 

@@ -4,8 +4,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+
+#include "platform/link/protocol.h"
 
 namespace vantro::platform::link {
 
@@ -42,14 +45,6 @@ class AgwDecoder {
   std::string data_;
   bool broken_ = false;
 };
-
-}  // namespace vantro::platform::link
-
-#include <memory>
-
-#include "platform/link/protocol.h"
-
-namespace vantro::platform::link {
 
 // Raw frames: 'k' asks for every heard frame as a 'K' message, 'K' sends one.  Dire Wolf reads a
 // new client's first messages only after a moment, so the link asks for the version ('R')

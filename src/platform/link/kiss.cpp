@@ -1,6 +1,8 @@
 // KISS framing.
 #include "platform/link/kiss.h"
 
+#include "platform/link/ax25.h"
+
 namespace vantro::platform::link {
 
 std::string KissEncode(int port, uint8_t command, std::string_view data) {
@@ -78,12 +80,6 @@ void KissDecoder::Feed(std::string_view bytes, const OnFrame& on_frame) {
     }
   }
 }
-
-}  // namespace vantro::platform::link
-
-#include "platform/link/ax25.h"
-
-namespace vantro::platform::link {
 
 namespace {
 

@@ -4,8 +4,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+
+#include "platform/link/protocol.h"
 
 namespace vantro::platform::link {
 
@@ -45,14 +48,6 @@ class KissDecoder {
   std::string frame_;  // command byte and frame so far
   int dropped_ = 0;
 };
-
-}  // namespace vantro::platform::link
-
-#include <memory>
-
-#include "platform/link/protocol.h"
-
-namespace vantro::platform::link {
 
 // KISS data frames on port 0; every decoded UI frame is heard, other frames are not shown.
 std::unique_ptr<LinkProtocol> MakeKissProtocol();
