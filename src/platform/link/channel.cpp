@@ -111,10 +111,14 @@ void LinkChannel::Attempt() {
     Up(std::move(stream));
   } else if (!failure.empty()) {
     connecting_ = false;
-    retry_at_ = now_() + delay_;
-    Report(kind_ + ": " + failure + ", retry " + std::to_string(static_cast<int>(delay_)) + "s");
-    delay_ = std::min(delay_ * 2, kLongestRetryDelay);
+    Retry(failure);
   }
+}
+
+void LinkChannel::Retry(const std::string& reason) {
+  retry_at_ = now_() + delay_;
+  Report(kind_ + ": " + reason + ", retry " + std::to_string(static_cast<int>(delay_)) + "s");
+  delay_ = std::min(delay_ * 2, kLongestRetryDelay);
 }
 
 void LinkChannel::Up(std::unique_ptr<SerialChannel> stream) {
@@ -127,11 +131,8 @@ void LinkChannel::Up(std::unique_ptr<SerialChannel> stream) {
 
 void LinkChannel::Down(const std::string& reason) {
   stream_.reset();
-  const double now = now_();
-  if (now - up_since_ >= kSteadyConnection) delay_ = kFirstRetryDelay;
-  retry_at_ = now + delay_;
-  Report(kind_ + ": " + reason + ", retry " + std::to_string(static_cast<int>(delay_)) + "s");
-  delay_ = std::min(delay_ * 2, kLongestRetryDelay);
+  if (now_() - up_since_ >= kSteadyConnection) delay_ = kFirstRetryDelay;
+  Retry(reason);
 }
 
 void LinkChannel::ReceiveFromStream() {

@@ -57,6 +57,7 @@ class LinkChannel : public SerialChannel {
 
  private:
   void Attempt();
+  void Retry(const std::string& reason);  // reports and schedules the next attempt
   void Up(std::unique_ptr<SerialChannel> stream);
   void Down(const std::string& reason);
   void ReceiveFromStream();
