@@ -10,6 +10,8 @@
 #include "persistence/logs.h"
 #include "persistence/quit.h"
 #include "persistence/setup.h"
+#include "plot/mouse.h"
+#include "plot/phg.h"
 #include "tnc/tnc_init.h"
 #include "tnc/transmit.h"
 
@@ -47,8 +49,8 @@ void SendOwnObject(Program& p, char type, int slot) {
   vantro::SendOwnObject(p, type, slot);
 }
 
-void ReadMouse(Program&) {
-  // The serial mouse is read once the cursor code is part of the program.
+void ReadMouse(Program& p) {
+  SerialMouseTurn(p);
 }
 
 void ParseNmea(Program&, const std::string&) {
@@ -85,8 +87,8 @@ void SaveBeaconLog(Program& p) {
   vantro::SaveBeaconLog(p);
 }
 
-void ShowChannelLoad(Program&) {
-  // Shown once the range and channel-load code is part of the program.
+void ShowChannelLoad(Program& p) {
+  vantro::ShowChannelLoad(p, p.loop.LastChannelLoadTime, p.core.PacketCount);
 }
 
 }  // namespace vantro::later

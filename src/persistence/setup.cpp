@@ -161,6 +161,8 @@ void NewOwnRecords(Program& p) {
       p.core.MyCall + " " + p.stamps.StationTime + " " + p.stamps.OwnStampPrefix;
   p.tables.PositsList[0].Assign(head + "0000.00N/00000.00W/NewUser");
   p.tables.LatestList[0].Assign(head + "VANTRO " + p.core.ProgramVersion + " on line.");
+  // Every map redraw asks the new station to place itself until it has a position.
+  p.plot.OwnPositionUnset = kOn;
 }
 
 void Toggle(int& flag) {

@@ -15,7 +15,13 @@
 #include "persistence/logs.h"
 #include "persistence/setup.h"
 #include "platform/serial.h"
+#include "plot/cursor.h"
+#include "plot/mouse.h"
+#include "plot/phg.h"
+#include "plot/plot.h"
+#include "plot/symbol_menu.h"
 #include "stations/record.h"
+#include "tnc/own_hooks.h"
 #include "tnc/ports.h"
 #include "tnc/receive_hooks.h"
 #include "tnc/terminal.h"
@@ -29,56 +35,45 @@ namespace vantro::links {
 void PlotAllStations(Program& p) {
   MapPlotAllStations(p);
 }
-void PlotOwnStation(Program&) {}
+void PlotOwnStation(Program& p) {
+  hooks::PlotOwnStation(p, 0);
+  vantro::PlotCur(p);
+}
 void HookAtCursor(Program& p) {
-  MapHookAtCursor(p);
+  vantro::HookAtCursor(p);
 }
-void StepHook(Program& p, int) {
-  NotYetImplemented(p);
+void StepHook(Program& p, int step) {
+  vantro::StepHook(p, step);
 }
-void ShowHooked(Program&, int) {}
-
-// Until the plotting code centres on a hooked station, the map is centred on it here (close
-// enough in to see it), which is what the operator asked for.
+void ShowHooked(Program& p, int slot) {
+  vantro::ShowHooked(p, slot);
+}
 void CenterOnHooked(Program& p) {
-  const int slot = p.tables.HookedIndex;
-  if (slot < 0) return;
-  const PositRecord& rec = p.tables.PositsList[slot];
-  float lat = ValueOf(Field(rec, kColLatitude, kColLatitude + 1)) +
-              ValueOf(Field(rec, kColLatitude + 2, kColLatitudeEnd - 1)) / 60;
-  float lon = ValueOf(Field(rec, kColLongitude, kColLongitude + 2)) +
-              ValueOf(Field(rec, kColLongitude + 3, kColLongitudeEnd - 1)) / 60;
-  if (std::toupper(static_cast<unsigned char>(rec.at(kColLatitudeEnd))) == 'S') lat = -lat;
-  if (std::toupper(static_cast<unsigned char>(rec.at(kColLongitudeEnd))) == 'E') lon = -lon;
-  if (lat == 0 && lon == 0) return;
-  if (p.core.DisplayPage != "MAP") p.view.ViewRange = std::min(p.view.ViewRange, 32.0f);
-  p.view.CursorLat = p.view.MapCenterLat = lat;
-  p.view.CursorLon = p.view.MapCenterLon = lon;
-  SelectAndDrawMap(p);
+  vantro::CenterOnHooked(p);
 }
-
-bool CursorRefreshPending(const Program&) {
-  return false;
+bool CursorRefreshPending(const Program& p) {
+  return CursorReadoutPending(p) && p.core.DisplayPage == "MAP";
 }
 void PlotCursor(Program& p) {
   MapPlotCursor(p);
 }
-std::string ReadMouseKey(Program&) {
-  return {};
+std::string ReadMouseKey(Program& p) {
+  return SerialMouseKey(p);
 }
-void PlotModesOff(Program&) {}
-void HeardPlotMode(Program& p, bool) {
-  NotYetImplemented(p);
+void PlotModesOff(Program& p) {
+  vantro::PlotModesOff(p);
+}
+void HeardPlotMode(Program& p, bool heard) {
+  DfSignalPlot(p, heard ? 1 : 0);
 }
 void DfPlotMode(Program& p) {
-  NotYetImplemented(p);
+  DfSignalPlot(p, -1);
 }
 void PhgPlotMode(Program& p) {
-  NotYetImplemented(p);
+  PhgPlot(p);
 }
 std::string SymbolMenus(Program& p) {
-  NotYetImplemented(p);
-  return {};
+  return SymbolMenu(p);
 }
 void DrawSymbol(Program& p, char code, int x, int y, int colour) {
   MapDrawSymbol(p, code, x, y, colour);
@@ -238,10 +233,10 @@ void MakeFadePoint(Program& p) {
   NotYetImplemented(p);
 }
 void EnterPhg(Program& p) {
-  NotYetImplemented(p);
+  vantro::EnterPhg(p, p.tables.PositsList[0], false);
 }
 void PlotRangeRings(Program& p) {
-  NotYetImplemented(p);
+  vantro::PlotRangeRings(p);
 }
 void CapGrid(Program& p) {
   NotYetImplemented(p);

@@ -374,23 +374,24 @@ TEST(MapCommandsTest, AltmapAndOverlayShowThePreviousCoveringMap) {
 }
 
 TEST(MapCommandsTest, ALockedMapStaysWhateverTheView) {
+  // The frame is looked at on its left side: the cursor read-out covers the top left corner.
   MapScreen s;
   s.LoadFixtureList();
   ToggleMapLock(s.p);
   EXPECT_EQ(s.p.maps.MapLock, 0);
-  EXPECT_EQ(s.Pixel(1, 1), 15);
+  EXPECT_EQ(s.Pixel(1, 200), 15);
   EXPECT_EQ(s.Pixel(639, 336), 15);
 
   s.View(39.3f, 76.6f, 16);             // the city would be chosen
   EXPECT_EQ(s.p.maps.CurrentEntry, 1);  // no choice is made while locked
   EXPECT_EQ(s.Drawn().SlotName, "REGION.MAP  ");
   EXPECT_EQ(s.p.maps.NextSlot, 1);  // and nothing is loaded for it
-  EXPECT_EQ(s.Pixel(1, 1), 15);
+  EXPECT_EQ(s.Pixel(1, 200), 15);
   EXPECT_EQ(s.Pixel(639, 336), 15);  // the frame ends at the top of the bottom row
 
   ToggleMapLock(s.p);
   EXPECT_EQ(s.p.maps.MapLock, -1);
-  EXPECT_EQ(s.Pixel(1, 1), 0);
+  EXPECT_EQ(s.Pixel(1, 200), 0);
   s.View(39.3f, 76.6f, 16);
   EXPECT_EQ(s.p.maps.CurrentEntry, kCity);
 }
