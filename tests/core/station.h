@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "common/screen_output.h"
 #include "core/program.h"
 #include "persistence/config.h"
 #include "platform/headless/fakes.h"
@@ -63,17 +64,5 @@ struct Station {
   platform::TestPlatform tp;
   Program p;
 };
-
-// Where a test leaves its screenshots and dumps.
-inline std::filesystem::path OutputPath(const std::string& name) {
-  std::filesystem::path dir = VANTRO_TEST_OUTPUT;
-  std::filesystem::create_directories(dir);
-  return dir / name;
-}
-
-inline void SaveScreen(const platform::Surface& s, const std::string& name) {
-  platform::WritePng(s.Render(), OutputPath(name + ".png").string());
-  std::ofstream(OutputPath(name + ".txt")) << s.TextDump();
-}
 
 }  // namespace vantro::testing

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/screen_output.h"
 #include "core/program.h"
 #include "platform/headless/fakes.h"
 
@@ -132,18 +133,6 @@ inline std::string JoinCrLf(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";
   return text;
-}
-
-// Where a test leaves its screenshots and dumps.
-inline std::filesystem::path OutputPath(const std::string& name) {
-  std::filesystem::path dir = VANTRO_TEST_OUTPUT;
-  std::filesystem::create_directories(dir);
-  return dir / name;
-}
-
-inline void SaveScreen(const platform::Surface& s, const std::string& name) {
-  platform::WritePng(s.Render(), OutputPath(name + ".png").string());
-  std::ofstream(OutputPath(name + ".txt")) << s.TextDump();
 }
 
 }  // namespace vantro::testing

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/screen_output.h"
 #include "core/program.h"
 #include "core/waits.h"
 #include "platform/headless/fakes.h"
@@ -148,16 +149,7 @@ inline std::vector<std::string> Tokens(std::string_view written) {
   return tokens;
 }
 
-// Where a test leaves its screenshots and text dumps.
-inline std::filesystem::path OutputPath(const std::string& name) {
-  std::filesystem::path dir = VANTRO_TEST_OUTPUT;
-  std::filesystem::create_directories(dir);
-  return dir / name;
-}
-
-inline void SaveScreen(const platform::Surface& s, const std::string& name) {
-  platform::WritePng(s.Render(), OutputPath(name + ".png").string());
-  std::ofstream(OutputPath(name + ".txt")) << s.TextDump();
-}
+using testing::OutputPath;
+using testing::SaveScreen;
 
 }  // namespace vantro::test
