@@ -13,9 +13,8 @@ namespace vantro {
 
 namespace {
 
-constexpr int kReportColumn = 52;
-constexpr int kReportWidth = 80 - kReportColumn + 1;
 constexpr int kOpenFailureColour = 12;
+constexpr int kChannelTroubleColour = 12;
 
 platform::SerialChannel* ChannelOf(Program& p, int channel) {
   return channel == kTncChannel ? p.ports.tnc.get() : p.ports.device.get();
@@ -33,11 +32,12 @@ std::unique_ptr<platform::SerialChannel> OpenChannel(Program& p, const std::stri
   return channel;
 }
 
-// What the transport found wrong, once, on the report line.
+// What the transport found wrong ("peer closed", a link retrying), once, on the bottom row:
+// the top row is redrawn every few seconds and would hide it at once.
 void ShowChannelError(Program& p, platform::SerialChannel& ch) {
   const std::string why = ch.TakeError();
   if (why.empty()) return;
-  p.io.screen.PrintAt(1, kReportColumn, (" " + why).substr(0, kReportWidth));
+  ShowMessage(p, " " + why, kChannelTroubleColour);
 }
 
 // Takes in what the transport has and counts what waits.  An overflow is error 69: retried

@@ -168,12 +168,12 @@ TEST(Ports, OverflowInTheTerminalModeSkipsTheReadOnce) {
   EXPECT_EQ(Waiting(st.p, kTncChannel), 2048) << "nothing that waits is lost";
 }
 
-TEST(Ports, TransportTroubleIsShownOnTheReportLine) {
+TEST(Ports, TransportTroubleIsShownOnTheBottomRow) {
   Station st;
   platform::LoopbackChannel& tnc = st.AttachTnc();
   tnc.Close("peer closed");
   EXPECT_EQ(Waiting(st.p, kTncChannel), 0);
-  EXPECT_EQ(st.tp.screen.TextRow(1).substr(51, 12), " peer closed");
+  EXPECT_EQ(st.tp.screen.TextRow(st.p.core.ScreenRows).substr(0, 12), " peer closed");
   EXPECT_EQ(st.p.core.ErrorCount, 0) << "a report, not an error to recover from";
 }
 
