@@ -74,6 +74,7 @@ int Run(int argc, char** argv) {
   Keyboard* keyboard = nullptr;
   Speaker* speaker = nullptr;
   Host* host = nullptr;
+  Mouse* mouse = nullptr;
   std::unique_ptr<ScriptKeyboard> script_keyboard;
   if (script) script_keyboard = std::make_unique<ScriptKeyboard>(std::move(*script), clock, screen);
   SilentKeyboard silent_keyboard;
@@ -86,6 +87,7 @@ int Run(int argc, char** argv) {
       keyboard = &desktop->keyboard();
       speaker = &desktop->speaker();
       host = &desktop->host();
+      mouse = &desktop->mouse();
     } else {
       std::fprintf(stderr, "vantro: no window (%s); running headless\n", error.c_str());
     }
@@ -100,7 +102,12 @@ int Run(int argc, char** argv) {
     keyboard = &silent_keyboard;
     speaker = &quiet_speaker;
   }
-  if (script_keyboard) keyboard = script_keyboard.get();
+  // A key script replays the same run every time; a pointer resting over the window must not
+  // move the cursor in it.
+  if (script_keyboard) {
+    keyboard = script_keyboard.get();
+    mouse = nullptr;
+  }
   ScriptHost script_host(*host, script_keyboard.get(), signal_fd);
   host = &script_host;
   SoundLog sound_log(speaker);
@@ -113,7 +120,7 @@ int Run(int argc, char** argv) {
   NoShell no_shell;
   Shell& shell = script_keyboard ? static_cast<Shell&>(no_shell) : terminal_shell;
 
-  Platform platform{screen, *keyboard, clock, *speaker, files, shell, *host, ports, random};
+  Platform platform{screen, *keyboard, clock, *speaker, files, shell, *host, ports, random, mouse};
   int code = 0;
   {
     vantro::Program program(platform);

@@ -11,6 +11,7 @@
 #include "core/menu.h"
 #include "core/program.h"
 #include "core/waits.h"
+#include "plot/mouse.h"
 #include "screens/lists.h"
 #include "screens/status.h"
 #include "stations/maintenance.h"
@@ -218,6 +219,10 @@ void MainLoopTurn(Program& p) {
   c.PendingInput.clear();
   RunStep(p, [&] {
     if (IsOn(c.MouseMode) && Waiting(p, kDeviceChannel) > kMouseThreshold) later::ReadMouse(p);
+  });
+  // The desktop pointer drives the same cursor and buttons as the serial mouse.
+  RunStep(p, [&] {
+    if (p.io.mouse) DesktopMouseTurn(p, *p.io.mouse);
   });
   // Closing the window asks to quit as the quit key does.
   if (p.io.host.TakeCloseRequest()) c.PendingInput = "Q";

@@ -9,6 +9,7 @@
 #include "core/program.h"
 #include "core/waits.h"
 #include "platform/keyboard.h"
+#include "plot/mouse.h"
 #include "screens/links.h"
 #include "stations/record.h"
 #include "tnc/ports.h"
@@ -71,6 +72,7 @@ std::string ReadMenuKey(Program& p) {
     answer = UpperKey(p.io.keyboard.ReadKey());
     if (answer.empty() && IsOn(p.core.MouseMode) && Waiting(p, kDeviceChannel) > 2)
       answer = UpperKey(links::ReadMouseKey(p));
+    if (answer.empty() && p.io.mouse) answer = UpperKey(DesktopMouse(p, *p.io.mouse));
     if (!answer.empty()) break;
     const double age = Age(p, start);
     if (age >= kMenuTimeout) break;

@@ -5,6 +5,7 @@
 #include "platform/files.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
+#include "platform/mouse.h"
 #include "platform/random.h"
 #include "platform/serial.h"
 #include "platform/shell.h"
@@ -23,6 +24,8 @@ struct Platform {
   Host& host;
   ChannelOpener& ports;
   Random& random;
+  // The desktop pointer; null when the front end has none (headless runs, tests).
+  Mouse* mouse = nullptr;
 };
 
 }  // namespace vantro::platform

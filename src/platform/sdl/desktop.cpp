@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "platform/sdl/keymap.h"
+#include "platform/sdl/letterbox.h"
 #include "platform/sdl/tones.h"
 #include "platform/sdl/window_fd.h"
 
@@ -41,6 +42,27 @@ class DesktopKeyboard : public Keyboard {
   SdlDesktop& desktop_;
   std::deque<std::string> keys_;
   uint64_t reads_ = 0;
+};
+
+// The pointer as the window's events leave it.  A press is kept until the next look, so a
+// click shorter than the time between two looks still counts.
+class WindowMouse : public Mouse {
+ public:
+  explicit WindowMouse(SdlDesktop& desktop) : desktop_(desktop) {}
+  MouseState Poll() override;
+
+  void Handle(const SDL_Event& event);
+  // True once after the pointer moved or a button changed, so a wait returns to let the
+  // program follow it, without returning over and over while nothing happens.
+  bool TakeWake() { return std::exchange(wake_, false); }
+
+ private:
+  SdlDesktop& desktop_;
+  bool in_window_ = false;
+  int x_ = 0, y_ = 0;  // window coordinates
+  bool left_ = false, right_ = false;
+  bool left_pressed_ = false, right_pressed_ = false;
+  bool wake_ = false;
 };
 
 class DesktopSpeaker : public Speaker {
@@ -77,13 +99,17 @@ class DesktopHost : public Host {
 
 class SdlDesktop final : public Desktop {
  public:
-  explicit SdlDesktop(Surface& screen) : screen_(screen), keyboard_(*this), host_(*this) {}
+  explicit SdlDesktop(Surface& screen)
+      : screen_(screen), keyboard_(*this), mouse_(*this), host_(*this) {}
   ~SdlDesktop() override;
 
   bool Start(std::string* error);
   Keyboard& keyboard() override { return keyboard_; }
   Speaker& speaker() override { return speaker_; }
   Host& host() override { return host_; }
+  Mouse& mouse() override { return mouse_; }
+  // What the pointer needs to find the page pixel under it.
+  PointerGeometry Geometry() const;
 
   // Handles every event already waiting.
   void PumpEvents();
@@ -95,6 +121,7 @@ class SdlDesktop final : public Desktop {
   // The parts the keyboard, speaker and host share with the window.
   Surface& screen_;
   DesktopKeyboard keyboard_;
+  WindowMouse mouse_;
   DesktopSpeaker speaker_;
   DesktopHost host_;
   bool close_requested_ = false;
@@ -107,6 +134,7 @@ class SdlDesktop final : public Desktop {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   int texture_width_ = 0, texture_height_ = 0;
+  double shown_aspect_ = 4.0 / 3.0;
   uint64_t shown_generation_ = ~uint64_t{0};
   bool dirty_ = true;
   bool drop_text_ = false;  // the text input of a key already taken as a key press
@@ -122,6 +150,56 @@ std::string DesktopKeyboard::ReadKey() {
   std::string key = std::move(keys_.front());
   keys_.pop_front();
   return key;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pointer
+
+MouseState WindowMouse::Poll() {
+  desktop_.PumpEvents();
+  MouseState m;
+  if (in_window_) m = PointerOnPage(x_, y_, desktop_.Geometry());
+  m.left = left_ || left_pressed_;
+  m.right = right_ || right_pressed_;
+  left_pressed_ = right_pressed_ = false;
+  return m;
+}
+
+void WindowMouse::Handle(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_MOUSEMOTION:
+      in_window_ = true;
+      x_ = event.motion.x;
+      y_ = event.motion.y;
+      wake_ = true;
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+      in_window_ = true;
+      x_ = event.button.x;
+      y_ = event.button.y;
+      if (event.button.button == SDL_BUTTON_LEFT) {
+        left_ = down;
+        left_pressed_ = left_pressed_ || down;
+      } else if (event.button.button == SDL_BUTTON_RIGHT) {
+        right_ = down;
+        right_pressed_ = right_pressed_ || down;
+      } else {
+        break;
+      }
+      wake_ = true;
+      break;
+    }
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_LEAVE) {
+        in_window_ = false;
+        wake_ = true;
+      }
+      break;
+    default:
+      break;
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -219,7 +297,7 @@ void DesktopHost::Idle(double seconds, const std::vector<int>& fds) {
       reads_at_early_return_ = d.keyboard_.reads();
       break;
     }
-    if (d.close_requested_ || WaitReadable(fds, -1, 0)) break;
+    if (d.mouse_.TakeWake() || d.close_requested_ || WaitReadable(fds, -1, 0)) break;
     const auto now = SteadyClock::now();
     if (now >= deadline) break;
     // About to sleep: the person must see the current page first.
@@ -313,6 +391,7 @@ void SdlDesktop::PumpEvents() {
 
 void SdlDesktop::Handle(const SDL_Event& event) {
   last_event_ = SteadyClock::now();
+  mouse_.Handle(event);
   switch (event.type) {
     case SDL_QUIT:
       close_requested_ = true;
@@ -352,6 +431,17 @@ void SdlDesktop::Handle(const SDL_Event& event) {
   }
 }
 
+PointerGeometry SdlDesktop::Geometry() const {
+  PointerGeometry g;
+  SDL_GetWindowSize(window_, &g.window_w, &g.window_h);
+  if (renderer_) SDL_GetRendererOutputSize(renderer_, &g.out_w, &g.out_h);
+  g.aspect = shown_aspect_;
+  // The page as last shown: that is the picture the person points at.
+  g.page_w = texture_width_;
+  g.page_h = texture_height_;
+  return g;
+}
+
 void SdlDesktop::Present(bool force) {
   if (!force && !changed()) return;
   const Frame frame = screen_.Render();
@@ -378,14 +468,9 @@ void SdlDesktop::Present(bool force) {
   // The largest 4:3 picture the window holds, centred, with black bars around it.
   int out_w = 0, out_h = 0;
   SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
-  const double aspect = frame.display_aspect > 0 ? frame.display_aspect : 4.0 / 3.0;
-  SDL_Rect picture{0, 0, out_w, out_h};
-  if (out_w > out_h * aspect)
-    picture.w = static_cast<int>(out_h * aspect + 0.5);
-  else
-    picture.h = static_cast<int>(out_w / aspect + 0.5);
-  picture.x = (out_w - picture.w) / 2;
-  picture.y = (out_h - picture.h) / 2;
+  shown_aspect_ = frame.display_aspect > 0 ? frame.display_aspect : 4.0 / 3.0;
+  const PictureRect fit = FitPicture(out_w, out_h, shown_aspect_);
+  SDL_Rect picture{fit.x, fit.y, fit.w, fit.h};
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, texture_, nullptr, &picture);

@@ -1,5 +1,5 @@
-// The desktop front end: a window showing the shown page, the keyboard, the speaker and the
-// waiting host, all on SDL2.  Nothing outside src/platform/sdl/ sees an SDL type.
+// The desktop front end: a window showing the shown page, the keyboard, the pointer, the
+// speaker and the waiting host, all on SDL2.  Nothing outside src/platform/sdl/ sees an SDL type.
 #pragma once
 
 #include <memory>
@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
+#include "platform/mouse.h"
 #include "platform/speaker.h"
 #include "platform/surface.h"
 
@@ -21,6 +22,8 @@ class Desktop {
   virtual Keyboard& keyboard() = 0;
   virtual Speaker& speaker() = 0;
   virtual Host& host() = 0;
+  // The window's pointer over the shown page.
+  virtual Mouse& mouse() = 0;
 };
 
 }  // namespace vantro::platform
