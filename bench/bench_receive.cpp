@@ -83,6 +83,8 @@ void BM_RcvPkt(benchmark::State& state) {
   p.ports.tnc = std::move(channel);
   p.tables.PositsList[0] = DefaultOwnRecord("N0CALL");
   MakeTimeStamp(p);
+  // A working directory as a new station gets it: full track histories go to their folder.
+  for (const char* folder : {"BAKS", "HSTS", "LOGS"}) tp.files.MakeDir(folder);
 
   const std::vector<std::string> lines = Traffic(static_cast<int>(state.range(0)));
   const std::vector<std::string> reads = Reads(lines);
