@@ -249,8 +249,12 @@ void IdleUntilNextDuty(Program& p) {
   const double timeout = IdleTimeout(p);
   if (timeout <= 0) return;
   std::vector<int> fds;
-  for (const auto* ch : {p.ports.tnc.get(), p.ports.device.get()}) {
-    if (ch && ch->PollFd() >= 0) fds.push_back(ch->PollFd());
+  for (auto* ch : {p.ports.tnc.get(), p.ports.device.get()}) {
+    if (!ch) continue;
+    // Take in what arrived, so a channel that no duty reads just now (its mode switched off,
+    // fewer characters than a read needs) cannot keep the wait from sleeping.
+    ch->Waiting();
+    if (ch->PollFd() >= 0) fds.push_back(ch->PollFd());
   }
   p.io.host.Idle(timeout, fds);
 }

@@ -136,9 +136,10 @@ bool PortMap::LoadFile(const std::string& path, std::string* error) {
       return false;
     }
     if (!SetFromOption(text)) {
+      // Only the name before "=" is quoted: a mistyped setting's value may be a secret.
       if (error)
         *error = path + " line " + std::to_string(line_number) + ": expected COMn=PORT, found \"" +
-                 std::string(text) + "\"";
+                 std::string(Trim(text.substr(0, text.find('=')))) + "\"";
       return false;
     }
   }

@@ -1,6 +1,8 @@
 // Reading numbers out of record columns.
 #include "stations/record.h"
 
+#include <algorithm>
+
 namespace vantro {
 
 template <int W>
@@ -40,6 +42,9 @@ float ValueOf(std::string_view text) {
       scale /= 10;
     }
   }
+  // A field of dozens of digits from the air stays a number every caller can turn into an int.
+  constexpr double kLargest = 1e9;
+  value = std::min(value, kLargest);
   return static_cast<float>(negative ? -value : value);
 }
 

@@ -166,6 +166,10 @@ void ZeroMemory(Program& p) {
   t.HeardColumn = 0;
   t.AlarmIndex = kNone;
   t.TrackedIndex = kNone;
+  // No index may point into the emptied lists: a hooked station or a GPS fix still to be stored
+  // would land on whichever station next takes that slot.
+  t.HookedIndex = kNone;
+  t.OwnGpsIndex = kNone;
   hooks::ShowLatestScreen(p);
 }
 

@@ -171,8 +171,12 @@ void RcvPkt(Program& p) {
   ReceiveState& rx = p.rx;
   DecodeState& d = p.decode;
   StationTables& t = p.tables;
-  // Lines that arrived together are all handled before the keyboard is looked at again.
-  while (Waiting(p, kTncChannel) > 0 || HasLineEnd(rx.TncPending)) {
+  // Lines that arrived together are handled before the keyboard is looked at again, up to a
+  // bound, so that a feed that never pauses cannot shut the operator out.
+  constexpr int kMostLinesPerTurn = 40;
+  for (int handled = 0;
+       handled < kMostLinesPerTurn && (Waiting(p, kTncChannel) > 0 || HasLineEnd(rx.TncPending));
+       ++handled) {
     d.PosAccepted = kOff;
     rx.VtgSeen = kOff;
     d.LatestUpdate = kOff;

@@ -378,6 +378,11 @@ TEST(PortMapTest, PortsFileSkipsCommentsAndBlankLinesAndNamesABadLine) {
   EXPECT_FALSE(map.LoadFile(path, &error));
   EXPECT_EQ(error, path + " line 3: expected COMn=PORT, found \"ttyUSB0\"");
 
+  // A mistyped passcode setting is named, its value never repeated.
+  std::ofstream(path) << "APRS_PASSCODE=12345\n";
+  EXPECT_FALSE(map.LoadFile(path, &error));
+  EXPECT_EQ(error, path + " line 1: expected COMn=PORT, found \"APRS_PASSCODE\"");
+
   EXPECT_TRUE(map.LoadFile((platform.dir / "absent.cfg").string(), &error));
 }
 

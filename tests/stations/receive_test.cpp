@@ -24,6 +24,19 @@ TEST(ReadTncLine, TwoLinesInOneReadAreBothHandled) {
   EXPECT_EQ(s.p.rx.TncPending, "\n") << "the line feed waits for the next line";
 }
 
+// A feed that never pauses is taken in bounded helpings, so the keyboard gets its turn; the
+// rest waits and is taken by the next calls.
+TEST(RcvPkt, ABurstIsTakenInHelpingsAndNothingIsLost) {
+  TestStation s;
+  std::string burst;
+  for (int i = 0; i < 60; ++i) burst += "K1ABC>APRS:>status " + std::to_string(i) + "\r";
+  s.tnc->Inject(burst);
+  RcvPkt(s.p);
+  EXPECT_EQ(s.p.core.PacketCount, 40);
+  RcvPkt(s.p);
+  EXPECT_EQ(s.p.core.PacketCount, 60);
+}
+
 TEST(ReadTncLine, LeadingControlCharactersAreDropped) {
   TestStation s;
   s.Inject(std::string("\n\x01\x7f") + "K1ABC>APRS:>hi there\r");

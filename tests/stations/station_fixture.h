@@ -29,10 +29,13 @@ class TestStation {
     MakeTimeStamp(p);
   }
 
-  // Sends text as the TNC would and lets the receive path run until it is all taken.
+  // Sends text as the TNC would and lets the receive path run, turn after turn as the main
+  // loop does, until every complete line is taken.
   void Inject(std::string_view bytes) {
     tnc->Inject(bytes);
-    RcvPkt(p);
+    do {
+      RcvPkt(p);
+    } while (p.rx.TncPending.find('\r') != std::string::npos);
   }
   // One monitored line with its carriage return.
   void Hear(std::string_view line) { Inject(std::string(line) + "\r"); }

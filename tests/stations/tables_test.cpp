@@ -193,6 +193,8 @@ TEST(ZeroMemory, EmptiesTheListsAndKeepsTheOwnRecord) {
   t.PositsMark[1] = -1;
   t.TrackedIndex = 1;
   t.AlarmIndex = 1;
+  t.HookedIndex = 1;
+  t.OwnGpsIndex = 1;
   ZeroMemory(s.p);
   EXPECT_EQ(t.PositsCount, 0);
   EXPECT_EQ(t.LatestCount, 0);
@@ -204,6 +206,8 @@ TEST(ZeroMemory, EmptiesTheListsAndKeepsTheOwnRecord) {
   EXPECT_EQ(t.PositsMark[1], 0);
   EXPECT_EQ(t.TrackedIndex, kNone);
   EXPECT_EQ(t.AlarmIndex, kNone);
+  EXPECT_EQ(t.HookedIndex, kNone);
+  EXPECT_EQ(t.OwnGpsIndex, kNone);
   EXPECT_EQ(t.PositsList[0], own);
 
   s.Hear("K1DEF>APRS:>status");
