@@ -561,28 +561,7 @@ void DosShell(Program& p) {
 }
 
 void QuitCommand(Program& p) {
-  if (links::QuitSequenceAvailable()) {
-    later::QuitSequence(p);
-    return;
-  }
-  // The confirmation of the quit sequence, without its files and TNC commands.
-  platform::Surface& s = p.io.screen;
-  if (s.page_count() > 1) s.SetPages(0, 0);
-  s.Colour(p.core.TextColour, p.core.BackColour);
-  s.Cls(p.core.BackColour);
-  p.core.DisplayPage = "OTHR";
-  const int row = static_cast<int>(std::lround(0.4 * p.core.ScreenRows));
-  PrintText(p, row, 1, " Hit RETURN to go back to program.  Hit Q to quit..");
-  // Closing the window once more while asked counts as Q.
-  p.io.host.Present();
-  for (;;) {
-    const std::string key = UpperKey(p.io.keyboard.ReadKey());
-    if (key == "Q" || p.io.host.TakeCloseRequest()) ProgramEnd(p);
-    if (!key.empty()) break;
-    p.io.host.Idle(0.5, {});
-  }
-  // Back to the map.
-  p.core.PendingInput = " ";
+  later::QuitSequence(p);
 }
 
 }  // namespace vantro

@@ -183,9 +183,6 @@ void SharedPortToTnc(Program& p) {
 
 // ---- Configuration, backups and set-up
 
-bool QuitSequenceAvailable() {
-  return true;
-}
 void LoadBackup(Program& p) {
   vantro::LoadBackup(p);
 }

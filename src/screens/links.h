@@ -82,8 +82,6 @@ std::string QueryText(const Program& p);
 void SharedPortToTnc(Program& p);
 
 // ---- Configuration, backups and set-up
-// Whether the quit sequence (backup and TNC restore) is part of the program.
-bool QuitSequenceAvailable();
 void LoadBackup(Program& p);  // LastKey "A" adds, "L" loads
 void SaveBackup(Program& p);
 void ChooseReplayFile(Program& p);

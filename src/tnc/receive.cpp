@@ -93,7 +93,7 @@ bool ScreenInformation(Program& p, const std::string& line, int colon) {
   }
   if (Left(info, 4) == "?WX?") {
     // The own weather report goes out within 10 seconds.
-    p.transmit.NextDeviceTxTime = Clock(p) + p.io.random.Next() * 10;
+    hooks::ScheduleOwnReport(p, Clock(p) + p.io.random.Next() * 10);
     return true;
   }
   if (Left(info, 6) == "Ping! ") return true;
