@@ -83,8 +83,10 @@ void BM_RcvPkt(benchmark::State& state) {
   p.ports.tnc = std::move(channel);
   p.tables.PositsList[0] = DefaultOwnRecord("N0CALL");
   MakeTimeStamp(p);
-  // A working directory as a new station gets it: full track histories go to their folder.
+  // A working directory as a new station gets it, and logging off as the first-time set-up
+  // leaves it: full track histories start again without a file each time.
   for (const char* folder : {"BAKS", "HSTS", "LOGS"}) tp.files.MakeDir(folder);
+  p.core.LogOn = kOff;
 
   const std::vector<std::string> lines = Traffic(static_cast<int>(state.range(0)));
   const std::vector<std::string> reads = Reads(lines);
