@@ -1,6 +1,7 @@
 // The receive buffer shared by every transport, the COM port map and the opener of the
 // program's ports.
 #include "platform/serial.h"
+#include "platform/text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -94,14 +95,6 @@ int ComNumber(std::string_view name) {
     return 0;
   if (name[3] < '1' || name[3] > '4') return 0;
   return name[3] - '0';
-}
-
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
-    text.remove_prefix(1);
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
-    text.remove_suffix(1);
-  return text;
 }
 
 }  // namespace

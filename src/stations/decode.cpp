@@ -1,5 +1,6 @@
 // The header check, the bookkeeping of every accepted packet, and position decoding.
 #include "stations/decode.h"
+#include "platform/text.h"
 
 #include <array>
 #include <cctype>
@@ -28,16 +29,6 @@ bool OneOf(char c, std::string_view set) {
 
 char UpperChar(char c) {
   return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-}
-
-std::string Upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = UpperChar(c);
-  return out;
-}
-
-bool EndsWith(std::string_view text, std::string_view tail) {
-  return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
 }
 
 bool LatestIsNew(const Program& p) {

@@ -1,6 +1,7 @@
 // The receive path: line framing, the ring of recent lines, the fixed screening order of each
 // line, the store requests, and the bottom-row echo.
 #include "tnc/receive.h"
+#include "platform/text.h"
 
 #include <cctype>
 #include <utility>
@@ -27,12 +28,6 @@ constexpr double kMinIdle = 0.01;
 
 bool HasLineEnd(const std::string& pending) {
   return pending.find('\r') != std::string::npos;
-}
-
-std::string Upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
 }
 
 // Received text shown on the screen: a line feed would move the text cursor and scroll the

@@ -1,5 +1,6 @@
 // The TNC terminal, the device terminal and the notice shown when either ends.
 #include "tnc/terminal.h"
+#include "platform/text.h"
 
 #include <string>
 #include <vector>
@@ -29,10 +30,6 @@ constexpr std::string_view kMonitoringOff =
 constexpr std::string_view kDeviceHint = "[ ***  Hit ESC to return to VANTRO *** ]";
 constexpr int kDeviceHintColumn = 41;
 constexpr int kDeviceEchoWidth = kDeviceHintColumn - 1;
-
-bool StartsWith(std::string_view text, std::string_view head) {
-  return text.substr(0, head.size()) == head;
-}
 
 // Seconds from `since` to now, across midnight too (the clock restarts at 0 there).
 double SecondsSince(const Program& p, double since) {

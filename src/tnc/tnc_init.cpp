@@ -1,5 +1,6 @@
 // The TNC's command sequences, the digipeater path and the WIDE alias.
 #include "tnc/tnc_init.h"
+#include "platform/text.h"
 
 #include <cctype>
 #include <iterator>
@@ -32,12 +33,6 @@ constexpr std::string_view kSaveMenu =
     "SAVE WHICH?  N,E,S,W,1NE,2SE,3SW,4NW, Big, Dirct, Hf, Omni, Relay";
 constexpr std::string_view kNoDigipath =
     "NO Digipath saved under that name.  Use OPS-DIGI-V to save a Digipath.";
-
-std::string Upper(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return upper;
-}
 
 // A path command and the wait the TNC needs to store it (longer for a longer path).
 void PathCommand(Program& p, std::string_view command, std::string_view path, double wait) {

@@ -1,5 +1,6 @@
 // The station's own packets and the transmission pass.
 #include "tnc/transmit.h"
+#include "platform/text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -53,10 +54,6 @@ constexpr std::string_view kEchoWarning[] = {
     " On a good day YOU ARE TOTALLY BLOCKING THE FREQ ",
     " FOR EVERYONE ELSE!  Is your EGO that BIG ?????? ",
 };
-
-bool EndsWith(std::string_view text, std::string_view tail) {
-  return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
-}
 
 bool Forced(const Program& p) {
   return p.core.LastKey == "X";

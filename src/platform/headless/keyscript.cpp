@@ -1,5 +1,6 @@
 // Reading and playing key scripts.
 #include "platform/headless/keyscript.h"
+#include "platform/text.h"
 
 #include <cctype>
 #include <cerrno>
@@ -21,14 +22,6 @@ std::string Lower(std::string_view text) {
   std::string out(text);
   for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return out;
-}
-
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
-    text.remove_prefix(1);
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
-    text.remove_suffix(1);
-  return text;
 }
 
 // The PC keyboard's Alt scan codes of the letters, A to Z.

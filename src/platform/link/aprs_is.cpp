@@ -1,5 +1,6 @@
 // The APRS-IS client protocol.
 #include "platform/link/aprs_is.h"
+#include "platform/text.h"
 
 #include <cctype>
 #include <cstdio>
@@ -11,10 +12,6 @@ namespace {
 // Longest call or path element a server line may carry ("qAR", "T2TEST", "N0CALL-15*").
 constexpr size_t kMaxPathElement = 15;
 constexpr size_t kMaxSourceCall = 9;
-
-bool StartsWith(std::string_view text, std::string_view head) {
-  return text.substr(0, head.size()) == head;
-}
 
 bool IsCallText(std::string_view text, size_t max) {
   if (text.empty() || text.size() > max) return false;
@@ -40,12 +37,6 @@ bool LoginAnswer(std::string_view line, std::string* call, bool* verified) {
   rest.remove_prefix(blank + 1);
   *verified = StartsWith(rest, "verified");  // "unverified" does not start so
   return true;
-}
-
-std::string Upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
 }
 
 class AprsIsProtocol : public LinkProtocol {

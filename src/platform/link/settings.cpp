@@ -1,25 +1,12 @@
 // Reading the link settings from ports-file lines.
 #include "platform/link/settings.h"
+#include "platform/text.h"
 
 #include <cctype>
 
 namespace vantro::platform::link {
 
 namespace {
-
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
-    text.remove_prefix(1);
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
-    text.remove_suffix(1);
-  return text;
-}
-
-std::string Upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
 
 bool AllDigits(std::string_view text) {
   if (text.empty()) return false;

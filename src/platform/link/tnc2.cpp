@@ -1,5 +1,6 @@
 // The emulated TNC-2.
 #include "platform/link/tnc2.h"
+#include "platform/text.h"
 
 #include <cctype>
 #include <sstream>
@@ -15,12 +16,6 @@ constexpr char kDelete = 127;
 constexpr std::string_view kPrompt = "cmd:";
 constexpr size_t kMaxCommandLine = 256;
 constexpr int kDefaultPacketLength = 128;
-
-std::string Upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
 
 // TNC-2 commands and how many letters select each.  Commands of other TNC families that the
 // program may send ("ALFP", "~a") are not among them and get "?EH", as on a TNC-2.
