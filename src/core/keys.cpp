@@ -15,6 +15,7 @@
 #include "maps/draw.h"
 #include "maps/maplist.h"
 #include "maps/view.h"
+#include "persistence/quit.h"
 #include "platform/keyboard.h"
 #include "screens/links.h"
 #include "screens/lists.h"
@@ -23,6 +24,7 @@
 #include "stations/record.h"
 #include "stations/tables.h"
 #include "tnc/ports.h"
+#include "tnc/transmit.h"
 
 namespace vantro {
 
@@ -203,7 +205,7 @@ void RunPlainKey(Program& p, char key) {
       WxMenu(p);
       break;
     case 'X':
-      later::TransmitPass(p);  // LastKey is "X": everything due or not goes now
+      TransmitPass(p);  // LastKey is "X": everything due or not goes now
       break;
     case 'Y':
       ShowGraphicsPage(p, 1);
@@ -561,7 +563,7 @@ void DosShell(Program& p) {
 }
 
 void QuitCommand(Program& p) {
-  later::QuitSequence(p);
+  QuitSequence(p);
 }
 
 }  // namespace vantro

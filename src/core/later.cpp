@@ -6,51 +6,12 @@
 #include "core/program.h"
 #include "core/startup.h"
 #include "core/waits.h"
-#include "persistence/config.h"
 #include "persistence/logs.h"
-#include "persistence/quit.h"
-#include "persistence/setup.h"
-#include "plot/mouse.h"
-#include "plot/phg.h"
-#include "tnc/tnc_init.h"
-#include "tnc/transmit.h"
 
 namespace vantro::later {
 
-void LoadConfig(Program& p) {
-  vantro::LoadConfig(p);
-}
-
-void FirstTimeSetup(Program& p) {
-  vantro::FirstTimeSetup(p);
-}
-
-void InitTnc(Program& p) {
-  vantro::InitTnc(p);
-}
-
-void FlushTnc(Program& p) {
-  vantro::FlushTnc(p);
-}
-
 void NetconBanner(Program&) {
   // Shown by the objects' code once it is part of the program.
-}
-
-void QuitSequence(Program& p) {
-  vantro::QuitSequence(p);
-}
-
-void TransmitPass(Program& p) {
-  vantro::TransmitPass(p);
-}
-
-void SendOwnObject(Program& p, char type, int slot) {
-  vantro::SendOwnObject(p, type, slot);
-}
-
-void ReadMouse(Program& p) {
-  SerialMouseTurn(p);
 }
 
 void ParseNmea(Program&, const std::string&) {
@@ -85,10 +46,6 @@ void SaveBeaconLog(Program& p) {
   // A full log is written only while logging is on.
   p.persist.ForceLogFiles = kOff;
   vantro::SaveBeaconLog(p);
-}
-
-void ShowChannelLoad(Program& p) {
-  vantro::ShowChannelLoad(p, p.loop.LastChannelLoadTime, p.core.PacketCount);
 }
 
 }  // namespace vantro::later

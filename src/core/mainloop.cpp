@@ -12,6 +12,7 @@
 #include "core/program.h"
 #include "core/waits.h"
 #include "plot/mouse.h"
+#include "plot/phg.h"
 #include "screens/lists.h"
 #include "screens/status.h"
 #include "stations/maintenance.h"
@@ -19,6 +20,7 @@
 #include "stations/store_hooks.h"
 #include "tnc/receive.h"
 #include "tnc/timestamp.h"
+#include "tnc/transmit.h"
 
 namespace vantro {
 
@@ -154,7 +156,7 @@ int ObjectCycleStep(Program& p) {
   for (int slot = l.CyclePointer; slot <= t.PositsCount && slot < kListSlots; ++slot) {
     if (t.PositsList[slot].at(kColType) == kObjectType) {
       p.core.LastKey = "X";
-      later::SendOwnObject(p, '+', slot);
+      SendOwnObject(p, '+', slot);
       p.core.LastKey.clear();
       sent = slot;
       break;
@@ -195,14 +197,15 @@ void Housekeeping(Program& p) {
   }
   later::AlarmTick(p);
   ScreenSaver(p);
-  later::TransmitPass(p);
+  TransmitPass(p);
   DrawTopStatus(p);
   p.transmit.HfDelayFactor = IsOn(c.HfMode) ? 2 : 1;
   if (IsOn(p.tables.BeaconLogSaveDue)) {
     p.tables.BeaconLogSaveDue = kOff;
     later::SaveBeaconLog(p);
   }
-  if (Age(p, l.LastChannelLoadTime) > kChannelLoadPeriod) later::ShowChannelLoad(p);
+  if (Age(p, l.LastChannelLoadTime) > kChannelLoadPeriod)
+    ShowChannelLoad(p, l.LastChannelLoadTime, c.PacketCount);
   if (Age(p, l.FadeOffTime) > kFadeOffLimit) c.FadeOn = kOn;
 }
 
@@ -218,7 +221,7 @@ void MainLoopTurn(Program& p) {
   });
   c.PendingInput.clear();
   RunStep(p, [&] {
-    if (IsOn(c.MouseMode) && Waiting(p, kDeviceChannel) > kMouseThreshold) later::ReadMouse(p);
+    if (IsOn(c.MouseMode) && Waiting(p, kDeviceChannel) > kMouseThreshold) SerialMouseTurn(p);
   });
   // The desktop pointer drives the same cursor and buttons as the serial mouse.
   RunStep(p, [&] {

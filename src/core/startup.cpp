@@ -9,8 +9,11 @@
 #include "core/program.h"
 #include "core/waits.h"
 #include "maps/maplist.h"
+#include "persistence/config.h"
+#include "persistence/setup.h"
 #include "screens/status.h"
 #include "tnc/timestamp.h"
+#include "tnc/tnc_init.h"
 
 namespace vantro {
 
@@ -115,11 +118,11 @@ void StartupSequence(Program& p, std::string_view command_line) {
   // 6-7. The configuration, or the first-time set-up when it cannot be read.
   MakeTimeStamp(p);
   c.ErrorFlag = 0;
-  later::LoadConfig(p);
+  LoadConfig(p);
   const bool set_up = c.ErrorFlag != 0;
   if (set_up) {
     c.ErrorFlag = 0;
-    later::FirstTimeSetup(p);
+    FirstTimeSetup(p);
   }
   // 8-9. The map list; nothing hooked.
   LoadMapList(p, p.view.MapCenterLat == 0 && p.view.MapCenterLon == 0);
@@ -133,7 +136,7 @@ void StartupSequence(Program& p, std::string_view command_line) {
     DrawStatusLine1(p);
   }
   // 11-12. Forget what the TNC said while it was set up; the operator's first key is now.
-  later::FlushTnc(p);
+  FlushTnc(p);
   c.FileName = "COMM";
   c.LastKeyTime = Clock(p);
 }

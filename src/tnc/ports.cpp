@@ -8,6 +8,7 @@
 #include "core/later.h"
 #include "core/program.h"
 #include "core/waits.h"
+#include "tnc/tnc_init.h"
 
 namespace vantro {
 
@@ -69,7 +70,7 @@ void OpenPorts(Program& p) {
   if (IsOn(c.TncEnabled)) {
     p.ports.TncMcrPort = McrAddress(c.TncPortName);
     p.ports.tnc = OpenChannel(p, c.TncPortName, c.TncBaud, kTncBufferSize);
-    if (p.ports.tnc) later::InitTnc(p);
+    if (p.ports.tnc) InitTnc(p);
   }
   if (IsOn(c.LoranMode)) c.DeviceBaud = "600";
   if (IsOn(c.GpsMode) || IsOn(c.WxMode) || IsOn(c.DfMode) || IsOn(c.LoranMode) ||

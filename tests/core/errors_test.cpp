@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/later.h"
+#include "persistence/config.h"
 #include "station.h"
 
 namespace vantro {
@@ -61,13 +62,13 @@ TEST(ErrorRecovery, FileErrorNamesTheFileAndTheStationGoesOn) {
 TEST(ErrorRecovery, MissingConfigurationLeavesErrorFlag53) {
   Station st;
   st.p.core.ConfigFileName = "\\CFIG65D.VNT";
-  later::LoadConfig(st.p);
+  LoadConfig(st.p);
   EXPECT_EQ(st.p.core.ErrorFlag, 53);
   EXPECT_EQ(Report(st.tp.screen), "\\CFIG65D.VNT-NotFound");
 
   Station present;
   present.WriteConfig("cfig65d.vnt");  // found whatever the case of the name
-  later::LoadConfig(present.p);
+  LoadConfig(present.p);
   EXPECT_EQ(present.p.core.ErrorFlag, 0);
 }
 
