@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/session.h"
 #include "core/program.h"
 #include "platform/headless/fakes.h"
 #include "stations/tables.h"
@@ -23,13 +24,10 @@ namespace {
 // The lines of the recorded evening session, without their delays and notes.
 std::vector<std::string> SessionLines() {
   std::ifstream in(std::string(VANTRO_FIXTURES) + "/sessions/evening_net.tnc");
+  std::stringstream text;
+  text << in.rdbuf();
   std::vector<std::string> lines;
-  std::string entry;
-  while (std::getline(in, entry)) {
-    if (entry.empty() || entry[0] == '#') continue;
-    if (size_t tab = entry.find('\t'); tab != std::string::npos) entry.erase(0, tab + 1);
-    lines.push_back(entry);
-  }
+  for (const testing::SessionLine& l : testing::ParseSession(text.str())) lines.push_back(l.line);
   return lines;
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <sstream>
 
+#include "common/session.h"
 #include "maps/maplist.h"
 #include "plot/cursor.h"
 #include "plot/phg.h"
@@ -44,16 +45,14 @@ class BaySession : public ::testing::Test {
   void Play(const std::string& name) {
     std::ifstream in(std::string(VANTRO_FIXTURES) + "/sessions/" + name);
     ASSERT_TRUE(in) << name;
-    std::string entry;
-    while (std::getline(in, entry)) {
-      if (entry.empty() || entry[0] == '#') continue;
-      std::string line = entry;
-      if (const size_t tab = entry.find('\t'); tab != std::string::npos) {
-        s.tp.clock.Advance(std::stod(entry.substr(0, tab)));
+    std::stringstream text;
+    text << in.rdbuf();
+    for (const testing::SessionLine& l : testing::ParseSession(text.str())) {
+      if (l.delay != 0) {
+        s.tp.clock.Advance(l.delay);
         MakeTimeStamp(s.p);
-        line = entry.substr(tab + 1);
       }
-      tnc->Inject(line + "\r\n");
+      tnc->Inject(l.line + "\r\n");
       RcvPkt(s.p);
     }
   }

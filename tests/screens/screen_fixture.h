@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string>
 
+#include "common/session.h"
 #include "core/program.h"
 #include "maps/maplist.h"
 #include "platform/surface.h"
@@ -34,16 +35,9 @@ inline std::string ReadText(const std::string& path) {
 // Plays a session file: each line an optional delay in seconds and a tab, then the monitored
 // line; "#" lines are notes.
 inline void PlaySession(TestStation& s, const std::string& path) {
-  std::istringstream in(ReadText(path));
-  std::string entry;
-  while (std::getline(in, entry)) {
-    if (entry.empty() || entry[0] == '#') continue;
-    std::string line = entry;
-    if (size_t tab = entry.find('\t'); tab != std::string::npos) {
-      s.Advance(std::stod(entry.substr(0, tab)));
-      line = entry.substr(tab + 1);
-    }
-    s.Inject(line + "\r\n");
+  for (const SessionLine& l : ParseSession(ReadText(path))) {
+    if (l.delay != 0) s.Advance(l.delay);
+    s.Inject(l.line + "\r\n");
   }
 }
 

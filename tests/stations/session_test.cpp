@@ -10,11 +10,14 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/session.h"
 #include "station_fixture.h"
 
 namespace vantro {
 namespace {
 
+using testing::ParseSession;
+using testing::SessionLine;
 using testing::TestStation;
 
 const std::string kSessions = std::string(VANTRO_FIXTURES) + "/sessions/";
@@ -64,17 +67,11 @@ std::string DumpTables(const Program& p) {
 // Plays a session file and returns the record of what it caused.
 std::string Play(const std::string& session) {
   TestStation s;
-  std::istringstream in(ReadFile(kSessions + session));
   std::ostringstream out;
   out << "# " << session << ": the parse code of every line, then the tables\n";
-  std::string entry;
-  while (std::getline(in, entry)) {
-    if (entry.empty() || entry[0] == '#') continue;
-    std::string line = entry;
-    if (size_t tab = entry.find('\t'); tab != std::string::npos) {
-      s.Advance(std::stod(entry.substr(0, tab)));
-      line = entry.substr(tab + 1);
-    }
+  for (const SessionLine& l : ParseSession(ReadFile(kSessions + session))) {
+    if (l.delay != 0) s.Advance(l.delay);
+    const std::string& line = l.line;
     s.Inject(line + "\r\n");
     out << s.p.decode.StatusCode << std::string(5 - s.p.decode.StatusCode.size(), ' ') << line
         << "\n";
