@@ -33,6 +33,7 @@ the program's west-positive convention.  The entry line for the map list is prin
 import argparse
 import json
 import math
+import re
 import sys
 import unicodedata
 
@@ -83,8 +84,8 @@ def data_box(lat, lon, rng, scale=1.0):
     # Beyond 84 degrees there is only the closing edge of the polar polygons to draw.
     south, north = max(-84.0, lat - half_lat), min(84.0, lat + half_lat)
     # The view may sit at the poleward edge of the map's cover, where a degree of longitude
-    # is narrowest; beyond 60 degrees the projection is too stretched to be worth following.
-    edge = min(60.0, max(abs(south), abs(north)))
+    # is narrowest (followed up to 80 degrees, where the projection is stretched fivefold).
+    edge = min(80.0, max(abs(south), abs(north)))
     half_lon = HALF_WIDTH_MILES * rng * scale / (MILES_PER_DEG * math.cos(math.radians(edge)))
     half_lon = min(180.0, half_lon)
     return Box(south, north, lon - half_lon, lon + half_lon)
@@ -214,30 +215,77 @@ def extent(line, coslat):
 # Labels
 
 
+# Shortenings tried in turn until a name fits 12 characters: the usual abbreviations of
+# place-name words first, then the longest word cut with a full stop.
 ABBREVIATIONS = [("Saint ", "St "), ("Sainte ", "Ste "), ("Mount ", "Mt "), ("Fort ", "Ft "),
+                 ("Port ", "Pt "), ("Point ", "Pt "), (" Springs", " Spgs"),
+                 (" Spring", " Spg"), (" Heights", " Hts"), (" Beach", " Bch"),
+                 (" Village", " Vlg"), (" Junction", " Jct"), (" Center", " Ctr"),
+                 (" Falls", " Fls"), (" Harbor", " Hbr"), (" Valley", " Vly"),
+                 (" Station", " Sta"), (" Island", " I."), (" Islands", " Is."),
                  ("North ", "N "), ("South ", "S "), ("East ", "E "), ("West ", "W "),
-                 ("New ", "N."), ("Port ", "Pt "), ("Island", "I."), ("Islands", "Is."),
-                 (" City", ""), ("Republic", "Rep."), ("United ", "U."), ("Central ", "C.")]
+                 ("New ", "N."), (" City", ""), ("Republic", "Rep."), ("United ", "U."),
+                 ("Central ", "C.")]
 
 
 OVERRIDES = {"Massachusetts": "Mass.", "United States of America": "USA",
              "Bosnia and Herz.": "Bosnia-Herz.", "Central African Rep.": "C.Afr.Rep.",
-             "Dem. Rep. Congo": "DR Congo"}
+             "Dem. Rep. Congo": "DR Congo", "District of Columbia": "",
+             "Washington, D.C.": "Washington"}
+
+
+LETTERS = str.maketrans({"Ł": "L", "ł": "l", "Ø": "O", "ø": "o", "Đ": "D", "đ": "d",
+                         "ß": "ss", "Æ": "AE", "æ": "ae", "Œ": "OE", "œ": "oe", "Þ": "Th",
+                         "þ": "th", "ð": "d", "ı": "i", "Ħ": "H", "ħ": "h"})
+
+
+def shorten(text, width):
+    """Cuts the longest word of a name, with a full stop, until the name fits; a name that
+    is one word is cut at the width."""
+    words = text.split(" ")
+    while len(" ".join(words)) > width and len(words) > 1:
+        i = max(range(len(words)), key=lambda k: len(words[k].rstrip(".")))
+        word = words[i].rstrip(".")
+        if len(word) <= 4:
+            break  # nothing worth cutting: the name is cut at the width
+        over = len(" ".join(words)) - width
+        keep = max(3, len(word) - over - 1)
+        words[i] = word[:keep] + "."
+    return " ".join(words)[:width].strip()
 
 
 def label_text(name, width=12):
-    """A place name as the map shows it: plain ASCII, at most 12 characters, no character
-    that the list reader would take for a delimiter or a symbol code."""
+    """A place name as the map shows it: plain ASCII, at most 12 characters with its blanks,
+    no character that the list reader would take for a delimiter or a symbol code."""
     name = OVERRIDES.get(name, name)
+    # Letters that do not decompose into a plain letter and a mark.
+    name = name.translate(LETTERS)
     text = unicodedata.normalize("NFKD", name).encode("ascii", "ignore").decode("ascii")
     text = " ".join(text.replace(",", " ").replace('"', "").split()).lstrip("$*")
     for long, short in ABBREVIATIONS:
         if len(text) <= width:
             break
+        if text.endswith(long.rstrip()) and long.startswith(" "):
+            text = text[:-len(long.rstrip())] + short.rstrip()
         text = text.replace(long, short)
     if len(text) > width:
-        text = text.replace(" ", "")
-    return text[:width].strip()
+        text = drop_river_part(text)
+    if len(text) > width:
+        text = shorten(text, width)
+    return text.strip()
+
+
+# Words that join a town's name to the river or region it stands on ("Frankfurt am Main",
+# "Stratford-upon-Avon"): a name too long keeps the town's part.
+JOINING_WORDS = {"am", "an", "im", "upon", "on", "sur", "bei", "ob", "nad", "pod"}
+
+
+def drop_river_part(text):
+    words = re.split(r"([ -])", text)
+    for i in range(2, len(words), 2):
+        if words[i].lower() in JOINING_WORDS:
+            return "".join(words[:i - 1])
+    return text
 
 
 class Place:
@@ -319,10 +367,33 @@ def choose_labels(places, centre_lat, centre_lon, top_range, box, limit=MAX_LABE
 
 
 class Feature:
-    """Polylines of one colour; points are (lat, lon) with longitude west positive."""
+    """Polylines of one colour; points are (lat, lon) with longitude west positive.  An
+    optional feature (rivers, lakes) fills what room the record limit leaves once the required
+    ones (shores, borders) have their detail, its largest lines first."""
 
-    def __init__(self, lines, colour, name=""):
-        self.lines, self.colour, self.name = lines, colour, name
+    def __init__(self, lines, colour, name="", optional=False):
+        self.lines, self.colour, self.name, self.optional = lines, colour, name, optional
+        self._boxes = None
+
+    def boxes(self):
+        """Each line's south, north, east and west edge (west positive), computed once."""
+        if self._boxes is None:
+            self._boxes = []
+            for line in self.lines:
+                lats = [p[0] for p in line]
+                lons = [p[1] for p in line]
+                self._boxes.append((min(lats), max(lats), min(lons), max(lons)))
+        return self._boxes
+
+    def lines_near(self, box):
+        """The lines that may reach into the box (the ones that cannot are skipped unread)."""
+        for line, (s, n, e, w) in zip(self.lines, self.boxes()):
+            if n < box.south or s > box.north:
+                continue
+            if w - e < 180 and not any(w + k >= box.east and e + k <= box.west
+                                       for k in (-360.0, 0.0, 360.0)):
+                continue
+            yield line
 
 
 class MapResult:
@@ -359,7 +430,7 @@ def make_map(name, title, lat, lon, rng, features, places, smallest_range, box=N
     # proportionally less detail.
     pieces = []
     for feature in features:
-        for line in feature.lines:
+        for line in feature.lines_near(box):
             for part in split_at_date_line(line, lon):
                 for cut in clip_line(part, box):
                     sig = significance(cut, coslat)
@@ -367,35 +438,63 @@ def make_map(name, title, lat, lon, rng, features, places, smallest_range, box=N
                                for p in cut]
                     sig = [s * smallest_range / w for s, w in zip(sig, weights)]
                     pieces.append((feature.colour, cut, sig,
-                                   extent(cut, coslat) * smallest_range / min(weights)))
+                                   extent(cut, coslat) * smallest_range / min(weights),
+                                   feature.optional))
     # One pixel at the closest range this map is drawn at.
     tolerance = smallest_range / PIXELS_PER_DEG_AT_RANGE_1
 
-    def count(tol):
-        total = 1  # the record that starts the labels
-        for _, line, sig, ext in pieces:
-            if ext < tol and len(line) > 1:
-                continue
-            total += 1 + sum(1 for s in sig if s > tol)
-        return total
+    def cost(piece, tol):
+        _, line, sig, ext, _ = piece
+        if ext < tol and len(line) > 1:
+            return 0
+        return 1 + sum(1 for s in sig if s > tol)
 
-    if count(tolerance) > max_records:
+    required = [pc for pc in pieces if not pc[4]]
+    optional = [pc for pc in pieces if pc[4]]
+
+    def count(tol):
+        return 1 + sum(cost(pc, tol) for pc in required)  # 1: the record that starts the labels
+
+    def optional_count(tol):
+        return sum(cost(pc, tol) for pc in optional if pc[3] >= 4 * tol)
+
+    # Shores and borders leave half the records to the rivers and lakes when these would take
+    # that many, so that the land between the shores is not left empty.
+    budget = max_records - min(optional_count(tolerance), max_records // 2)
+    if count(tolerance) > budget:
         low, high = tolerance, max(tolerance * 2, 1e-6)
-        while count(high) > max_records:
+        while count(high) > budget:
             low, high = high, high * 2
         for _ in range(30):
             mid = (low + high) / 2
-            if count(mid) > max_records:
+            if count(mid) > budget:
                 low = mid
             else:
                 high = mid
         tolerance = high
 
+    # Rivers and lakes in what room is left: all of them, simplified as much as it takes to
+    # fit, the smallest ones (shorter than a few times the simplification) left out.
+    room = max_records - count(tolerance)
+    water_tolerance = tolerance
+    if optional and optional_count(water_tolerance) > room:
+        low, high = water_tolerance, max(water_tolerance * 2, 1e-6)
+        while optional_count(high) > room and high < 1e3:
+            low, high = high, high * 2
+        for _ in range(30):
+            mid = (low + high) / 2
+            if optional_count(mid) > room:
+                low = mid
+            else:
+                high = mid
+        water_tolerance = high
     lines = []
-    for colour, line, sig, ext in pieces:
-        if ext < tolerance and len(line) > 1:
+    for colour, line, sig, ext, is_optional in pieces:
+        tol = water_tolerance if is_optional else tolerance
+        if ext < (4 * tol if is_optional else tol) and len(line) > 1:
             continue
-        lines.append((colour, [p for p, s in zip(line, sig) if s > tolerance]))
+        lines.append((colour, [p for p, s in zip(line, sig) if s > tol]))
+
 
     # The finest units that keep every point within a 16-bit integer.
     reach = 1e-9
@@ -466,8 +565,24 @@ def map_list_text(lat, lon, rng, entries, comments, default_list=False):
            "0, Entries: file name, centre latitude, longitude (west positive), range (miles)"]
     out.extend(comments)
     out.append("* BEGIN *")
-    out.extend(entries)
+    out.extend(ordered_entries(entries))
     return "\r\n".join(out) + "\r\n"
+
+
+def entry_range(entry):
+    return float(entry.split(",")[3])
+
+
+def ordered_entries(entries):
+    """Entries in the order the program's choice rule needs: it draws the last entry that
+    covers the view, so every entry must come after each larger one that overlaps it.  Larger
+    ranges first does that for every pair, overlapping or not; entries of equal range keep
+    their order."""
+    names = [e.split(",")[0] for e in entries]
+    dupes = sorted({n for n in names if names.count(n) > 1})
+    if dupes:
+        raise ValueError("map names listed twice: %s" % ", ".join(dupes))
+    return sorted(entries, key=lambda e: -entry_range(e))
 
 
 # ----------------------------------------------------------------------------------------------

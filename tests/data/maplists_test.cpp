@@ -1,6 +1,7 @@
 // The shipped map lists and their maps: every list loads silently, every map it names reads
 // back whole, the hierarchy has a drawable map for every view, and labels never crowd.
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <set>
 
@@ -108,14 +109,26 @@ TEST(ShippedMapListTest, OnTheListsOwnLandEveryViewDrawsAMapAndCloseViewsADetail
     s.LoadList(list);
     const std::map<std::string, float> units = UnitsOfEveryMap(s);
     ASSERT_GT(centres[list].size(), 100u);
-    int failures = 0;
+    int failures = 0, too_close = 0;
     for (auto [lat, lon] : centres[list]) {
       for (float range : AllRanges()) {
         const int chosen = s.ChosenEntry(lat, lon, range);
         const std::string name = s.EntryName(chosen);
         const bool covered = chosen > 1 || EntryCoversView(s.p, 1);
         // The map is drawn at this range (a map is blank below 320 / UnitsPerDeg) ...
-        const bool drawn = 320 / units.at(name) <= range;
+        bool drawn = 320 / units.at(name) <= range;
+        // ... unless no map of the list is fine enough for so close a view here: far north
+        // and in the outback, outside the areas with maps of their own, a state's or
+        // country's map draws from a mile or two up.
+        if (!drawn) {
+          bool any = false;
+          for (int i = 1; i <= s.p.maps.MapCount && !any; ++i)
+            any = EntryCoversView(s.p, i) && 320 / units.at(s.EntryName(i)) <= range;
+          if (!any && range < 2) {
+            ++too_close;
+            drawn = true;
+          }
+        }
         // ... and up close it is one made for the area, not a world or continent map.
         const bool detailed = range > 256 || s.p.maps.MapEntries[chosen].Range < 2000;
         if (!(covered && drawn && detailed) && ++failures <= 10)
@@ -123,6 +136,8 @@ TEST(ShippedMapListTest, OnTheListsOwnLandEveryViewDrawsAMapAndCloseViewsADetail
                         << " (" << units.at(name) << " units per degree)";
       }
     }
+    std::printf("%s: %d close views (range under 2) where no map of the list is fine enough\n",
+                list, too_close);
     EXPECT_EQ(failures, 0);
   }
 }

@@ -27,11 +27,24 @@ TEST(ShippedScreensTest, FirstViewsOfTheWorldTheUsaAStateACountyAndEurope) {
   const View views[] = {
       {"world_8192", "MAPLIST.VNT", 20, 0, 8192, "WORLD.MAP", "Russia", true, true},
       {"usa_2048", "MAPLIST.VNT", 39, 97, 2048, "NAMERICA.MAP", "Houston", true, true},
-      {"usa_1024", "MAPLIST.VNT", 39, 97, 1024, "USA.MAP", "Kansas", true, true},
+      {"usa_1024", "MAPLIST.VNT", 39, 97, 1024, "USA.MAP", "Chicago", true, true},
       {"colorado_256", "MAPLIST.VNT", 39, 105.5, 256, "CO.MAP", "Denver", false, true},
       {"baltimore_32", "MAPLIST.VNT", 39.3f, 76.6f, 32, nullptr, "Baltimore", true, true},
       {"europe_1024", "MAPLIST.EUR", 50, -10, 1024, "EUROPEW.MAP", "France", true, true},
       {"sydney_64", "MAPLIST.AUS", -33.8f, -151, 64, nullptr, "Sydney", true, false},
+      // Views that once drew the wrong map (a far-away Alaskan, Russian or neighbouring map
+      // listed after the right one) or lost their names' blanks.
+      {"seattle_128", "MAPLIST.VNT", 47.6f, 122.3f, 128, nullptr, "Seattle", true, true},
+      {"washington_dc_32", "MAPLIST.VNT", 38.9f, 77.04f, 32, nullptr, "Washington", true, true},
+      {"washington_dc_128", "MAPLIST.VNT", 38.9f, 77.04f, 128, nullptr, "Washington", true,
+       true},
+      {"silver_spring_16", "MAPLIST.VNT", 39.0f, 77.03f, 16, nullptr, "Silver Spg", true, true},
+      // The default list has no map of Britain: the continent's, not Asia's.
+      {"london_64", "MAPLIST.VNT", 51.5f, 0.12f, 64, "EUROPE.MAP", "London", true, false},
+      {"london_64_eur", "MAPLIST.EUR", 51.5f, 0.12f, 64, nullptr, "London", true, false},
+      {"vienna_256", "MAPLIST.EUR", 48.2f, -16.37f, 256, nullptr, "Vienna", true, true},
+      {"frankfurt_64", "MAPLIST.EUR", 50.11f, -8.68f, 64, nullptr, "Frankfurt", true, true},
+      {"berlin_64", "MAPLIST.EUR", 52.52f, -13.4f, 64, nullptr, "Berlin", true, true},
   };
   const std::filesystem::path out = std::filesystem::path(VANTRO_TEST_OUTPUT) / "data";
   std::filesystem::create_directories(out);
@@ -48,7 +61,7 @@ TEST(ShippedScreensTest, FirstViewsOfTheWorldTheUsaAStateACountyAndEurope) {
       EXPECT_EQ(chosen, v.map);
     }
     // Close views come from maps made for the area.
-    if (v.range <= 64) {
+    if (v.range <= 64 && !v.map) {
       EXPECT_LT(s.p.maps.MapEntries[s.p.maps.CurrentEntry].Range, 400);
     }
     if (v.water) {
