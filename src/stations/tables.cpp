@@ -26,13 +26,14 @@ int FindCall(std::string_view call, const auto& list, int count) {
 }
 
 // Moves LatestList slot `from` into slot `to` with its digipeater record (unless the DX
-// cluster uses those records) and its heard counts of columns 1..HeardColumn.
+// cluster uses those records) and its heard counts of columns 0..HeardColumn: in the first
+// hour after midnight the counts are in column 0.
 void MoveLatestSlot(Program& p, int from, int to) {
   StationTables& t = p.tables;
   t.LatestList[to] = t.LatestList[from];
   if (!IsOn(p.core.DxClusterMode)) t.DigiList[to] = t.DigiList[from];
   const int last_column = std::min(t.HeardColumn, kHeardColumns - 1);
-  for (int c = 1; c <= last_column; ++c) t.HeardCounts[c][to] = t.HeardCounts[c][from];
+  for (int c = 0; c <= last_column; ++c) t.HeardCounts[c][to] = t.HeardCounts[c][from];
 }
 
 // Shows the refusal to delete an uplinked object on the bottom row and lets it be read.
@@ -94,6 +95,9 @@ void AddLatest(Program& p, std::string_view call, LatestKind kind) {
   t.LatestList[slot] =
       LatestRecord(CallField(call) + p.stamps.StationStamp + (dx_user ? "DXcluster user" : "NEW"));
   t.DigiList[slot].Clear();
+  // A slot freed by a deletion keeps the counts of the station that left it; a new station
+  // starts unheard.
+  for (auto& column : t.HeardCounts) column[slot] = 0;
   t.LatestIndex = slot;
   if (!dx_user) p.decode.StatusCode = "Add:";
 }

@@ -169,6 +169,32 @@ TEST(LatestList, DeleteMovesDigisAndHeardCountsWithTheirStations) {
   EXPECT_EQ(t.HeardCounts[1][3], 40);
 }
 
+// Heard counts follow their stations through a deletion, in the first hour after midnight
+// (column 0) as in any other, and a new station starts from nothing in the slot it takes.
+class HeardCountsAfterDeleteTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(HeardCountsAfterDeleteTest, StayWithTheirStations) {
+  TestStation s;
+  StationTables& t = s.p.tables;
+  t.HeardColumn = GetParam();
+  auto hear = [&](const char* call, int times) {
+    for (int i = 0; i < times; ++i) s.Hear(std::string(call) + ">APRS:>status");
+  };
+  hear("ST1", 2);
+  hear("ST2", 6);
+  hear("ST3", 1);
+  DeleteLatest(s.p, 1);
+  hear("ST4", 1);
+  EXPECT_EQ(s.LatestCalls(), (std::vector<std::string>{"ST2", "ST3", "ST4"}));
+  const int col = t.HeardColumn;
+  EXPECT_EQ(t.HeardCounts[col][1], 6);
+  EXPECT_EQ(t.HeardCounts[col][2], 1);
+  EXPECT_EQ(t.HeardCounts[col][3], 1) << "heard once, not the counts of the station before it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Columns, HeardCountsAfterDeleteTest, ::testing::Values(0, 1, 5),
+                         [](const auto& info) { return "column_" + std::to_string(info.param); });
+
 TEST(BeaconLog, RollsOverAtItsCapacityAndAsksForASave) {
   TestStation s;
   StationTables& t = s.p.tables;
