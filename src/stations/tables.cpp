@@ -47,6 +47,9 @@ void RefuseDelete(Program& p) {
   Wait(p, 3);  // time to read it
 }
 
+// Removes slot n and closes the gap, keeping the indexes on their stations.
+void RemovePosits(Program& p, int n);
+
 }  // namespace
 
 StationTables::StationTables() {
@@ -70,7 +73,7 @@ void AddPosits(Program& p, std::string_view call) {
   ++t.PositsCount;
   if (t.PositsCount >= kMaxEntries + 1) {
     t.PositsCount = kMaxEntries + 1;
-    DeletePosits(p, 1);  // slot 1 is never refused, even an uplinked object
+    RemovePosits(p, 1);  // the oldest goes, even an uplinked object
   }
   const int slot = t.PositsCount;
   t.PositsList[slot] =
@@ -105,10 +108,17 @@ void AddLatest(Program& p, std::string_view call, LatestKind kind) {
 void DeletePosits(Program& p, int n) {
   StationTables& t = p.tables;
   if (n < 1 || n > t.PositsCount) return;
-  if (t.PositsList[n].at(kColType) == '+' && n != 1) {
+  if (t.PositsList[n].at(kColType) == '+') {
     RefuseDelete(p);
     return;
   }
+  RemovePosits(p, n);
+}
+
+namespace {
+
+void RemovePosits(Program& p, int n) {
+  StationTables& t = p.tables;
   --t.PositsCount;
   for (int i = n; i <= t.PositsCount; ++i) {
     t.PositsList[i] = t.PositsList[i + 1];
@@ -132,6 +142,8 @@ void DeletePosits(Program& p, int n) {
   if (own_gps_moved && t.OwnGpsIndex == 0) t.OwnGpsIndex = kNone;
   t.HookedIndex = kNone;
 }
+
+}  // namespace
 
 void DeleteLatest(Program& p, int n) {
   StationTables& t = p.tables;

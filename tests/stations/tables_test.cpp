@@ -48,19 +48,27 @@ TEST(PositsList, FullListDropsEvenAnUplinkedObjectInSlot1) {
   EXPECT_EQ(TestStation::Call(s.p.tables.PositsList[1]), "ST2");
 }
 
-TEST(PositsList, UplinkedObjectIsKilledNotDeleted) {
+// The operator's Delete refuses an uplinked object in any slot, the first included: only the
+// automatic drop of a full list may remove it.
+class UplinkedObjectDeleteTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(UplinkedObjectDeleteTest, IsKilledNotDeleted) {
   TestStation s;
   AddPosits(s.p, "K1ABC");
   AddPosits(s.p, "OBJECT1");
-  Put(s.p.tables.PositsList[2], kColType, "+");
+  const int slot = GetParam();
+  Put(s.p.tables.PositsList[slot], kColType, "+");
   const double before = s.tp.clock.SecondsSinceMidnight();
-  DeletePosits(s.p, 2);
+  DeletePosits(s.p, slot);
   EXPECT_EQ(s.p.tables.PositsCount, 2);
   EXPECT_EQ(s.BottomRow(),
             "KILL vice DELETE your own OBJ so that it is killed from everyone elses screen!  ");
   EXPECT_FALSE(s.tp.speaker.tones.empty());
   EXPECT_GE(s.tp.clock.SecondsSinceMidnight() - before, 3.0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Slots, UplinkedObjectDeleteTest, ::testing::Values(1, 2),
+                         [](const auto& info) { return "slot_" + std::to_string(info.param); });
 
 TEST(PositsList, DeleteKeepsIndexesOnTheirStations) {
   TestStation s;
