@@ -132,7 +132,7 @@ bool CursorReadoutPending(const Program& p) {
 
 void ShowHooked(Program& p, int slot) {
   StationTables& t = p.tables;
-  if (slot < 0 || slot >= kListSlots) return;
+  if (slot < 0 || slot >= p.tables.Slots()) return;
   const PositRecord& rec = t.PositsList[static_cast<size_t>(slot)];
   MapView& v = p.view;
   float lat, lon;
@@ -218,7 +218,7 @@ void StepHook(Program& p, int step) {
 
 void CenterOnHooked(Program& p) {
   const int slot = p.tables.HookedIndex;
-  if (slot < 0 || slot >= kListSlots) return;
+  if (slot < 0 || slot >= p.tables.Slots()) return;
   const bool on_map = p.core.DisplayPage == "MAP";
   if (!on_map) p.view.ViewRange = std::min(p.view.ViewRange, 32.0f);
   float lat, lon;
