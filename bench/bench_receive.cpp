@@ -58,14 +58,14 @@ std::string MicELine(int station, int lat_min, int lat_hund, int lon_min, int lo
   info += static_cast<char>((speed % 10) * 10 + course / 100 + 28);
   info += static_cast<char>(course % 100 + 28);
   info += ">/]Mobile=";
-  return "K" + std::to_string(station) + "MIC-9>" + dest + ",WIDE1-1,WIDE2-1:" + info;
+  return "K" + std::to_string(station) + "MC-9>" + dest + ",WIDE1-1,WIDE2-1:" + info;
 }
 
 // A compressed position of a fixed station near Boston, messaging capable.
 std::string CompressedLine(int station, double lat, double lon_west) {
   const long y = static_cast<long>(380926 * (90 - lat));
   const long x = static_cast<long>(190463 * (180 - lon_west));
-  return "N" + std::to_string(station) + "CMP>APDW16,WIDE2-1:=/" + Base91(y) + Base91(x) +
+  return "N" + std::to_string(station) + "CP>APDW16,WIDE2-1:=/" + Base91(y) + Base91(x) +
          "-   Home station " + std::to_string(station);
 }
 
