@@ -86,19 +86,6 @@ TEST_P(TodaysForms, BecomeThePositionRecord) {
 INSTANTIATE_TEST_SUITE_P(Lines, TodaysForms, ::testing::ValuesIn(kForms),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A record's latitude or longitude field in degrees (hidden digits read as 0).
-double FieldDegrees(std::string_view field, int degree_digits) {
-  std::string digits(field);
-  for (char& ch : digits) {
-    if (ch == ' ') ch = '0';
-  }
-  const double degrees = std::stod(digits.substr(0, static_cast<size_t>(degree_digits)));
-  const double minutes = std::stod(digits.substr(static_cast<size_t>(degree_digits), 5));
-  const char h = digits.back();
-  const double value = degrees + minutes / 60;
-  return h == 'S' || h == 'E' ? -value : value;
-}
-
 TEST(TodaysForms, AgreeWithDecodeAprs) {
   if (!testing::DecodeAprsAvailable()) GTEST_SKIP() << "decode_aprs is not installed";
   std::vector<std::string> lines;
@@ -113,10 +100,10 @@ TEST(TodaysForms, AgreeWithDecodeAprs) {
     ASSERT_TRUE(r.has_position) << r.text;
     EXPECT_FALSE(r.invalid) << r.text;
     const PositRecord record(kForms[i].posit);
-    EXPECT_NEAR(FieldDegrees(Field(record, kColLatitude, kColLatitudeEnd), 2), r.latitude,
-                kHalfHundredth);
-    EXPECT_NEAR(FieldDegrees(Field(record, kColLongitude, kColLongitudeEnd), 3), r.longitude,
-                kHalfHundredth);
+    EXPECT_NEAR(testing::RecordFieldDegrees(Field(record, kColLatitude, kColLatitudeEnd), 2),
+                r.latitude, kHalfHundredth);
+    EXPECT_NEAR(testing::RecordFieldDegrees(Field(record, kColLongitude, kColLongitudeEnd), 3),
+                r.longitude, kHalfHundredth);
     const char table = record.at(kColSymbolTable);
     EXPECT_EQ(table == '/' || table == '\\' ? '\0' : table, r.overlay) << r.text;
     const bool course_speed = record.at(kColComment + 3) == '/' &&
