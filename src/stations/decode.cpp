@@ -145,11 +145,13 @@ std::string TimedPrefix(std::string_view line, int colon) {
   return std::string(Mid(line, colon + 1, kTimeStampLength)) + "/";
 }
 
-// Every decoded position ends here: a weather station's report goes through the weather
-// alarm check, then the position is accepted.  `comment_at` is the line position where the
-// report's own comment starts.
+// Every decoded position ends here: a weather station's report (symbol "_") goes through the
+// weather check, then the position is accepted.  `weather` is the report's text after the
+// symbol in the uncompressed notation, wind first ("DDD/SSS..."), whatever form the position
+// came in; `comment_at` is the line position where the report's own comment starts.
 void FinishPosition(Program& p, std::string_view line, std::string_view call,
-                    std::string_view prefix, int comment_at, std::string& beacon) {
+                    std::string_view prefix, int comment_at,
+                    [[maybe_unused]] std::string_view weather, std::string& beacon) {
   DecodeState& d = p.decode;
   bool alarm = false;
   if (d.CandidateRecord.at(kColSymbol) == '_') {
@@ -195,9 +197,14 @@ bool ParseCompressed(Program& p, std::string_view line, int colon, std::string_v
   const std::string type =
       timed ? TimedType(p, dti, Mid(line, colon + 2, kTimeStampLength)) : std::string(kUntimedType);
   const int comment_at = at + kCompressedLength;
-  p.decode.CandidateRecord.Assign(RecordHead(p, call) + type + PositionFields(pos) +
-                                  ExtensionText(pos) + std::string(MidFrom(line, comment_at)));
-  FinishPosition(p, line, call, timed ? TimedPrefix(line, colon) : "", comment_at, beacon);
+  // A weather station's wind travels as course and speed; its record reads like an uncompressed
+  // weather report's from the symbol on.
+  const bool weather = pos.symbol_code == '_' && pos.has_course_speed;
+  const std::string after_symbol =
+      (weather ? WindText(pos) : ExtensionText(pos)) + std::string(MidFrom(line, comment_at));
+  p.decode.CandidateRecord.Assign(RecordHead(p, call) + type + PositionFields(pos) + after_symbol);
+  FinishPosition(p, line, call, timed ? TimedPrefix(line, colon) : "", comment_at, after_symbol,
+                 beacon);
   return true;
 }
 
@@ -213,7 +220,7 @@ bool ParseMicE(Program& p, std::string_view line, const Header& h, std::string& 
   p.decode.CandidateRecord.Assign(RecordHead(p, h.call) + std::string(kUntimedType) + pos.latitude +
                                   pos.symbol_table + pos.longitude + pos.symbol_code +
                                   course_speed + std::string(MidFrom(line, comment_at)));
-  FinishPosition(p, line, h.call, "", comment_at, beacon);
+  FinishPosition(p, line, h.call, "", comment_at, MidFrom(line, comment_at), beacon);
   return true;
 }
 
@@ -256,7 +263,7 @@ void ParsePosition(Program& p, std::string_view line, int colon, std::string_vie
   // The comment follows the symbol, or the course/speed field "CCC/SSS/" after it.
   int comment_at = symbol_at + 1;
   if (At(line, symbol_at + 4) == '/') comment_at = symbol_at + 9;
-  FinishPosition(p, line, call, prefix, comment_at, beacon);
+  FinishPosition(p, line, call, prefix, comment_at, MidFrom(line, symbol_at + 1), beacon);
 }
 
 // Today's forms first (Mic-E, compressed), then the uncompressed ones.

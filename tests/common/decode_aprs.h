@@ -26,6 +26,8 @@ struct AprsReading {
   std::optional<int> course;
   std::optional<int> altitude_feet;
   std::optional<double> range_miles;
+  std::optional<double> wind_mph;  // a weather report's wind
+  std::optional<int> wind_direction;
   char overlay = '\0';   // the overlay character it names, if any
   bool invalid = false;  // it reported something "Invalid"
 };
@@ -68,6 +70,11 @@ inline AprsReading ReadReport(const std::string& report) {
   if (std::regex_search(report, m, altitude)) r.altitude_feet = std::stoi(m[1]);
   if (std::regex_search(report, m, range)) r.range_miles = std::stod(m[1]);
   if (std::regex_search(report, m, overlay)) r.overlay = m[1].str()[0];
+  static const std::regex wind(R"(wind ([\d.]+) mph, direction (\d+))");
+  if (std::regex_search(report, m, wind)) {
+    r.wind_mph = std::stod(m[1]);
+    r.wind_direction = std::stoi(m[2]);
+  }
   return r;
 }
 

@@ -104,6 +104,15 @@ TEST(CompressedBlock, RefusesWhatIsNotABlock) {
   }
 }
 
+TEST(CompressedBlock, WeatherWindIsDirectionAndMph) {
+  CompressedPosition pos;
+  ASSERT_TRUE(DecodeCompressed(R"(/8wPp<K"=_7PG)", pos));
+  EXPECT_EQ(ExtensionText(pos), "088/036") << "knots, as a course and speed";
+  EXPECT_EQ(WindText(pos), "088/042") << "36.2 knots are 41.7 mph";
+  ASSERT_TRUE(DecodeCompressed(R"(/8wPp<K"=_  G)", pos));
+  EXPECT_EQ(WindText(pos), "");
+}
+
 TEST(CompressedBlock, TypeByteOnlyCountsWhenCourseDataIsThere) {
   CompressedPosition pos;
   // A blank course byte: no cs data, whatever the type byte says.

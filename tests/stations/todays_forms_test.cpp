@@ -43,6 +43,9 @@ const FormCase kForms[] = {
     {"compressed_weather_symbol", R"(K1YZA>APRS:!/8wPp<K"=_  Gc220s004g010t045r000h50b10132)",
      "K1YZA     201200 !******/4237.14N/07120.83W_c220s004g010t045r000h50b10132",
      "K1YZA     201200 c220s004g010t045r000h50b10132"},
+    {"compressed_weather_wind_in_course_speed", R"(K1YZB>APRS:!/8wPp<K"=_7PGg010t045h50b10132)",
+     "K1YZB     201200 !******/4237.14N/07120.83W_088/042g010t045h50b10132",
+     "K1YZB     201200 g010t045h50b10132"},
     {"messaging_uncompressed", "K1VWX>APRS,WIDE2-1:=4235.00N/07110.00W-Messaging capable",
      "K1VWX     201200 !******/4235.00N/07110.00W-Messaging capable",
      "K1VWX     201200 Messaging capable"},
@@ -108,6 +111,16 @@ TEST(TodaysForms, AgreeWithDecodeAprs) {
     EXPECT_EQ(table == '/' || table == '\\' ? '\0' : table, r.overlay) << r.text;
     const bool course_speed = record.at(kColComment + 3) == '/' &&
                               std::isdigit(static_cast<unsigned char>(record.at(kColComment)));
+    if (record.at(kColSymbol) == '_') {
+      // A weather station: the field is its wind, direction and mph (a wind written in the
+      // text, "c220s004", is the weather decoder's to read).
+      if (course_speed) {
+        ASSERT_TRUE(r.wind_mph && r.wind_direction) << r.text;
+        EXPECT_EQ(ValueOf(Field(record, kColComment, kColComment + 2)), *r.wind_direction);
+        EXPECT_NEAR(ValueOf(Field(record, kColComment + 4, kColCourseSpeedEnd)), *r.wind_mph, 0.5);
+      }
+      continue;
+    }
     EXPECT_EQ(course_speed, r.course.has_value()) << r.text;
     if (course_speed && r.course && r.speed_mph) {
       EXPECT_EQ(static_cast<int>(ValueOf(Field(record, kColComment, kColComment + 2))), *r.course);
