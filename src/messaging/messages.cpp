@@ -48,6 +48,14 @@ std::string Fit(std::string_view text, size_t width) {
   return out;
 }
 
+// A warning on the row above the bottom line, where the echo of the next line heard does
+// not write over it at once.
+void ShowWarning(Program& p, std::string_view text) {
+  const int row = p.core.ScreenRows - 1;
+  PrintText(p, row, 1, Fit(text, 80));
+  FrameTextRows(p, row, row, kWarningColour);
+}
+
 // The call as a message carries it: cut or padded to 9 characters.
 std::string Addressee9(std::string_view call) {
   return Fit(call, kAddresseeWidth);
@@ -177,10 +185,8 @@ void TakeMessage(Program& p, const HeardMessage& heard, std::string_view line) {
     if (count > 3) {
       // The sender keeps repeating: our acknowledgements are not getting back to it.
       Tone(p, 500, 2);
-      ShowMessage(p,
-                  "Your ACKS to " + heard.sender +
-                      "may not be routed correctly.  Check your digipeater path",
-                  kWarningColour);
+      ShowWarning(p, "Your ACKS to " + heard.sender +
+                         "may not be routed correctly.  Check your digipeater path");
       Tone(p, 500, 2);
     }
   } else if (m.InMsgCount + 1 <= kMaxMessages - m.OutMsgCount) {
@@ -246,12 +252,6 @@ void ShowMessagesPage(Program& p) {
   PrintText(p, 2, 3, " MESSAGES ");
   p.messaging.MsgAreaShown = kOff;
   p.messaging.MsgAreaRows = 0;
-}
-
-void ShowBufferFull(Program& p) {
-  const int row = p.core.ScreenRows - 1;
-  PrintText(p, row, 1, Fit(kBufferFull, 80));
-  FrameTextRows(p, row, row, kWarningColour);
 }
 
 // What the operator typed, as it can go on the air: the characters that would end the text
@@ -369,7 +369,7 @@ void ComposeMessage(Program& p) {
   bool room = true;
   if (m.OutMsgCount >= kOutMsgSlots - 1) room = EraseOutgoing(p, true);
   if (!room || m.OutMsgCount + m.InMsgCount > kMaxMessages - 1) {
-    ShowBufferFull(p);
+    ShowWarning(p, kBufferFull);
     return;
   }
   ++m.OutMsgCount;
@@ -405,7 +405,7 @@ void ComposeMessage(Program& p) {
 bool QueueMessage(Program& p, std::string_view addressee, std::string_view typed) {
   MessagingState& m = p.messaging;
   if (m.OutMsgCount >= kOutMsgSlots) return false;
-  const std::string to = Addressee9(addressee);
+  const std::string to = Addressee9(Upper(addressee));
   std::string text = AirText(typed);
   std::string slot = to + ":";
   if (IsBulletin(to)) {
