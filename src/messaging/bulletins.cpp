@@ -67,10 +67,11 @@ void ShowBulletins(Program& p) {
   s.Cls(c.BackColour);
   c.DisplayPage = "BLTNS";
   MessageAreaOff(p);
+  // The notice is cleared first, so that the title bar is drawn over its place.
+  PrintText(p, 1, 18, std::string(kNotice.size(), ' '));
   s.Box(0, 0, 639, static_cast<int>(std::lround(2.3 * c.CharHeight)), kBulletinColour, true);
   PrintText(p, 2, 3, " BULLETINS OF GENERAL INTEREST  ");
   PrintText(p, 2, 52, " alt-E to ERASE Bltns ");
-  PrintText(p, 1, 18, std::string(kNotice.size(), ' '));
 
   // Each sender's bulletins stand apart from the next sender's, when the gaps leave room for
   // all of them.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/screen_output.h"
 #include "core/keys.h"
 #include "core/waits.h"
 #include "messaging/bulletins.h"
@@ -421,6 +422,43 @@ TEST(TrafficKey, ShowsTheAreaAndSendsEveryPendingMessageOnce) {
   const int rows = s.p.core.ScreenRows;
   EXPECT_EQ(s.Row(rows - 3), "To K1ABC    :First");
   EXPECT_EQ(s.Row(rows - 1), "To W1XYZ    :Third");
+}
+
+// ---- The message area
+
+TEST(MessageArea, ShowsOutgoingAboveReceivedInAFrameAboveTheBottomLine) {
+  MessageStation s;
+  ShowLatest(s.p);
+  s.Queue("K1ABC", "Are you coming to the net tonight?");
+  s.Queue("BLN1", "Net tonight at 8 on 146.52");
+  s.Hear("K1ABC>APRS,WIDE1-1*::N0CALL   :Yes, see you there{12");
+  s.Hear("K1ABC>APRS::N0CALL   :ack1");
+  s.Hear("W1XYZ-9>APRS::N0CALL   :QSL via the bureau{AB}");
+  const int rows = s.p.core.ScreenRows;
+  EXPECT_EQ(s.Row(rows - 4), "To K1ABC    *ACK* ou coming to the net tonight?");
+  EXPECT_EQ(s.Row(rows - 3), "To BLN1     :Net tonight at 8 on 146.52");
+  EXPECT_EQ(s.Row(rows - 2), "Fm K1ABC    :Yes, see you there");
+  EXPECT_EQ(s.Row(rows - 1), "Fm W1XYZ-9  :QSL via the bureau");
+  EXPECT_EQ(MessageRowsShown(s.p), 4);
+  const platform::Frame frame = s.tp.screen.Render();
+  const int ch = s.p.core.CharHeight;
+  EXPECT_EQ(frame.pixels[static_cast<size_t>((rows - 5) * ch * 640 + 320)], 13);
+  EXPECT_EQ(frame.pixels[static_cast<size_t>((rows - 1) * ch * 640 + 320)], 13);
+  EXPECT_EQ(frame.pixels[static_cast<size_t>(((rows - 3) * ch + 7) * 640)], 13);  // left side
+  testing::SaveScreen(s.tp.screen, "message-area");
+}
+
+TEST(MessageArea, ManyMessagesOpenTheMessagesPage) {
+  MessageStation s;
+  for (int i = 1; i <= 14; ++i)
+    s.Hear("K1ABC>APRS::N0CALL   :Message " + std::to_string(i) + "{" + std::to_string(i));
+  s.tp.keyboard.PushText("W1XYZ\rOne more\r");
+  RunKey(s.p, "S");
+  EXPECT_EQ(s.p.core.DisplayPage, "MSGS");
+  const int rows = s.p.core.ScreenRows;
+  EXPECT_EQ(s.Row(rows - 15), "To W1XYZ    :One more");
+  EXPECT_EQ(s.Row(rows - 1), "Fm K1ABC    :Message 14");
+  testing::SaveScreen(s.tp.screen, "messages-page");
 }
 
 // ---- Backups
