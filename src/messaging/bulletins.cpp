@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/display.h"
 #include "core/menu.h"
 #include "core/program.h"
 #include "core/waits.h"
@@ -61,15 +62,13 @@ void FileBulletin(Program& p, std::string_view field, std::string_view sender,
 void ShowBulletins(Program& p) {
   MessagingState& m = p.messaging;
   CoreState& c = p.core;
-  platform::Surface& s = p.io.screen;
-  if (s.page_count() > 1) s.SetPages(0, 0);
-  s.Colour(c.TextColour, c.BackColour);
-  s.Cls(c.BackColour);
+  ClearTextPage(p);
   c.DisplayPage = "BLTNS";
   MessageAreaOff(p);
   // The notice is cleared first, so that the title bar is drawn over its place.
   PrintText(p, 1, 18, std::string(kNotice.size(), ' '));
-  s.Box(0, 0, 639, static_cast<int>(std::lround(2.3 * c.CharHeight)), kBulletinColour, true);
+  p.io.screen.Box(0, 0, 639, static_cast<int>(std::lround(2.3 * c.CharHeight)), kBulletinColour,
+                  true);
   PrintText(p, 2, 3, " BULLETINS OF GENERAL INTEREST  ");
   PrintText(p, 2, 52, " alt-E to ERASE Bltns ");
 

@@ -243,12 +243,9 @@ std::string Shown(std::string_view text) {
 
 // The MSGS page: a clear text page that has room for a long message area.
 void ShowMessagesPage(Program& p) {
-  platform::Surface& s = p.io.screen;
-  if (s.page_count() > 1) s.SetPages(0, 0);
-  s.Colour(p.core.TextColour, p.core.BackColour);
-  s.Cls(p.core.BackColour);
+  ClearTextPage(p);
   p.core.DisplayPage = "MSGS";
-  s.Box(0, 0, 639, static_cast<int>(2.3 * p.core.CharHeight), kAreaColour, true);
+  p.io.screen.Box(0, 0, 639, static_cast<int>(2.3 * p.core.CharHeight), kAreaColour, true);
   PrintText(p, 2, 3, " MESSAGES ");
   p.messaging.MsgAreaShown = kOff;
   p.messaging.MsgAreaRows = 0;
@@ -545,10 +542,7 @@ void ShowAndSendMessages(Program& p) {
 
 void ShowTrafficPage(Program& p) {
   MessagingState& m = p.messaging;
-  platform::Surface& s = p.io.screen;
-  if (s.page_count() > 1) s.SetPages(0, 0);
-  s.Colour(p.core.TextColour, p.core.BackColour);
-  s.Cls(p.core.BackColour);
+  ClearTextPage(p);
   p.core.DisplayPage = "MAIL";
   MessageAreaOff(p);
   for (int k = 1; k <= kTrafficSlots; ++k) {

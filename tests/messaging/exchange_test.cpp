@@ -36,13 +36,6 @@ using testing::DecodedMessage;
 
 const std::string kSessions = std::string(VANTRO_FIXTURES) + "/sessions/";
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // A monitored line as the KISS frame a TNC would hand over; a "*" marks a digipeater that
 // has repeated the packet.
 std::string FrameOf(std::string_view monitored) {
@@ -121,7 +114,8 @@ Timeline Play(KissMessageStation& s, const std::string& session) {
   QueueMessage(p, "W1XYZ-9", "Meet at the hamfest");
   collect();
 
-  const std::vector<testing::SessionLine> lines = testing::ParseSession(ReadFile(session));
+  const std::vector<testing::SessionLine> lines =
+      testing::ParseSession(testing::ReadFixture(session));
   double next_pass = start + 5.1;
   double line_at = start;
   size_t next = 0;
@@ -157,7 +151,7 @@ TEST(MessageExchange, ThroughTheTncAsReviewed) {
     std::ofstream(expected_path, std::ios::binary) << t.log;
     GTEST_SKIP() << "rebuilt " << expected_path;
   }
-  EXPECT_EQ(t.log, ReadFile(expected_path))
+  EXPECT_EQ(t.log, testing::ReadFixture(expected_path))
       << "if the change is meant, rebuild with VANTRO_REBUILD_EXPECTED=1 and review the diff";
 
   // The first message until its ack: sent at once, then after gaps of 14, 23, 36.5 seconds.
