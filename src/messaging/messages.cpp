@@ -267,7 +267,7 @@ std::string DefaultAddressee(Program& p) {
   MessagingState& m = p.messaging;
   StationTables& t = p.tables;
   std::string to;
-  if (t.HookedIndex > 0 && t.HookedIndex < kListSlots) {
+  if (t.HookedIndex > 0 && t.HookedIndex < t.Slots()) {
     to = std::string(Field(t.PositsList[t.HookedIndex], 1, kAddresseeWidth));
     t.HookedIndex = kNone;
   } else {

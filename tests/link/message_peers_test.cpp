@@ -13,7 +13,7 @@
 
 #include "link/link_fixture.h"
 #include "link/peers.h"
-#include "messaging/decode_aprs.h"
+#include "messaging/message_reading.h"
 #include "messaging/messages.h"
 #include "platform/clock.h"
 #include "platform/link/aprs_is.h"
@@ -125,7 +125,7 @@ TEST_F(DireWolfMessages, AMessageIsSentAckedAndAnsweredOverKissTcp) {
   for (const std::string& line : Transmitted(dw_.Log()))
     if (line.rfind("N0CALL-5>", 0) == 0) ours.push_back(line);
   const DecodedMessage ack{"ack", "001", "K1ABC", ""};
-  EXPECT_EQ(testing::DecodeAprs(ours),
+  EXPECT_EQ(testing::DecodeMessages(ours),
             (std::vector<DecodedMessage>{
                 {"message", "1", "K1ABC", "Are you on the net tonight?{1"},
                 {"message", "2", "K1ABC", "Bring the antenna{2"},

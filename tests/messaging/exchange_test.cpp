@@ -17,7 +17,7 @@
 #include "common/session.h"
 #include "core/waits.h"
 #include "link/link_fixture.h"
-#include "messaging/decode_aprs.h"
+#include "messaging/message_reading.h"
 #include "messaging/messages.h"
 #include "platform/link/aprs_is.h"  // ParseServerPacket reads monitored lines
 #include "platform/link/ax25.h"
@@ -171,7 +171,7 @@ TEST(MessageExchange, DecodeAprsReadsWhatTheStationSent) {
   if (!testing::DecodeAprsAvailable()) GTEST_SKIP() << "decode_aprs is not installed";
   KissMessageStation s;
   const Timeline t = Play(s, kSessions + "messages.tnc");
-  const std::vector<DecodedMessage> decoded = testing::DecodeAprs(t.sent);
+  const std::vector<DecodedMessage> decoded = testing::DecodeMessages(t.sent);
   const DecodedMessage first{"message", "1", "K1ABC", "Are you on the net tonight?{1"};
   const DecodedMessage third{"message", "3", "W1XYZ-9", "Meet at the hamfest{3"};
   const DecodedMessage second{"message", "2", "K1ABC", "Bring the antenna{2"};
