@@ -502,6 +502,10 @@ void PullMessagesForward(Program& p, double base, double step) {
 
 void ShowMessages(Program& p) {
   MessagingState& m = p.messaging;
+  // The pages of text that fill the screen (the packets, the bulletins, the mail) would lose
+  // their last rows under the area; it waits for the map or a list.
+  const std::string& page = p.core.DisplayPage;
+  if (page == "VIEW" || page == "BLTNS" || page == "MAIL") return;
   const int bottom = p.core.ScreenRows - 1;
   const int count = std::min(m.OutMsgCount + m.InMsgCount, bottom - 1);
   // Rows the area no longer needs are blanked (a message was erased or killed).

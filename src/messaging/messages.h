@@ -127,7 +127,8 @@ void PullMessagesForward(Program& p, double base, double step);
 
 // ---- Screens
 
-// The message area: outgoing then received messages on the rows above the bottom line.
+// The message area: outgoing then received messages on the rows above the bottom line, over
+// the map, a list or the MSGS page (the VIEW, bulletins and MAIL pages are left as they are).
 void ShowMessages(Program& p);
 // Shows the message area again when there is anything in it.
 void RefreshMessageArea(Program& p);

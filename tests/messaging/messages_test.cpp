@@ -292,6 +292,11 @@ TEST(Traffic, TheMailPageListsTheRingOldestFirst) {
   EXPECT_EQ(s.Row(25), "          READING THE MAIL ...    (APRS processing continues)");
   s.Hear("K1DEF>APRS::W1XYZ    :Heard while reading{2");
   EXPECT_EQ(s.Row(24), "1DEF>1XYZ:Heard while reading{2");
+  // A message for the station does not cover the page.
+  s.Hear("K1DEF>APRS::N0CALL   :For you{3");
+  EXPECT_EQ(s.Row(23), "1ABC>1XYZ:Note 25{1");
+  EXPECT_EQ(s.m().InMsgCount, 1);
+  EXPECT_EQ(MessageRowsShown(s.p), 0);
 }
 
 // ---- The Send dialogue and the keys
