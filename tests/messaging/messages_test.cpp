@@ -122,6 +122,19 @@ TEST(HeardMessage, ADirectedQueryIsAnsweredSoonAndAcknowledged) {
   EXPECT_NEAR(s.p.transmit.NextDeviceTxTime, Clock(s.p) + 4, 1);
 }
 
+TEST(HeardMessage, InIgnoreModeAcksInBothFormsStillGetThrough) {
+  MessageStation s;
+  s.p.core.IgnoreMode = kOn;
+  s.Queue("K1ABC", "First");
+  s.Queue("W1XYZ", "Second");
+  s.Hear("K1ABC>APRS::N0CALL   :ack1");
+  s.Hear("W1XYZ>APRS:N0CALL   :ack2");
+  s.Hear("K1DEF>APRS::N0CALL   :A message is refused{9");
+  EXPECT_EQ(Mid(s.m().OutMsgTexts[1], 10, 6), kAckMark);
+  EXPECT_EQ(Mid(s.m().OutMsgTexts[2], 10, 6), kAckMark);
+  EXPECT_EQ(s.m().InMsgCount, 0);
+}
+
 // ---- Acknowledgements of our messages
 
 TEST(OwnMessages, AnAckMarksOneMessageAndSendsTheNextToThatStationAtOnce) {
