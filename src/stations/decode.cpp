@@ -9,6 +9,7 @@
 
 #include "core/program.h"
 #include "core/waits.h"
+#include "messaging/messages.h"
 #include "stations/compressed.h"
 #include "stations/mic_e.h"
 #include "stations/store_hooks.h"
@@ -381,7 +382,7 @@ Header HeaderCheck(Program& p, std::string_view line) {
   // A Mic-E destination is the sender's latitude, not an address.
   if (IsMicE(line, h)) accept = true;
   if (IsOn(p.core.IgnoreMode)) {
-    accept = destination4 == "SPCL" || Upper(Mid(line, h.colon + 10, 4)) == ":ACK";
+    accept = destination4 == "SPCL" || IsAckField(line, h.colon);
   }
   if (IsOn(p.core.OtherPkts)) accept = true;
   h.accepted = accept;
@@ -407,8 +408,8 @@ void DecodePacket(Program& p, std::string& line, Header& h) {
     d.StatusCode = "ID: ";
     return;
   }
-  if (mark == ':') {
-    hooks::ReceiveMessage(p, line, colon, call);
+  if (!position_form && IsMessageField(line, colon)) {
+    ReceiveMessage(p, line, colon, call);
     return;
   }
   if (mark == '*' || kill) {
