@@ -18,6 +18,7 @@
 #include "tnc/timestamp.h"
 #include "tnc/timing.h"
 #include "tnc/tnc_init.h"
+#include "weather/state.h"
 
 namespace vantro {
 
@@ -43,6 +44,7 @@ struct Program {
   ScreensState screens;     // list pages, show-just filter, list cursor
   PlotState plot;           // symbols, plot modes, last plotted station, hook, mouse
   PersistenceState persist;
+  WeatherState weather;     // rain history, alarm limits, raised alarm
 };
 
 }  // namespace vantro

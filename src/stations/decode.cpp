@@ -9,9 +9,12 @@
 #include "core/waits.h"
 #include "stations/store_hooks.h"
 #include "stations/tables.h"
+#include "stations/weather_report.h"
 #include "tnc/ports.h"
 #include "tnc/receive.h"
 #include "tnc/receive_hooks.h"
+#include "weather/alarms.h"
+#include "weather/remote.h"
 
 namespace vantro {
 
@@ -143,7 +146,15 @@ void ParsePosition(Program& p, std::string_view line, int colon, std::string_vie
   int comment_at = symbol_at + 1;
   if (At(line, symbol_at + 4) == '/') comment_at = symbol_at + 9;
   bool alarm = false;
-  if (At(line, symbol_at) == '_') alarm = hooks::WxAlarmCheck(p, d.CandidateRecord, 0) == 12;
+  if (At(line, symbol_at) == '_') {
+    // A standard weather report is kept in the records' weather columns; its own text is
+    // the comment the latest list shows.
+    if (auto wx = StandardWeatherText(MidFrom(line, symbol_at + 1))) {
+      PutField(d.CandidateRecord, kColSymbol, kPositWidth, *wx);
+      comment_at = symbol_at + 1;
+    }
+    alarm = WxAlarmCheck(p, d.CandidateRecord, 0) == kAlarmResult;
+  }
   AcceptPosition(p, line, call, prefix, comment_at, alarm, beacon);
 }
 
@@ -298,7 +309,8 @@ void DecodePacket(Program& p, std::string& line, Header& h) {
   std::string beacon(MidFrom(line, colon + 1));
   d.SameText = kOff;
   d.LatestUpdate = kOn;
-  ParsePosition(p, line, colon, call, dti, beacon);
+  if (dti != '_' || !PositionlessWx(p, line, colon))
+    ParsePosition(p, line, colon, call, dti, beacon);
   if (IsOn(p.core.DxClusterMode)) {
     hooks::DecodeDxLine(p, line, colon, MidFrom(line, colon + 1), h.destination);
   }

@@ -36,9 +36,6 @@ void WriteStreetsFile(Program& p);
 // Track-history files: writes the full track history and starts it again.
 void SaveTrackHistory(Program& p);
 
-// Weather alarms: the alarm station moved (AlarmRaised).
-void RaiseAlarm(Program& p);
-
 // Messages: ZeroMem empties the traffic ring.
 void ClearTrafficList(Program& p);
 
