@@ -125,9 +125,11 @@ void ReadWxStation(Program& p, PositRecord& record) {
     HurryOwnReport(p, text);
     ShowWxReadout(p, record);
   } else if (!line.empty()) {
-    const std::string shown = line.substr(0, std::min<size_t>(line.size(), 64));
+    // Over the whole notice it replaces, and no further than the clock at column 52.
+    std::string shown = line.substr(0, std::min(line.size(), kGettingData.size()));
+    shown.resize(kGettingData.size(), ' ');
     s.PrintAt(1, 17, shown);
-    FrameTextRows(p, 1, 1, kMessageColour, 128, 128 + 8 * static_cast<int>(shown.size()));
+    FrameTextRows(p, 1, 1, kMessageColour, 128, 128 + 8 * static_cast<int>(shown.size()) - 1);
   }
 }
 

@@ -26,8 +26,7 @@ struct Report {
 // unknown and negative fields, and a station tag after the fields.
 const Report kReports[] = {
     {"full_positioned", "!4903.50N/07201.75W_220/004g005t077r001p002P003h50b09900wRSW"},
-    {"timed_with_comment",
-     "/092345z4903.50N/07201.75W_180/012g020t050r010p020P030h99b10050Davis"},
+    {"timed_with_comment", "/092345z4903.50N/07201.75W_180/012g020t050r010p020P030h99b10050Davis"},
     {"negative_humidity_100", "!4903.50N/07201.75W_090/010t-05h00b10132"},
     {"snow_and_luminosity", "!4903.50N/07201.75W_090/010g020t101r125p999s050L123"},
     {"high_luminosity", "=4903.50N/07201.75W_270/025g040t085l045"},
