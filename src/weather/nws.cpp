@@ -95,6 +95,7 @@ void LoadNwsSites(Program& p) {
   ShowMessage(p, kLoadingSites, kNoticeColour);
   p.io.host.Present();
   const std::optional<std::string> text = ReadTextFile(p, kNwsSitesFile);
+  BlankRow(p, MenuRow(p));
   if (!text) return;
   MapView& v = p.view;
   v.ViewRange = std::clamp(v.ViewRange, kSitesMinRange, kSitesMaxRange);
@@ -111,7 +112,6 @@ void LoadNwsSites(Program& p) {
     if (AlreadyListed(p, Mid(line, 1, 5))) continue;
     AddSite(p, line);
   }
-  BlankRow(p, MenuRow(p));
 }
 
 void LoadNwsData(Program& p) {
@@ -121,6 +121,7 @@ void LoadNwsData(Program& p) {
   ShowMessage(p, kParsingData, kNoticeColour);
   p.io.host.Present();
   const std::optional<std::string> text = ReadTextFile(p, name);
+  BlankRow(p, MenuRow(p));
   if (!text) return;
   StationTables& t = p.tables;
   int first = 1;
@@ -145,7 +146,6 @@ void LoadNwsData(Program& p) {
       PutField(r, kColObservationTime, kColObservationEnd, time);
     }
   }
-  BlankRow(p, MenuRow(p));
 }
 
 }  // namespace vantro
