@@ -74,14 +74,15 @@ void EnterWx(Program& p) {
   }
   std::string rain =
       Ask(p, "Enter Rain (10ths) in the last hour (If SNOW then INCHES & end with S)");
+  std::string rain_field;
   if (!rain.empty()) {
     const bool snow = EndsWithLetter(rain, 'S');
     if (snow) rain.pop_back();
-    rain = std::string(Trim(rain));
-    further += (snow ? "/S" : "/R") + RightZeros(rain, 2);
+    rain_field = (snow ? "/S" : "/R") + RightZeros(Trim(rain), 2);
   }
   const std::string pressure = Ask(p, "Barometric Pressure in tenths of Millibars (last 3 digits)");
   if (!pressure.empty()) further += "/B" + RightZeros(pressure, 3);
+  further += rain_field;
 
   StationTables& t = p.tables;
   PositRecord& own = t.PositsList[0];
@@ -92,7 +93,7 @@ void EnterWx(Program& p) {
   ClearPromptLine(p);
   LatestRecord& beacon = t.LatestList[0];
   const std::string& now = p.stamps.StationTime;
-  beacon.Assign(std::string(Field(beacon, kColCall, kColCallEnd)) + now + " @" + now + "/" + other);
+  beacon.Assign(std::string(Field(own, kColCall, kColCallEnd)) + now + " @" + now + "/" + other);
 
   TransmitTimers& tx = p.transmit;
   tx.BeaconInterval = 15;
