@@ -3,6 +3,7 @@
 #include "stations/weather_report.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -50,7 +51,9 @@ bool HaveDecodeAprs() {
 
 // Runs decode_aprs once over every report and returns the weather line's readings of each.
 std::vector<Readings> DecodeAprsReadings() {
-  const auto input = std::filesystem::temp_directory_path() / "vantro_weather_reports.txt";
+  // One file per test process: ctest runs the cases side by side.
+  const auto input = std::filesystem::temp_directory_path() /
+                     ("vantro_weather_reports_" + std::to_string(::getpid()) + ".txt");
   {
     std::ofstream out(input);
     for (const Report& r : kReports) out << "N0CALL>APRS:" << r.info << "\n";
