@@ -116,7 +116,7 @@ void AlarmTick(Program& p) {
     }
   }
   const int slot = p.tables.AlarmIndex;
-  if (!IsOn(w.AlarmCentred) && slot >= 0 && slot < kListSlots) {
+  if (!IsOn(w.AlarmCentred) && slot >= 0 && slot < p.tables.Slots()) {
     w.AlarmCentred = kOn;
     p.tables.HookedIndex = slot;
     CenterOnHooked(p);

@@ -15,7 +15,6 @@ namespace vantro {
 namespace {
 
 constexpr int kNoticeColour = 9;
-constexpr int kLastSlot = kListSlots - 1;  // the site loader fills the lists up to slot 79
 constexpr float kSitesMinRange = 32;
 constexpr float kSitesMaxRange = 256;
 constexpr std::string_view kLoadingSites =
@@ -48,11 +47,15 @@ std::string RightZeros(std::string_view text, size_t width) {
   return s.substr(s.size() - width);
 }
 
-// Both lists grow by one unless they are at slot 79, which the next site then overwrites.
+// Both lists grow by one unless they are at their last slot, which the next site then
+// overwrites.
 void AddSite(Program& p, std::string_view line) {
   StationTables& t = p.tables;
-  if (t.PositsCount < kLastSlot) ++t.PositsCount;
-  if (t.LatestCount < kLastSlot) ++t.LatestCount;
+  // The loader fills the lists up to the slot past the capacity, which the list appends never
+  // write.
+  const int last = t.Slots() - 1;
+  if (t.PositsCount < last) ++t.PositsCount;
+  if (t.LatestCount < last) ++t.LatestCount;
   const std::string& now = p.stamps.StationTime;
   PositRecord& r = t.PositsList[static_cast<size_t>(t.PositsCount)];
   r.Assign(std::string(Mid(line, 1, 5)) + "     " + now + " *" + now + "/");

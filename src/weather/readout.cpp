@@ -89,7 +89,7 @@ void BlankWxReadout(Program& p) {
 
 int NextWxStation(Program& p, int from) {
   const StationTables& t = p.tables;
-  for (int slot = std::max(from, 0); slot <= t.PositsCount && slot < kListSlots; ++slot) {
+  for (int slot = std::max(from, 0); slot <= t.PositsCount && slot < t.Slots(); ++slot) {
     const PositRecord& r = t.PositsList[static_cast<size_t>(slot)];
     if (r.at(kColSymbol) == '_') {
       ShowWxReadout(p, r);

@@ -16,7 +16,7 @@ constexpr int kColStampsEnd = 25;
 
 bool KnownStation(const Program& p) {
   const int slot = p.tables.PositsIndex;
-  return slot > 0 && slot < kListSlots;
+  return slot > 0 && slot < p.tables.Slots();
 }
 
 }  // namespace

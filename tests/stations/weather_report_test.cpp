@@ -2,16 +2,13 @@
 // Dire Wolf's decode_aprs, and the readings become the records' weather text.
 #include "stations/weather_report.h"
 
+#include "common/decode_aprs.h"
+
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -45,50 +42,25 @@ std::string NameOf(const ::testing::TestParamInfo<Report>& info) {
 // What decode_aprs said about one report's weather: its "name value" pairs.
 using Readings = std::map<std::string, double>;
 
-bool HaveDecodeAprs() {
-  return std::system("command -v decode_aprs >/dev/null 2>&1") == 0;
-}
-
-// Runs decode_aprs once over every report and returns the weather line's readings of each.
+// decode_aprs's readings of every report, in the order of the table.
 std::vector<Readings> DecodeAprsReadings() {
-  // One file per test process: ctest runs the cases side by side.
-  const auto input = std::filesystem::temp_directory_path() /
-                     ("vantro_weather_reports_" + std::to_string(::getpid()) + ".txt");
-  {
-    std::ofstream out(input);
-    for (const Report& r : kReports) out << "N0CALL>APRS:" << r.info << "\n";
-  }
-  const std::string command = "decode_aprs < " + input.string() + " 2>&1";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  std::string output;
-  char buf[4096];
-  while (pipe && std::fgets(buf, sizeof buf, pipe)) output += buf;
-  if (pipe) ::pclose(pipe);
-  std::filesystem::remove(input);
-  output = std::regex_replace(output, std::regex("\x1b\\[[0-9;]*m"), "");
-
+  std::vector<std::string> lines;
+  for (const Report& r : kReports) lines.push_back(std::string("N0CALL>APRS:") + r.info);
   std::vector<Readings> all;
-  std::istringstream lines(output);
-  std::string line;
-  bool in_packet = false;
-  while (std::getline(lines, line)) {
-    if (line.starts_with("N0CALL>")) {
-      all.emplace_back();
-      in_packet = true;
-      continue;
-    }
-    if (!in_packet || line.find("Weather Report") != std::string::npos) continue;
+  for (const testing::AprsReading& reading : testing::DecodeAprs(lines)) {
     // The readings line: "wind 4.6 mph, direction 220, gust 5, temperature 77, ...".
     static const std::regex kPair(
         R"((wind|direction|gust|temperature|humidity|barometer) (-?[0-9.]+))"
         R"(|rain ([0-9.]+) (in last hour|in last 24 hours|since midnight))"
         R"(|([0-9.]+) snow in 24 hours|([0-9]+) watts/m\^2)");
-    for (std::sregex_iterator it(line.begin(), line.end(), kPair), end; it != end; ++it) {
+    Readings& d = all.emplace_back();
+    const std::string& text = reading.text;
+    for (std::sregex_iterator it(text.begin(), text.end(), kPair), end; it != end; ++it) {
       const std::smatch& m = *it;
-      if (m[1].matched) all.back()[m[1]] = std::stod(m[2]);
-      if (m[3].matched) all.back()["rain " + m[4].str()] = std::stod(m[3]);
-      if (m[5].matched) all.back()["snow"] = std::stod(m[5]);
-      if (m[6].matched) all.back()["luminosity"] = std::stod(m[6]);
+      if (m[1].matched) d[m[1]] = std::stod(m[2]);
+      if (m[3].matched) d["rain " + m[4].str()] = std::stod(m[3]);
+      if (m[5].matched) d["snow"] = std::stod(m[5]);
+      if (m[6].matched) d["luminosity"] = std::stod(m[6]);
     }
   }
   return all;
@@ -107,7 +79,7 @@ std::optional<WeatherReport> Decode(const std::string& info) {
 class AgainstDecodeAprs : public ::testing::TestWithParam<Report> {};
 
 TEST_P(AgainstDecodeAprs, ReadingsAgree) {
-  if (!HaveDecodeAprs()) GTEST_SKIP() << "decode_aprs is not installed";
+  if (!testing::DecodeAprsAvailable()) GTEST_SKIP() << "decode_aprs is not installed";
   static const std::vector<Readings> theirs = DecodeAprsReadings();
   size_t index = 0;
   while (std::string(kReports[index].name) != GetParam().name) ++index;
