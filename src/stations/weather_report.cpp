@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include "weather/text.h"
 
 namespace vantro {
 
@@ -123,9 +124,7 @@ int ReadFields(std::string_view text, Form form, WeatherReport& r) {
 }
 
 std::string Digits(int value, int width) {
-  std::string s = std::to_string(std::max(value, 0));
-  if (static_cast<int>(s.size()) < width) s.insert(0, static_cast<size_t>(width) - s.size(), '0');
-  return s;
+  return ZeroPadded(std::max(value, 0), width);
 }
 
 // A 3-character field, "..." when unknown.

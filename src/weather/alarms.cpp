@@ -10,6 +10,7 @@
 #include "plot/cursor.h"
 #include "plot/plot.h"
 #include "screens/status.h"
+#include "weather/text.h"
 
 namespace vantro {
 
@@ -23,18 +24,8 @@ constexpr int kLimitsColour = 11;
 constexpr std::string_view kAlarmsMenuText =
     "Change settings: HighTEMP, LowTEMP, Rain, Wind, rAnge, CLEAR-alarm";
 
-// Columns of the weather text that the test reads.
-constexpr int kColWindSlash = 48;
-constexpr int kColWindSpeed = 49;  // 49-51
-constexpr int kColTempLetter = 53;
-constexpr int kColTemperature = 54;  // 54-56
-constexpr int kColFurther = 57;
 constexpr int kRainFirst = 58;  // a rain letter counts only in columns 58 to 63
 constexpr int kRainLast = 63;
-
-bool HasDigit(std::string_view text) {
-  return text.find_first_of("0123456789") != text.npos;
-}
 
 bool BeyondLimit(const WeatherState& w, const PositRecord& r) {
   bool alarm = false;
@@ -47,9 +38,9 @@ bool BeyondLimit(const WeatherState& w, const PositRecord& r) {
   if (r.at(kColWindSlash) == '/' && HasDigit(speed)) {
     alarm = alarm || (w.WindLimit != 0 && ValueOf(speed) >= w.WindLimit);
   }
-  const size_t r_at = FieldFrom(r, kColFurther).find('R');
+  const size_t r_at = FieldFrom(r, kColWeatherFields).find('R');
   if (r_at != std::string_view::npos) {
-    const int col = kColFurther + static_cast<int>(r_at);
+    const int col = kColWeatherFields + static_cast<int>(r_at);
     const std::string_view rain = Field(r, col + 1, col + 2);
     if (col >= kRainFirst && col <= kRainLast && HasDigit(rain)) {
       alarm = alarm || ValueOf(rain) >= w.RainLimit;

@@ -8,19 +8,13 @@
 #include "core/waits.h"
 #include "platform/text.h"
 #include "weather/readout.h"
+#include "weather/text.h"
 
 namespace vantro {
 
 namespace {
 
 constexpr std::string_view kReportLabel = "/WX rept                          ";
-constexpr int kColFurther = 57;
-
-// The text right-aligned to `width` with zeros in front (the rightmost characters kept).
-std::string RightZeros(std::string_view text, size_t width) {
-  std::string s = std::string(width, '0') + std::string(text);
-  return s.substr(s.size() - width);
-}
 
 std::string WholeText(double value) {
   return std::to_string(static_cast<long>(std::floor(value)));
@@ -86,8 +80,8 @@ void EnterWx(Program& p) {
 
   StationTables& t = p.tables;
   PositRecord& own = t.PositsList[0];
-  PutField(own, kColSymbol, kColFurther - 1, text);
-  PutField(own, kColFurther, kPositWidth, further + std::string(kReportLabel));
+  PutField(own, kColSymbol, kColWeatherFields - 1, text);
+  PutField(own, kColWeatherFields, kPositWidth, further + std::string(kReportLabel));
 
   const std::string other = AskLine(p, "Enter any other WX conditions");
   ClearPromptLine(p);

@@ -9,6 +9,7 @@
 #include "core/program.h"
 #include "persistence/filing.h"
 #include "platform/text.h"
+#include "weather/text.h"
 
 namespace vantro {
 
@@ -24,7 +25,6 @@ constexpr std::string_view kParsingData =
 constexpr std::string_view kGarbled = "NWS Wx garbled...                   ";
 constexpr int kColObservationTime = 21;  // 21-24 HHMM
 constexpr int kColObservationEnd = 24;
-constexpr int kColNwsWeather = 45;
 constexpr int kColNwsReport = 26;  // the latest list's copy of the report
 
 // A coordinate in degrees as the DDMM number the site file writes (3930 for 39.5).
@@ -40,11 +40,6 @@ std::optional<float> SiteNumber(std::string_view text) {
   text = Trim(text);
   if (text.empty() || text.find_first_not_of("0123456789") != text.npos) return std::nullopt;
   return ValueOf(text);
-}
-
-std::string RightZeros(std::string_view text, size_t width) {
-  std::string s = std::string(width, '0') + std::string(text);
-  return s.substr(s.size() - width);
 }
 
 // Both lists grow by one unless they are at their last slot, which the next site then
@@ -138,7 +133,7 @@ void LoadNwsData(Program& p) {
       PositRecord& r = t.PositsList[static_cast<size_t>(slot)];
       if (Field(r, 1, 4) != id) continue;
       PutField(r, kColObservationTime, kColObservationEnd, time);
-      PutField(r, kColNwsWeather, kPositWidth, NwsWeatherText(line));
+      PutField(r, kColWindDirection, kPositWidth, NwsWeatherText(line));
       break;
     }
     for (int slot = 1; slot <= t.LatestCount; ++slot) {

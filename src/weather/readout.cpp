@@ -6,6 +6,7 @@
 
 #include "core/menu.h"
 #include "core/program.h"
+#include "weather/text.h"
 
 namespace vantro {
 
@@ -17,18 +18,6 @@ constexpr int kReadoutColour = 9;  // the weather stations' colour on the map
 constexpr int kReadoutLeft = (kReadoutColumn - 1) * 8;
 constexpr int kReadoutRight = kReadoutLeft + kReadoutWidth * 8 - 1;
 
-// Columns of the weather text in a record.
-constexpr int kColWindDirection = 45;  // 45-47
-constexpr int kColWindSlash = 48;
-constexpr int kColWindSpeed = 49;  // 49-51
-constexpr int kColTempLetter = 53;
-constexpr int kColTemperature = 54;  // 54-56
-constexpr int kColFurther = 57;
-
-bool HasDigit(std::string_view text) {
-  return text.find_first_of("0123456789") != text.npos;
-}
-
 std::string Padded(std::string text, size_t width) {
   text.resize(width, ' ');
   return text;
@@ -36,7 +25,7 @@ std::string Padded(std::string text, size_t width) {
 
 // Rain of the last hour in tenths, from the first "/R" of the further fields, as inches.
 std::string RainText(const PositRecord& r) {
-  const std::string_view further = FieldFrom(r, kColFurther);
+  const std::string_view further = FieldFrom(r, kColWeatherFields);
   const size_t at = further.find("/R");
   if (at == further.npos || !HasDigit(further.substr(at + 2, 2))) return "";
   char buf[16];

@@ -10,6 +10,7 @@
 #include "tnc/ports.h"
 #include "weather/alarms.h"
 #include "weather/readout.h"
+#include "weather/text.h"
 
 namespace vantro {
 
@@ -31,12 +32,6 @@ int HexNumber(std::string_view line, int first, int last) {
   int value = 0;
   for (int i = first; i <= last; ++i) value = value * 16 + HexDigit(At(line, i));
   return value;
-}
-
-std::string ZeroPadded(int value, int width) {
-  std::string s = std::to_string(value);
-  if (static_cast<int>(s.size()) < width) s.insert(0, static_cast<size_t>(width) - s.size(), '0');
-  return s;
 }
 
 // A temperature in 3 characters: "077", "144", a negative one "-" and 2 digits ("-06").
