@@ -105,13 +105,20 @@ TEST(StationLog, ReplayedIntoTheDevicePortAsReviewed) {
   s.p.weather.RainCalibration = 100;
   s.p.transmit.NextDeviceTxTime = 86000;  // far away: a changed reading brings it forward
 
-  // The replay reads delays and lines; the log's "#" notes stay in the file for people.
+  // The replay reads delays and lines; the log's "#" notes stay in the file for people, and
+  // go into the expected file beside the line each poll takes (a group's line, sent twice).
   const std::string log = (std::filesystem::path(s.tp.dir) / "station.log").string();
+  std::vector<std::string> notes, sent;
   {
     std::istringstream in(ReadFile(kFixtures + "station.log"));
     std::ofstream out(log);
-    for (std::string line; std::getline(in, line);)
-      if (!line.starts_with("#")) out << line << "\n";
+    // "## " lines say what the file is; each "# " note heads one group.
+    for (std::string line; std::getline(in, line);) {
+      if (line.starts_with("# ")) notes.push_back(line);
+      if (line.starts_with("#")) continue;
+      out << line << "\n";
+      if (sent.size() < notes.size()) sent.push_back(line.substr(line.find('\t') + 1));
+    }
   }
   std::string why;
   s.p.ports.device =
@@ -121,6 +128,7 @@ TEST(StationLog, ReplayedIntoTheDevicePortAsReviewed) {
   std::ostringstream got;
   double last_poll = s.p.loop.LastSensorPoll;
   bool hurried = false;
+  size_t polls = 0;
   // Until the log has been played (12:04): after that the last line waits alone, too short to
   // be read.
   while (s.tp.clock.Now().minute < 4) {
@@ -129,7 +137,9 @@ TEST(StationLog, ReplayedIntoTheDevicePortAsReviewed) {
     if (s.p.loop.LastSensorPoll == last_poll) continue;
     last_poll = s.p.loop.LastSensorPoll;
     hurried = hurried || s.p.transmit.NextDeviceTxTime < 86000;
-    got << s.tp.clock.TimeText() << "  |"
+    const size_t k = polls++;
+    got << (k < notes.size() ? notes[k] : "#") << "\n"
+        << s.tp.clock.TimeText() << "  " << (k < sent.size() ? sent[k] : "") << "  ->  |"
         << RightTrimmed(FieldFrom(s.p.tables.PositsList[0], kColSymbol)) << "|  |"
         << s.tp.screen.TextRow(1).substr(16, 34) << "|\n";
   }
