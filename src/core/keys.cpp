@@ -15,6 +15,8 @@
 #include "maps/draw.h"
 #include "maps/maplist.h"
 #include "maps/view.h"
+#include "messaging/bulletins.h"
+#include "messaging/messages.h"
 #include "persistence/quit.h"
 #include "platform/keyboard.h"
 #include "screens/links.h"
@@ -128,7 +130,7 @@ void RunPlainKey(Program& p, char key) {
       ShowAllBeacons(p, true);
       break;
     case 'B':
-      links::BulletinsPage(p);
+      ShowBulletins(p);
       break;
     case 'C':
       ControlsKey(p);
@@ -137,7 +139,7 @@ void RunPlainKey(Program& p, char key) {
       DeleteHookedOrDigis(p);
       break;
     case 'E':
-      links::EraseOutgoingMessages(p);
+      EraseOutgoing(p, false);
       break;
     case 'F':
       FileMenu(p);
@@ -161,7 +163,7 @@ void RunPlainKey(Program& p, char key) {
       if (p.tables.HookedIndex > kNone)
         links::KillOwnObject(p);
       else
-        links::KillOldestMessage(p);
+        KillIncoming(p);
       break;
     case 'L':
     case '>':
@@ -183,7 +185,7 @@ void RunPlainKey(Program& p, char key) {
       QuitCommand(p);
       break;
     case 'R':
-      links::MailPage(p);
+      ShowTrafficPage(p);
       break;
     case ' ':
       ShowMap(p);
@@ -193,10 +195,10 @@ void RunPlainKey(Program& p, char key) {
       MarkedStationsOnly(p);
       break;
     case 'S':
-      links::ComposeMessage(p);
+      ComposeMessage(p);
       break;
     case 'T':
-      links::MessageSendPass(p);
+      ShowAndSendMessages(p);
       p.core.LastKey.clear();
       break;
     case 'U':
@@ -273,7 +275,7 @@ void RunExtendedKey(Program& p, char code) {
       links::EnterBeaconText(p);
       break;
     case kAltE:
-      if (p.core.DisplayPage == "BLTNS") links::EraseBulletins(p);
+      if (p.core.DisplayPage == "BLTNS") EraseBulletins(p);
       break;
     case kAltF:
       links::SelectDxFilter(p);
@@ -321,7 +323,7 @@ void AfterKey(Program& p) {
     p.screens.ShowAll = kOn;
   }
   if (c.DisplayPage == "VIEW") ShowView(p, false);
-  links::BulletinNotice(p);
+  BulletinNotice(p);
 }
 
 }  // namespace
@@ -529,10 +531,11 @@ void ShowMap(Program& p) {
   if (kept) {
     p.io.screen.SetPages(MapPage(p), MapPage(p));
     p.core.DisplayPage = "MAP";
-    links::RefreshMessageArea(p);
+    RefreshMessageArea(p);
     return;
   }
   DrawMapNow(p);
+  RefreshMessageArea(p);
 }
 
 void SwitchTextRows(Program& p) {
