@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/display.h"
 #include "core/errors.h"
 #include "core/menu.h"
 #include "core/numtext.h"
@@ -328,12 +329,15 @@ void SaveConfig(Program& p) {
   PrintText(p, rows - 1, 1,
             " You may specify a 3 char extension to your CFIG filename so that when you  ");
   PrintText(p, rows, 1,
-            " invoke VANTRO from DOS, you can use a /XXX switch to choose your CFIG file.");
+            " start VANTRO from the command line, a /XXX switch chooses your CFIG file.");
   const std::string answer =
       AskLine(p, "Enter an alternate CFIGfile extension (ie, GPS,WX,HF,MOB, etc) (VNT)");
   std::string& name = p.core.ConfigFileName;
   name = ConfigNameForAnswer(name, answer);
   ClearPromptLine(p);
+  // The explanation is done with: its rows go back to the status line and the message row.
+  BlankRow(p, rows - 1);
+  BlankRow(p, rows);
   PrintText(p, rows - 2, 1, " Saving Config to " + name + "...");
   p.io.host.Present();
   WriteTextFile(p, name, ConfigText(p));

@@ -271,7 +271,8 @@ bool PortsConflict(std::string_view device_name, int device, std::string_view tn
 
 void FirstTimeSetup(Program& p) {
   CoreState& c = p.core;
-  PrintText(p, 1, 60, std::string(21, ' '));
+  // From column 52: the report of the missing configuration file starts there.
+  PrintText(p, 1, 52, std::string(29, ' '));
   p.io.screen.Box(0, 0, 638, RowTop(p, c.ScreenRows - 3), kSetupFrameColour, false);
 
   AskCallSign(p);

@@ -20,7 +20,7 @@ namespace {
 constexpr double kReadoutPause = 0.15;  // seconds without a key before the read-out is printed
 constexpr int kCursorColour = 14;
 constexpr int kReadoutColour = 12;
-constexpr int kReadoutColumns = 16;
+constexpr int kReadoutColumns = 15;
 constexpr int kHookRadius = 20;
 constexpr int kHookedColour = 14;
 constexpr int kCursorStationColour = 10;
@@ -46,8 +46,12 @@ void XorCursor(Program& p) {
 }
 
 // The national grid reference row under the read-out; blank where no grid reference is shown.
+// Only a row this read-out wrote is blanked: row 4 also carries the bearing and range of the
+// range rings and the mode label, which a moving cursor must not wipe.
 void NationalGridRow(Program& p) {
+  if (!p.plot.GridRefShown) return;
   PrintText(p, 4, 1, std::string(kReadoutColumns, ' '));
+  p.plot.GridRefShown = false;
 }
 
 void PrintReadout(Program& p, const std::string& lat, const std::string& lon) {
