@@ -311,7 +311,46 @@ void LoadConfig(Program& p) {
   const std::string& name = p.core.ConfigFileName;
   const std::optional<std::string> text = ReadTextFile(p, name);
   if (!text) return;
-  if (const int error = ReadConfigText(p, *text); error != 0) FileError(p, name, error);
+  if (const int error = ReadConfigText(p, *text); error != 0) {
+    FileError(p, name, error);
+    return;
+  }
+  p.persist.SavedSettings = SettingsText(p);
+}
+
+std::string SettingsText(Program& p) {
+  constexpr size_t kOwnRecordLines = 2, kFirstViewLine = 11, kLastViewLine = 13;
+  const std::string text = ConfigText(p);
+  std::string settings;
+  size_t line = 0;
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string_view entry(text.data() + start, end - start);
+    start = end + 1;
+    ++line;
+    if (line >= kFirstViewLine && line <= kLastViewLine) continue;
+    if (line <= kOwnRecordLines) {
+      // The call, then the position or status text: the time stamps between change by themselves.
+      settings += std::string(entry.substr(0, std::min<size_t>(entry.size(), kColCallEnd)));
+      if (entry.size() >= kColZone) settings += std::string(entry.substr(kColZone));
+    } else {
+      settings += std::string(entry);
+    }
+    settings += '\n';
+  }
+  return settings;
+}
+
+bool SettingsChangedSinceSave(Program& p) {
+  return p.persist.SavedSettings != SettingsText(p);
+}
+
+void WriteConfig(Program& p) {
+  PrintText(p, p.core.ScreenRows - 2, 1, " Saving Config to " + p.core.ConfigFileName + "...");
+  p.io.host.Present();
+  if (WriteTextFile(p, p.core.ConfigFileName, ConfigText(p)))
+    p.persist.SavedSettings = SettingsText(p);
 }
 
 std::string ConfigNameForAnswer(std::string_view old_name, std::string_view answer) {
@@ -338,9 +377,7 @@ void SaveConfig(Program& p) {
   // The explanation is done with: its rows go back to the status line and the message row.
   BlankRow(p, rows - 1);
   BlankRow(p, rows);
-  PrintText(p, rows - 2, 1, " Saving Config to " + name + "...");
-  p.io.host.Present();
-  WriteTextFile(p, name, ConfigText(p));
+  WriteConfig(p);
   p.view.StartupView = {p.view.MapCenterLat, p.view.MapCenterLon, p.view.ViewRange};
   DrawStatusLine1(p);
 }

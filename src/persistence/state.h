@@ -22,6 +22,10 @@ struct PersistenceState {
   // A setting the configuration file carries for the DX cluster, kept here so that a load
   // followed by a save gives it back unchanged until that subsystem keeps it itself.
   int DxSpotFilter = 0;  // 0 all spots, 1 HF only, 2 VHF only
+
+  // The settings as last read from or written to the configuration file (SettingsText); empty
+  // when they never were, as for a new station.  The quit compares them with the present ones.
+  std::string SavedSettings;
 };
 
 }  // namespace vantro
