@@ -43,8 +43,10 @@ constexpr double kMinIdle = 0.01;   // the shortest, so a timer just short of du
 constexpr int kNoticeColour = 10;
 constexpr char kObjectType = '*';
 
+// Lines kept while the station was sending count as waiting too.
 bool TncLineWaiting(Program& p) {
-  return IsOn(p.core.TncEnabled) && Waiting(p, kTncChannel) > kTncLineThreshold &&
+  const bool kept = !p.rx.HeldLines.empty() || p.rx.TncPending.find('\r') != std::string::npos;
+  return IsOn(p.core.TncEnabled) && (kept || Waiting(p, kTncChannel) > kTncLineThreshold) &&
          p.core.TncMode == "TNC";
 }
 

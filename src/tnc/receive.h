@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <deque>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,9 @@ constexpr double kLineTimeout = 1;  // seconds ReadTncLine waits for a line end
 
 struct ReceiveState {
   std::string TncPending;  // characters read that do not yet form a complete line
+  // Heard lines that arrived while the station waited for the TNC's replies; they go through
+  // the receive path before anything read later.
+  std::deque<std::string> HeldLines;
   std::array<std::string, kRecentLines> RecentLines;  // the last lines, for the VIEW page
   int RecentLineIndex = 0;                            // next slot of RecentLines to write
   std::string ExtraLine;       // a line a decoder hands back to be processed as if received
@@ -35,6 +39,23 @@ struct ReceiveState {
 // The next complete line from the TNC port, or whatever is pending once `timeout` seconds have
 // passed without a carriage return.  Leading control characters (a line feed) are dropped.
 std::string ReadTncLine(Program& p, double timeout);
+
+// The next reply of the TNC in a command exchange, as ReadTncLine reads it, except that heard
+// lines (monitored packets, connection notices) are kept for the receive path instead: a
+// prompt in front of a heard line is the reply, and a heard line still arriving when the time
+// is up is left to arrive.
+std::string ReadTncReply(Program& p, double timeout);
+
+// Takes what waits on the TNC port into TncPending, so that nothing is lost while the station
+// waits (the transmit waits, a notice being read); the receive path reads it afterwards.
+void KeepHeardChars(Program& p);
+
+// Moves the complete heard lines of what the TNC has sent into HeldLines and drops the rest:
+// a command exchange starts from a clean slate without losing a packet.
+void HoldHeardLines(Program& p);
+
+// A received line or held line is ready for the receive path.
+bool HeardLineWaiting(Program& p);
 
 // The receive loop.
 void RcvPkt(Program& p);

@@ -23,8 +23,9 @@ constexpr double kFirstRetryDelay = 1;
 constexpr double kLongestRetryDelay = 60;
 // A connection that stayed up this long starts the retry delays afresh when it drops.
 constexpr double kSteadyConnection = 30;
-// Heard packets kept while the program cannot take them.
-constexpr size_t kMaxHeldLines = 200;
+// Heard packets kept while the program cannot take them (the TNC in command mode for a
+// beacon, the program's buffer full): some seconds of a full APRS-IS feed.
+constexpr size_t kMaxHeldLines = 5000;
 // Width of a report on the notice line; reports are padded so a short one covers a long one.
 constexpr size_t kReportWidth = 28;
 
