@@ -19,6 +19,9 @@ struct PersistenceState {
   std::string LastFrequencyFile;
   // Makes the next track-history and beacon-log saves write their files even with LogOn off.
   int ForceLogFiles = 0;
+  // The track-history file this run wrote last: a history saved again within the same minute
+  // is added to it, so that one save never replaces another.
+  std::string LastHistoryFile;
 
   // Settings the configuration file carries for the weather, the weather alarms and the DX
   // cluster.  They are kept here so that a load followed by a save gives them back unchanged
