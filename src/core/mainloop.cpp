@@ -43,11 +43,11 @@ constexpr double kMinIdle = 0.01;   // the shortest, so a timer just short of du
 constexpr int kNoticeColour = 10;
 constexpr char kObjectType = '*';
 
-// Lines kept while the station was sending count as waiting too.
+// More than 9 characters on the port, or lines of a burst that the last turn read but left
+// for this one, or lines kept while the station was sending.
 bool TncLineWaiting(Program& p) {
-  const bool kept = !p.rx.HeldLines.empty() || p.rx.TncPending.find('\r') != std::string::npos;
-  return IsOn(p.core.TncEnabled) && (kept || Waiting(p, kTncChannel) > kTncLineThreshold) &&
-         p.core.TncMode == "TNC";
+  return IsOn(p.core.TncEnabled) && p.core.TncMode == "TNC" &&
+         (Waiting(p, kTncChannel) > kTncLineThreshold || LinesHeldBack(p));
 }
 
 // A GGA or GLL fix that no VTG sentence completed within 2 seconds is stored as it is.  The

@@ -331,6 +331,10 @@ void RcvPkt(Program& p) {
   }
 }
 
+bool LinesHeldBack(const Program& p) {
+  return !p.rx.HeldLines.empty() || HasLineEnd(p.rx.TncPending);
+}
+
 void DoRcvPkt(Program& p, std::string line) {
   p.core.TraceText = "In DoRcvPkt";
   p.decode.StatusCode = "Hrd:";
