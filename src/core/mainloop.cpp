@@ -40,6 +40,10 @@ constexpr double kChannelLoadPeriod = 15;
 constexpr double kFadeOffLimit = 3600;
 constexpr double kIdleSlice = 0.1;  // the longest sleep between turns
 constexpr double kMinIdle = 0.01;   // the shortest, so a timer just short of due is not spun on
+// After a turn that took lines from the TNC the port is left to gather this long before the
+// next is taken: a feed of hundreds of lines a second then costs a few wakings a second, and
+// a line is still on the screen well within a frame or two.
+constexpr double kGatherTime = 0.05;
 constexpr int kNoticeColour = 10;
 constexpr char kObjectType = '*';
 
@@ -218,8 +222,12 @@ void MainLoopTurn(Program& p) {
     if (Age(p, p.loop.LastHousekeepingTime) > kHousekeepingPeriod) Housekeeping(p);
   });
   RunStep(p, [&] { DeferredFix(p); });
+  p.loop.Received = false;
   RunStep(p, [&] {
-    if (TncLineWaiting(p)) RcvPkt(p);
+    if (TncLineWaiting(p)) {
+      p.loop.Received = true;
+      RcvPkt(p);
+    }
   });
   c.PendingInput.clear();
   RunStep(p, [&] {
@@ -238,13 +246,14 @@ void MainLoopTurn(Program& p) {
 double IdleTimeout(Program& p) {
   if (TncLineWaiting(p)) return 0;
   const LoopTimers& l = p.loop;
-  double timeout = kIdleSlice;
+  double timeout = l.Received ? kGatherTime : kIdleSlice;
   timeout = std::min(timeout, kHousekeepingPeriod - Age(p, l.LastHousekeepingTime));
   if (p.gps.LastFixTime != 0) {
     const double fix_due = p.gps.LastFixTime + kFixCompletionTime - Clock(p);
     if (fix_due >= 0) timeout = std::min(timeout, fix_due);
   }
   for (const auto* ch : {p.ports.tnc.get(), p.ports.device.get()}) {
+    if (l.Received && ch == p.ports.tnc.get()) continue;  // gathering
     if (ch && ch->NextEventIn() >= 0) timeout = std::min(timeout, ch->NextEventIn());
   }
   return std::max(timeout, kMinIdle);
@@ -259,6 +268,7 @@ void IdleUntilNextDuty(Program& p) {
     // Take in what arrived, so a channel that no duty reads just now (its mode switched off,
     // fewer characters than a read needs) cannot keep the wait from sleeping.
     ch->Waiting();
+    if (p.loop.Received && ch == p.ports.tnc.get()) continue;  // gathering
     if (ch->PollFd() >= 0) fds.push_back(ch->PollFd());
   }
   p.io.host.Idle(timeout, fds);

@@ -109,6 +109,9 @@ struct LoopTimers {
   int CyclePointer = 0;    // 0 = object cycle off; else the PositsList slot it steps from
   double LastChannelLoadTime = 0;
   double FadeOffTime = 0;  // when FadeOn was last switched off; it comes back on an hour later
+  // The last turn took lines from the TNC: the next sleep lets the next ones gather instead of
+  // waking for each (a fast feed is taken in helpings, not a line at a time).
+  bool Received = false;
 };
 
 // The own GPS fix in the making, shared by the NMEA reader and the main loop.

@@ -362,6 +362,19 @@ TEST(IdleUntilNextDuty, SleepsShortlyOnTheChannelsAndNeverPastTheNextPass) {
 
   line.Inject("N0CALL>APRS:>hi\r");
   EXPECT_EQ(IdleTimeout(p), 0) << "a line waits: the next turn comes at once";
+
+  // After a turn that took lines, the TNC's port gathers the next ones for a moment: the
+  // sleep does not wake for it.
+  host.sleeps.clear();
+  p.loop.LastHousekeepingTime = Clock(p);
+  MainLoopTurn(p);
+  EXPECT_TRUE(p.loop.Received);
+  IdleUntilNextDuty(p);
+  ASSERT_EQ(host.sleeps.size(), 1u);
+  EXPECT_DOUBLE_EQ(host.sleeps[0].first, 0.05);
+  EXPECT_EQ(host.sleeps[0].second, (std::vector<int>{9}));
+  MainLoopTurn(p);
+  EXPECT_FALSE(p.loop.Received) << "nothing more came: the next sleep is the usual one";
 }
 
 }  // namespace
