@@ -104,7 +104,8 @@ TEST(HeardWhileSending, EveryLineOfAFullPassIsReceivedAfterwards) {
   // The TNC's own replies were still taken as replies: it answered, it is back in converse.
   EXPECT_EQ(st.Row(2), "") << "no \"TNC not responding\"";
   EXPECT_TRUE(st.tnc->converse());
-  EXPECT_EQ(st.tnc->SentStartingWith("@").size(), 2u) << "status beacon and position";
+  EXPECT_EQ(st.tnc->SentStartingWith(">").size(), 1u) << "the status beacon";
+  EXPECT_EQ(st.tnc->SentStartingWith("@").size(), 1u) << "the position";
   EXPECT_EQ(st.tnc->SentStartingWith("OBJECT").size(), 2u);
   st.ReceiveAll();
   ExpectEveryLineKept(st);
