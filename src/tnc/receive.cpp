@@ -199,6 +199,21 @@ void Screen(Program& p, std::string& line, int& length) {
 
 }  // namespace
 
+namespace {
+
+// What waits on the TNC port goes into TncPending; with nothing there, a short sleep (never
+// past `left` seconds by much) until something arrives.
+void TakeInOrIdle(Program& p, double left) {
+  const int waiting = Waiting(p, kTncChannel);
+  if (waiting > 0) {
+    p.rx.TncPending += ReadChars(p, kTncChannel, waiting);
+  } else {
+    p.io.host.Idle(std::clamp(left, kMinIdle, kMaxIdle), TncDescriptors(p));
+  }
+}
+
+}  // namespace
+
 std::string ReadTncLine(Program& p, double timeout) {
   std::string& pending = p.rx.TncPending;
   const double start = Clock(p);
@@ -214,13 +229,7 @@ std::string ReadTncLine(Program& p, double timeout) {
       pending.erase(0, cr + 1);
       break;
     }
-    const int waiting = Waiting(p, kTncChannel);
-    if (waiting > 0) {
-      pending += ReadChars(p, kTncChannel, waiting);
-    } else {
-      const double left = timeout - Age(p, start);
-      p.io.host.Idle(std::clamp(left, kMinIdle, kMaxIdle), TncDescriptors(p));
-    }
+    TakeInOrIdle(p, timeout - Age(p, start));
   }
   DropLeadingControls(line);
   return line;
@@ -248,13 +257,7 @@ std::string ReadTncReply(Program& p, double timeout) {
       pending.erase(0, prompt);
       return reply;
     }
-    const int waiting = Waiting(p, kTncChannel);
-    if (waiting > 0) {
-      pending += ReadChars(p, kTncChannel, waiting);
-    } else {
-      const double left = timeout - Age(p, start);
-      p.io.host.Idle(std::clamp(left, kMinIdle, kMaxIdle), TncDescriptors(p));
-    }
+    TakeInOrIdle(p, timeout - Age(p, start));
   }
 }
 
