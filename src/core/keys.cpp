@@ -12,16 +12,19 @@
 #include "core/program.h"
 #include "core/startup.h"
 #include "core/waits.h"
+#include "df/df.h"
 #include "maps/draw.h"
 #include "maps/maplist.h"
 #include "maps/view.h"
 #include "persistence/quit.h"
 #include "platform/keyboard.h"
+#include "plot/plot.h"
 #include "screens/links.h"
 #include "screens/lists.h"
 #include "screens/status.h"
 #include "stations/maintenance.h"
 #include "stations/record.h"
+#include "stations/store.h"
 #include "stations/tables.h"
 #include "tnc/ports.h"
 #include "tnc/transmit.h"
@@ -291,7 +294,7 @@ void RunExtendedKey(Program& p, char code) {
       LargerMapBorders(p);
       break;
     case scan::kF5:
-      links::MakeFadePoint(p);
+      FadePointAtCursor(p);
       break;
     case scan::kF7:
       SwitchTextRows(p);
@@ -381,7 +384,10 @@ void InputsMenu(Program& p) {
   if (answer == "A" && p.core.DisplayPage == "MAP") {
     links::AddObjectAtCursor(p);
   } else if (answer == "D") {
-    links::EnterDfBearing(p);
+    PositRecord record = p.tables.PositsList[0];
+    EnterDfBearing(p, record);
+    p.tables.PositsIndex = 0;
+    StorePosition(p, record);
     links::PlotOwnStation(p);
   } else if (answer == "M") {
     links::MoveStation(p, 0);
@@ -417,13 +423,13 @@ void PlotsMenu(Program& p) {
   if (answer == "C") {
     links::CapGrid(p);
   } else if (answer == "D") {
-    links::DfPlotMode(p);
+    DfSignalPlot(p, -1);
   } else if (answer == "F") {
-    links::PlotFades(p);
+    PlotFades(p);
   } else if (answer == "G") {
     links::GridSquares(p);
   } else if (answer == "H" || answer == "N") {
-    links::HeardPlotMode(p, answer == "H");
+    DfSignalPlot(p, answer == "H" ? 1 : 0);
   } else if (answer == "P") {
     links::PhgPlotMode(p);
   } else if (answer == "R") {
@@ -518,7 +524,7 @@ void ShowMap(Program& p) {
   s.ShowJustFilter.clear();
   p.drawing.BorderMode = kOff;
   p.drawing.HierarchyFill = kOff;
-  links::PlotModesOff(p);
+  PlotModesOff(p);
   const bool kept = IsOn(p.core.SecondPage) && p.io.screen.page_count() > 1 &&
                     p.maps.MapLoadedOnce && !s.MapRedrawDue;
   if (kept) {

@@ -22,20 +22,12 @@ void ReadWxStation(Program&, PositRecord&) {
   // The weather station is read once the weather code is part of the program.
 }
 
-void ReadDfDevice(Program&, PositRecord&, double) {
-  // The direction finder is read once the DF code is part of the program.
-}
-
 void SortDxMail(Program&) {
   // Sorted once the DX cluster is part of the program.
 }
 
 void HourlyTrafficTick(Program&) {
   // The message traffic tick runs once messaging is part of the program.
-}
-
-void CancelBeamHeading(Program&) {
-  // An own DF beam heading expires once DF is part of the program.
 }
 
 void AlarmTick(Program&) {

@@ -23,16 +23,14 @@ void NetconBanner(Program& p);
 
 // Own devices.
 void ParseNmea(Program& p, const std::string& line);
-// The weather station and the direction finder read into `record`, which is then stored.
+// The weather station reads into `record`, which is then stored.
 void ReadWxStation(Program& p, PositRecord& record);
-void ReadDfDevice(Program& p, PositRecord& record, double poll_age);
 
 // Housekeeping duties.
 void SortDxMail(Program& p);
-// The hourly duties besides the heard-count column: the message traffic tick, and the expiry
-// of an own DF beam heading after three hours.
+// The hourly duty besides the heard-count column and the DF bearing expiry: the message
+// traffic tick.
 void HourlyTrafficTick(Program& p);
-void CancelBeamHeading(Program& p);
 void AlarmTick(Program& p);
 void SaveBeaconLog(Program& p);
 

@@ -124,7 +124,7 @@ void SensorPoll(Program& p) {
   if (IsOn(p.core.WxMode)) {
     later::ReadWxStation(p, record);
   } else {
-    later::ReadDfDevice(p, record, l.SensorPollAge);
+    ReadDfDevice(p, record, l.SensorPollAge);
   }
   p.tables.PositsIndex = 0;
   StorePosition(p, record);
@@ -193,7 +193,7 @@ void Housekeeping(Program& p) {
   if (HourChanged(p)) {
     HourlyHeardTick(p);
     later::HourlyTrafficTick(p);
-    later::CancelBeamHeading(p);
+    CancelBeamHeading(p);
   }
   later::AlarmTick(p);
   ScreenSaver(p);

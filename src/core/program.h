@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/state.h"
+#include "df/df.h"
 #include "maps/draw.h"
 #include "maps/maplist.h"
 #include "maps/view.h"
@@ -42,6 +43,7 @@ struct Program {
   MapDrawing drawing;       // feature switches, border display, overlay
   ScreensState screens;     // list pages, show-just filter, list cursor
   PlotState plot;           // symbols, plot modes, last plotted station, hook, mouse
+  DfState df;               // magnetic variation, temporary bearing, fade-point counters
   PersistenceState persist;
 };
 

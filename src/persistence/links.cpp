@@ -12,12 +12,6 @@ MessageStores TakeMessages(const Program&) {
 }
 void RestoreMessages(Program&, const MessageStores&) {}
 
-// The magnetic variation is kept by the DF code once it is part of the program.
-bool MagVarAvailable() {
-  return false;
-}
-void SetMagVar(Program&, int) {}
-
 // The GGA switch and the GPS time sync are the NMEA reader's once it is part of the program.
 bool GpsOptionsAvailable() {
   return false;

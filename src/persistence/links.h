@@ -35,10 +35,6 @@ MessageStores TakeMessages(const Program& p);
 // program).
 void RestoreMessages(Program& p, const MessageStores& stores);
 
-// DF: the magnetic variation that corrects magnetic DF beam headings.
-bool MagVarAvailable();
-void SetMagVar(Program& p, int degrees);
-
 // NMEA GPS: the GGA information switch and the wait for the next GPS time.
 bool GpsOptionsAvailable();
 void ToggleInfoGga(Program& p);

@@ -195,9 +195,8 @@ bool OtherSettings(Program& p) {
   } else if (key == "S") {
     Toggle(c.ScreenSaverOn);
   } else if (key == "M") {
-    if (!persist::MagVarAvailable()) return false;
     const double v = ValueOf(AskLine(p, "Enter your magnetic variation in degrees (W is -)"));
-    persist::SetMagVar(p, static_cast<int>(std::floor(std::fmax(-360, std::fmin(360, v)))));
+    p.df.MagVar = static_cast<int>(std::floor(std::fmax(-360, std::fmin(360, v))));
     PromptNotice(p, "MagVar only corrects Magnetic DF BEAM HEADINGS to TRUE.  All APRS is TRUE!");
   } else if (key == "Z") {
     c.TimeZone = ValueOf(AskLine(p, "Enter new time zone (-5 = EST)"));

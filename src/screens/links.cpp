@@ -60,15 +60,6 @@ void PlotCursor(Program& p) {
 std::string ReadMouseKey(Program& p) {
   return SerialMouseKey(p);
 }
-void PlotModesOff(Program& p) {
-  vantro::PlotModesOff(p);
-}
-void HeardPlotMode(Program& p, bool heard) {
-  DfSignalPlot(p, heard ? 1 : 0);
-}
-void DfPlotMode(Program& p) {
-  DfSignalPlot(p, -1);
-}
 void PhgPlotMode(Program& p) {
   PhgPlot(p);
 }
@@ -218,15 +209,6 @@ void LoadNwsSites(Program& p) {
   NotYetImplemented(p);
 }
 void LoadNwsData(Program& p) {
-  NotYetImplemented(p);
-}
-void EnterDfBearing(Program& p) {
-  NotYetImplemented(p);
-}
-void PlotFades(Program& p) {
-  NotYetImplemented(p);
-}
-void MakeFadePoint(Program& p) {
   NotYetImplemented(p);
 }
 void EnterPhg(Program& p) {

@@ -28,10 +28,6 @@ bool CursorRefreshPending(const Program& p);
 void PlotCursor(Program& p);
 // A key from the serial mouse (a click), or "" when none.
 std::string ReadMouseKey(Program& p);
-// The plot modes (power-height-gain, DF, heard / not heard) off.
-void PlotModesOff(Program& p);
-void HeardPlotMode(Program& p, bool heard);  // PLOTS H and N
-void DfPlotMode(Program& p);
 void PhgPlotMode(Program& p);
 // The symbol menus: a symbol code, or "" when none was chosen.
 std::string SymbolMenus(Program& p);
@@ -96,9 +92,6 @@ void WeatherAlarmsMenu(Program& p);
 void EnterWx(Program& p);
 void LoadNwsSites(Program& p);
 void LoadNwsData(Program& p);
-void EnterDfBearing(Program& p);
-void PlotFades(Program& p);
-void MakeFadePoint(Program& p);
 void EnterPhg(Program& p);
 void PlotRangeRings(Program& p);
 void CapGrid(Program& p);
