@@ -14,6 +14,7 @@
 #include "core/waits.h"
 #include "df/df.h"
 #include "maps/draw.h"
+#include "maps/grid.h"
 #include "maps/maplist.h"
 #include "maps/view.h"
 #include "persistence/quit.h"
@@ -421,13 +422,13 @@ void MapCmdsMenu(Program& p) {
 void PlotsMenu(Program& p) {
   const std::string answer = Menu(p, kPlotsMenuText);
   if (answer == "C") {
-    links::CapGrid(p);
+    SearchGridOverlay(p);
   } else if (answer == "D") {
     DfSignalPlot(p, -1);
   } else if (answer == "F") {
     PlotFades(p);
   } else if (answer == "G") {
-    links::GridSquares(p);
+    GridSquareOverlay(p);
   } else if (answer == "H" || answer == "N") {
     DfSignalPlot(p, answer == "H" ? 1 : 0);
   } else if (answer == "P") {

@@ -6,6 +6,7 @@
 #include "core/state.h"
 #include "df/df.h"
 #include "maps/draw.h"
+#include "maps/grid.h"
 #include "maps/maplist.h"
 #include "maps/view.h"
 #include "persistence/state.h"
@@ -41,6 +42,7 @@ struct Program {
   MapView view;             // projection, range, cursor, saved views
   MapStore maps;            // the map list and the four loaded maps
   MapDrawing drawing;       // feature switches, border display, overlay
+  GridState grid;           // the CAP search-grid table
   ScreensState screens;     // list pages, show-just filter, list cursor
   PlotState plot;           // symbols, plot modes, last plotted station, hook, mouse
   DfState df;               // magnetic variation, temporary bearing, fade-point counters

@@ -19,14 +19,4 @@ bool GpsOptionsAvailable() {
 void ToggleInfoGga(Program&) {}
 void StartGpsTimeSync(Program&) {}
 
-// The locator and the hook come from the grid-square and plotting code once they are part of
-// the program.
-bool GridSquareAvailable() {
-  return false;
-}
-void HookOwnStation(Program&) {}
-std::string OwnGridSquare(Program&) {
-  return {};
-}
-
 }  // namespace vantro::persist

@@ -40,11 +40,5 @@ bool GpsOptionsAvailable();
 void ToggleInfoGga(Program& p);
 void StartGpsTimeSync(Program& p);
 
-// Grid squares and hooking: the grid-square mode switch hooks the own station, which moves the
-// cursor to it, and takes the operator's locator from the grid overlay drawn there.
-bool GridSquareAvailable();
-void HookOwnStation(Program& p);
-std::string OwnGridSquare(Program& p);
-
 }  // namespace persist
 }  // namespace vantro

@@ -9,8 +9,10 @@
 #include "core/numtext.h"
 #include "core/program.h"
 #include "core/waits.h"
+#include "maps/grid.h"
 #include "persistence/filing.h"
 #include "persistence/links.h"
+#include "plot/cursor.h"
 #include "screens/links.h"
 #include "screens/status.h"
 #include "stations/record.h"
@@ -175,7 +177,7 @@ void OwnRecordsForGridMode(Program& p) {
   PositRecord& own = p.tables.PositsList[0];
   LatestRecord& beacon = p.tables.LatestList[0];
   if (IsOn(p.core.GridMode)) {
-    const std::string form = "@" + persist::OwnGridSquare(p) + "]";
+    const std::string form = "@" + GridSquareOverlay(p) + "]";
     PutField(own, kColType, kColZone, form);
     PutField(beacon, kColType, kColZone, form);
     // The beacon text goes with the grid square, as a position comment.
@@ -238,12 +240,13 @@ bool ModeOptions(Program& p, std::string& answer) {
   } else if (key == "W") {
     SetWideAlias(p);
   } else if (key == "G") {
-    if (!persist::GridSquareAvailable()) return false;
     Toggle(c.GridMode);
     p.screens.PositsTop = 0;
     answer = "DoPos";
     if (IsOn(c.GridMode)) {
-      persist::HookOwnStation(p);
+      // Hooking the own station moves the cursor to it, where its locator is read.
+      p.tables.HookedIndex = 0;
+      ShowHooked(p, 0);
       c.OtherPkts = kOn;
     } else {
       c.OtherPkts = kOff;

@@ -217,12 +217,6 @@ void EnterPhg(Program& p) {
 void PlotRangeRings(Program& p) {
   vantro::PlotRangeRings(p);
 }
-void CapGrid(Program& p) {
-  NotYetImplemented(p);
-}
-void GridSquares(Program& p) {
-  NotYetImplemented(p);
-}
 void ClearAlarm(Program&) {}
 
 // ---- Navigation, DX cluster, telemetry, Morse

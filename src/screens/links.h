@@ -94,8 +94,6 @@ void LoadNwsSites(Program& p);
 void LoadNwsData(Program& p);
 void EnterPhg(Program& p);
 void PlotRangeRings(Program& p);
-void CapGrid(Program& p);
-void GridSquares(Program& p);
 
 // Weather alarms: the alarm is no longer raised nor centred on (the alarm station was cleared).
 void ClearAlarm(Program& p);

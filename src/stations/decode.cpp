@@ -7,6 +7,7 @@
 
 #include "core/program.h"
 #include "core/waits.h"
+#include "maps/grid.h"
 #include "stations/store_hooks.h"
 #include "stations/tables.h"
 #include "tnc/ports.h"
@@ -101,7 +102,7 @@ void ParseGridReport(Program& p, std::string_view line, int colon, std::string_v
   std::string position;
   std::string symbol_comment;
   int range = 0;
-  if (!hooks::ParseGridSquare(p, line, colon, call, position, range, symbol_comment)) return;
+  if (!parseGdSq(p, line, colon, call, position, range, symbol_comment)) return;
   p.decode.CandidateRecord.Assign(RecordHead(p, call) + std::string(Mid(line, colon + 1, 8)) +
                                   std::string(MidFrom(position, 2)) + symbol_comment);
   AcceptPosition(p, line, call, "", comment_at, false, beacon);

@@ -48,11 +48,6 @@ void ReceiveMessage(Program&, std::string_view, int, std::string_view) {}
 
 void RewriteObject(Program&, std::string&, int, int&, std::string&) {}
 
-bool ParseGridSquare(Program&, std::string_view, int, std::string_view, std::string&, int&,
-                     std::string&) {
-  return false;
-}
-
 void SendMorse(Program&, std::string_view) {}
 
 }  // namespace vantro::hooks

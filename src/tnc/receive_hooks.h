@@ -58,11 +58,6 @@ void ReceiveMessage(Program& p, std::string_view line, int colon, std::string_vi
 // PositsIndex for it); `colon` and `call` follow the rewrite.
 void RewriteObject(Program& p, std::string& line, int gt, int& colon, std::string& call);
 
-// Grid squares: decodes "[" + 4 or 6 locator characters + "]" after position `start`; true
-// with a position text ("/" + DDMM.mmN + "/" + DDDMM.mmW), a range and the symbol part.
-bool ParseGridSquare(Program& p, std::string_view text, int start, std::string_view jitter_key,
-                     std::string& position, int& range, std::string& symbol_comment);
-
 // Morse ident: sounds a text.
 void SendMorse(Program& p, std::string_view text);
 
