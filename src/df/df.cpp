@@ -343,7 +343,7 @@ void FadePointAtCursor(Program& p) {
   FindPosits(p, name);
   if (t.PositsIndex == kNone) AddPosits(p, name);
   const int slot = t.PositsIndex;
-  if (slot < 1 || slot >= kListSlots) return;
+  if (slot < 1 || slot >= t.Slots()) return;
   // An own object, sent by the next transmission pass.
   t.PositsSendInterval[static_cast<size_t>(slot)] = 5;
   t.PositsSendTime[static_cast<size_t>(slot)] = static_cast<float>(Clock(p));
@@ -352,7 +352,7 @@ void FadePointAtCursor(Program& p) {
 
 void PlotFades(Program& p) {
   const StationTables& t = p.tables;
-  const int last = std::min(t.PositsCount, kListSlots - 1);
+  const int last = std::min(t.PositsCount, t.Slots() - 1);
   for (int i = 1; i <= last; ++i) {
     const PositRecord& a = t.PositsList[static_cast<size_t>(i)];
     if (!IsFadePoint(a)) continue;

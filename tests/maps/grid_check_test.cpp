@@ -7,11 +7,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "../common/decode_aprs.h"
 #include "../plot/plot_fixture.h"
 #include "maps/grid.h"
 
@@ -44,23 +44,14 @@ struct Centre {
   double lat = 0, lon = 0;  // north and WEST positive, as the program keeps them
 };
 
-// decode_aprs's centre of each locator, in the order given.
+// decode_aprs's centre of each locator, in the order given (none when it found no position).
 std::vector<Centre> DireWolfCentres(const std::vector<std::string>& locators) {
-  std::string input;
-  for (const std::string& loc : locators) input += "N0CALL>APRS:>" + loc + "/- status\n";
-  // Its output is coloured: the escapes go first.
-  static const std::regex kEscape("\x1b\\[[0-9;]*[A-Za-z]");
-  const std::string out = std::regex_replace(Run("decode_aprs", input), kEscape, "");
-  static const std::regex kGrid(
-      R"(Grid square = ([A-Z0-9]+), ([NS]) (\d+) ([\d.]+), ([EW]) (\d+) ([\d.]+))");
+  std::vector<std::string> lines;
+  for (const std::string& loc : locators) lines.push_back("N0CALL>APRS:>" + loc + "/- status");
   std::vector<Centre> centres;
-  for (auto it = std::sregex_iterator(out.begin(), out.end(), kGrid); it != std::sregex_iterator();
-       ++it) {
-    const std::smatch& m = *it;
-    Centre c;
-    c.lat = (std::stod(m[3]) + std::stod(m[4]) / 60) * (m[2] == "S" ? -1 : 1);
-    c.lon = (std::stod(m[6]) + std::stod(m[7]) / 60) * (m[5] == "E" ? -1 : 1);
-    centres.push_back(c);
+  for (const testing::AprsReading& r : testing::DecodeAprs(lines)) {
+    if (!r.has_position || r.text.find("Grid square") == std::string::npos) continue;
+    centres.push_back({r.latitude, r.longitude});
   }
   return centres;
 }
@@ -78,7 +69,7 @@ Centre FromPositionText(std::string text) {
 }
 
 TEST(LocatorCheck, DecodedPositionsLieInTheSquareDireWolfCentres) {
-  if (!HaveProgram("decode_aprs")) GTEST_SKIP() << "decode_aprs is not installed";
+  if (!testing::DecodeAprsAvailable()) GTEST_SKIP() << "decode_aprs is not installed";
   // Both hemispheres, both sides of the date line and of Greenwich, 4 and 6 characters.
   const std::vector<std::string> locators = {"FM18",   "FM18LV", "QF56",   "QF56OD", "IO91",
                                              "IO91WM", "JJ00",   "JJ00AA", "II99XX", "AL01",
@@ -110,7 +101,7 @@ TEST(LocatorCheck, DecodedPositionsLieInTheSquareDireWolfCentres) {
 }
 
 TEST(LocatorCheck, CursorLocatorHoldsThePointByDireWolf) {
-  if (!HaveProgram("decode_aprs")) GTEST_SKIP() << "decode_aprs is not installed";
+  if (!testing::DecodeAprsAvailable()) GTEST_SKIP() << "decode_aprs is not installed";
   struct Point {
     float lat, lon;  // west positive
   };
