@@ -13,6 +13,7 @@
 #include "core/startup.h"
 #include "core/waits.h"
 #include "df/df.h"
+#include "dxcluster/dxcluster.h"
 #include "maps/draw.h"
 #include "maps/grid.h"
 #include "maps/maplist.h"
@@ -267,7 +268,7 @@ void RunExtendedKey(Program& p, char code) {
       MapZoomKey(p, platform::ExtendedKey(scan::kEnd));
       break;
     case kAltA:
-      links::DxAll(p);
+      DXall(p);
       break;
     case kAltB:
       links::EnterBeaconText(p);
@@ -276,7 +277,7 @@ void RunExtendedKey(Program& p, char code) {
       if (p.core.DisplayPage == "BLTNS") links::EraseBulletins(p);
       break;
     case kAltF:
-      links::SelectDxFilter(p);
+      SelectDxFilter(p);
       ShowAllBeacons(p, true);
       break;
     case kAltS:

@@ -22,10 +22,6 @@ void ReadWxStation(Program&, PositRecord&) {
   // The weather station is read once the weather code is part of the program.
 }
 
-void SortDxMail(Program&) {
-  // Sorted once the DX cluster is part of the program.
-}
-
 void HourlyTrafficTick(Program&) {
   // The message traffic tick runs once messaging is part of the program.
 }

@@ -27,7 +27,6 @@ void ParseNmea(Program& p, const std::string& line);
 void ReadWxStation(Program& p, PositRecord& record);
 
 // Housekeeping duties.
-void SortDxMail(Program& p);
 // The hourly duty besides the heard-count column and the DF bearing expiry: the message
 // traffic tick.
 void HourlyTrafficTick(Program& p);

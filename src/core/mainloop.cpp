@@ -11,6 +11,8 @@
 #include "core/menu.h"
 #include "core/program.h"
 #include "core/waits.h"
+#include "df/df.h"
+#include "dxcluster/dxcluster.h"
 #include "plot/mouse.h"
 #include "plot/phg.h"
 #include "screens/lists.h"
@@ -190,7 +192,7 @@ void Housekeeping(Program& p) {
   l.LastHousekeepingTime = Clock(p);
   MakeTimeStamp(p);
   p.io.random.Seed(Clock(p));
-  if (IsOn(c.DxClusterMode)) later::SortDxMail(p);
+  if (IsOn(c.DxClusterMode)) SortDxMail(p);
   ObjectCycleStep(p);
   if (HourChanged(p)) {
     HourlyHeardTick(p);

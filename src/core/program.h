@@ -5,6 +5,7 @@
 
 #include "core/state.h"
 #include "df/df.h"
+#include "dxcluster/dxcluster.h"
 #include "maps/draw.h"
 #include "maps/grid.h"
 #include "maps/maplist.h"
@@ -46,6 +47,7 @@ struct Program {
   ScreensState screens;     // list pages, show-just filter, list cursor
   PlotState plot;           // symbols, plot modes, last plotted station, hook, mouse
   DfState df;               // magnetic variation, temporary bearing, fade-point counters
+  DxClusterState dx;        // call-prefix table, spot filter, database call, mail mark
   PersistenceState persist;
 };
 

@@ -263,7 +263,7 @@ void ConfigLines(Program& p, Io& io) {
   io.Flag(c.DxClusterMode);
   io.Number(c.CwSpeed);
   io.Flag(p.screens.CwDxFreqs);
-  io.Int(p.persist.DxSpotFilter);
+  io.Int(p.dx.DxFilter);
   io.Flag(p.transmit.AmtorMode);
   io.Zones(p.persist.WxAlarmSettings);
   io.Field(c.MyAlias);

@@ -25,7 +25,6 @@ struct PersistenceState {
   // until those subsystems keep them themselves.
   double RainCalibration = 0;  // 100 gauge in hundredths of an inch, 10 in tenths, 0 none
   AlarmSettings WxAlarmSettings = kDefaultAlarmSettings;
-  int DxSpotFilter = 0;  // 0 all spots, 1 HF only, 2 VHF only
 };
 
 }  // namespace vantro

@@ -230,15 +230,6 @@ void ReplayTracks(Program& p) {
 bool GpsTimeSyncWaiting(const Program&) {
   return false;
 }
-void DxAll(Program& p) {
-  NotYetImplemented(p);
-}
-void SelectDxFilter(Program& p) {
-  NotYetImplemented(p);
-}
-int DxSpotFilter(const Program& p) {
-  return p.persist.DxSpotFilter;
-}
 void TelemetryScreen(Program& p) {
   NotYetImplemented(p);
 }

@@ -102,9 +102,6 @@ void ClearAlarm(Program& p);
 void FindStation(Program& p);
 void ReplayTracks(Program& p);
 bool GpsTimeSyncWaiting(const Program& p);
-void DxAll(Program& p);
-void SelectDxFilter(Program& p);
-int DxSpotFilter(const Program& p);  // 0 all, 1 HF, 2 VHF
 void TelemetryScreen(Program& p);
 void SendMorse(Program& p, std::string_view text);
 

@@ -7,6 +7,7 @@
 
 #include "core/program.h"
 #include "core/waits.h"
+#include "dxcluster/dxcluster.h"
 #include "maps/grid.h"
 #include "stations/store_hooks.h"
 #include "stations/tables.h"
@@ -301,7 +302,7 @@ void DecodePacket(Program& p, std::string& line, Header& h) {
   d.LatestUpdate = kOn;
   ParsePosition(p, line, colon, call, dti, beacon);
   if (IsOn(p.core.DxClusterMode)) {
-    hooks::DecodeDxLine(p, line, colon, MidFrom(line, colon + 1), h.destination);
+    DecodeDxLine(p, line, colon, MidFrom(line, colon + 1), h.destination);
   }
   UpdateLatestBeacon(p, line, colon, call, beacon);
 }

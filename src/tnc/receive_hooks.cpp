@@ -14,12 +14,6 @@ void TncTerminal(Program& p, std::string_view mode, std::string_view text) {
   vantro::TncTerminal(p, mode, text);
 }
 
-bool StoreDxMail(Program&, std::string_view, int) {
-  return false;
-}
-
-void DecodeDxLine(Program&, std::string_view, int, std::string_view, std::string_view) {}
-
 void ParseNmea(Program&, std::string&, int&, std::string_view, int&, int&, PositRecord&) {}
 
 void RepairGga(Program&, std::string&, int, char&) {}
@@ -45,6 +39,8 @@ int WxAlarmCheck(Program&, const PositRecord&, int result) {
 }
 
 void ReceiveMessage(Program&, std::string_view, int, std::string_view) {}
+
+void StoreTraffic(Program&, std::string_view, int, std::string_view, std::string_view) {}
 
 void RewriteObject(Program&, std::string&, int, int&, std::string&) {}
 

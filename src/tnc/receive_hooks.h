@@ -20,12 +20,6 @@ namespace hooks {
 // TNC set-up: the terminal mode, entered when the TNC reports a connection ("*** CONN...").
 void TncTerminal(Program& p, std::string_view mode, std::string_view text);
 
-// DX cluster: keeps a line of the node's mail list; true when it was stored.
-bool StoreDxMail(Program& p, std::string_view line, int colon);
-// DX cluster: spots, announcements and user lines, for every accepted line in DX mode.
-void DecodeDxLine(Program& p, std::string_view line, int colon, std::string_view info,
-                  std::string_view destination);
-
 // NMEA input: one sentence starting after position `nmea_start` of the line, for the station
 // `call` (10 characters).  Used for the own GPS on the TNC port and for relayed sentences.
 void ParseNmea(Program& p, std::string& line, int& nmea_start, std::string_view call, int& good_fix,
@@ -53,6 +47,10 @@ int WxAlarmCheck(Program& p, const PositRecord& aligned_report, int result);
 
 // Messages: a line whose info position 10 is ":".
 void ReceiveMessage(Program& p, std::string_view line, int colon, std::string_view call);
+// Messages: traffic between other stations (a DX-cluster announcement comes as one), kept in
+// the traffic ring.
+void StoreTraffic(Program& p, std::string_view line, int colon, std::string_view call,
+                  std::string_view addressee);
 
 // Objects: rewrites an object report so that the object's name is the source (and sets
 // PositsIndex for it); `colon` and `call` follow the rewrite.

@@ -85,7 +85,7 @@ const std::vector<Expect>& FixtureExpectations() {
       {41, [](const Program& p) { return Num(p.core.DxClusterMode); }, Num(0)},
       {42, [](const Program& p) { return Num(p.core.CwSpeed); }, Num(20)},
       {43, [](const Program& p) { return Num(p.screens.CwDxFreqs); }, Num(-1)},
-      {44, [](const Program& p) { return Num(p.persist.DxSpotFilter); }, Num(1)},
+      {44, [](const Program& p) { return Num(p.dx.DxFilter); }, Num(1)},
       {45, [](const Program& p) { return Num(p.transmit.AmtorMode); }, Num(0)},
       {46,
        [](const Program& p) {
