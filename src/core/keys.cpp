@@ -100,6 +100,11 @@ void ControlsKey(Program& p) {
   // Dead reckoning and fading change how stations are drawn; a list has none to redraw.
   if ((key == "R" || key == "F") && p.core.DisplayPage == "MAP") links::PlotAllStations(p);
   if (key == "P") ShowPosits(p);
+  // The DX-cluster switch moves the view (to the world and back): the map follows it.
+  if (key == "D") {
+    MarkMapForRedraw(p);
+    if (p.core.DisplayPage == "MAP") DrawMapNow(p);
+  }
 }
 
 // # and *: only marked stations drawn, or all drawn and only marked ones labelled.
