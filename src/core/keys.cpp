@@ -18,6 +18,8 @@
 #include "maps/grid.h"
 #include "maps/maplist.h"
 #include "maps/view.h"
+#include "messaging/bulletins.h"
+#include "messaging/messages.h"
 #include "persistence/quit.h"
 #include "platform/keyboard.h"
 #include "plot/plot.h"
@@ -134,7 +136,7 @@ void RunPlainKey(Program& p, char key) {
       ShowAllBeacons(p, true);
       break;
     case 'B':
-      links::BulletinsPage(p);
+      ShowBulletins(p);
       break;
     case 'C':
       ControlsKey(p);
@@ -143,7 +145,7 @@ void RunPlainKey(Program& p, char key) {
       DeleteHookedOrDigis(p);
       break;
     case 'E':
-      links::EraseOutgoingMessages(p);
+      EraseOutgoing(p, false);
       break;
     case 'F':
       FileMenu(p);
@@ -167,7 +169,7 @@ void RunPlainKey(Program& p, char key) {
       if (p.tables.HookedIndex > kNone)
         links::KillOwnObject(p);
       else
-        links::KillOldestMessage(p);
+        KillIncoming(p);
       break;
     case 'L':
     case '>':
@@ -189,7 +191,7 @@ void RunPlainKey(Program& p, char key) {
       QuitCommand(p);
       break;
     case 'R':
-      links::MailPage(p);
+      ShowTrafficPage(p);
       break;
     case ' ':
       ShowMap(p);
@@ -199,10 +201,10 @@ void RunPlainKey(Program& p, char key) {
       MarkedStationsOnly(p);
       break;
     case 'S':
-      links::ComposeMessage(p);
+      ComposeMessage(p);
       break;
     case 'T':
-      links::MessageSendPass(p);
+      ShowAndSendMessages(p);
       p.core.LastKey.clear();
       break;
     case 'U':
@@ -279,7 +281,7 @@ void RunExtendedKey(Program& p, char code) {
       links::EnterBeaconText(p);
       break;
     case kAltE:
-      if (p.core.DisplayPage == "BLTNS") links::EraseBulletins(p);
+      if (p.core.DisplayPage == "BLTNS") EraseBulletins(p);
       break;
     case kAltF:
       SelectDxFilter(p);
@@ -327,7 +329,7 @@ void AfterKey(Program& p) {
     p.screens.ShowAll = kOn;
   }
   if (c.DisplayPage == "VIEW") ShowView(p, false);
-  links::BulletinNotice(p);
+  BulletinNotice(p);
 }
 
 }  // namespace
@@ -537,10 +539,11 @@ void ShowMap(Program& p) {
   if (kept) {
     p.io.screen.SetPages(MapPage(p), MapPage(p));
     p.core.DisplayPage = "MAP";
-    links::RefreshMessageArea(p);
+    RefreshMessageArea(p);
     return;
   }
   DrawMapNow(p);
+  RefreshMessageArea(p);
 }
 
 void SwitchTextRows(Program& p) {

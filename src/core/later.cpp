@@ -22,10 +22,6 @@ void ReadWxStation(Program&, PositRecord&) {
   // The weather station is read once the weather code is part of the program.
 }
 
-void HourlyTrafficTick(Program&) {
-  // The message traffic tick runs once messaging is part of the program.
-}
-
 void AlarmTick(Program&) {
   // Sounded once the weather alarms are part of the program.
 }

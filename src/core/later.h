@@ -27,9 +27,6 @@ void ParseNmea(Program& p, const std::string& line);
 void ReadWxStation(Program& p, PositRecord& record);
 
 // Housekeeping duties.
-// The hourly duty besides the heard-count column and the DF bearing expiry: the message
-// traffic tick.
-void HourlyTrafficTick(Program& p);
 void AlarmTick(Program& p);
 void SaveBeaconLog(Program& p);
 

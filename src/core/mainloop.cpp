@@ -13,6 +13,8 @@
 #include "core/waits.h"
 #include "df/df.h"
 #include "dxcluster/dxcluster.h"
+#include "messaging/bulletins.h"
+#include "messaging/messages.h"
 #include "plot/mouse.h"
 #include "plot/phg.h"
 #include "screens/lists.h"
@@ -196,7 +198,7 @@ void Housekeeping(Program& p) {
   ObjectCycleStep(p);
   if (HourChanged(p)) {
     HourlyHeardTick(p);
-    later::HourlyTrafficTick(p);
+    TrafficTick(p);
     CancelBeamHeading(p);
   }
   later::AlarmTick(p);
@@ -234,6 +236,7 @@ void MainLoopTurn(Program& p) {
   // Closing the window asks to quit as the quit key does.
   if (p.io.host.TakeCloseRequest()) c.PendingInput = "Q";
   RunStep(p, [&] { KeyboardDispatch(p); });
+  RunStep(p, [&] { BulletinNotice(p); });
   RunStep(p, [&] { OwnDevice(p); });
 }
 

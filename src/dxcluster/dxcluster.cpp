@@ -9,6 +9,7 @@
 #include "core/program.h"
 #include "maps/grid.h"
 #include "maps/view.h"
+#include "messaging/messages.h"
 #include "persistence/filing.h"
 #include "platform/text.h"
 #include "plot/cursor.h"
@@ -151,17 +152,15 @@ void DecodeSpot(Program& p, std::string_view spot) {
 
 // ---- Announcements and the node's database
 
-void DecodeAnnouncement(Program& p, std::string_view line, int colon, std::string_view info,
-                        int de) {
+void DecodeAnnouncement(Program& p, std::string_view info, int de) {
   const std::string addressee(Left(info, de - 1));
   const int text_at = InStr(de + 4, info, ": ");
   if (text_at <= 12 || text_at - (de + 4) >= 12) return;
   const std::string sender = CallField(Trim(Mid(info, de + 4, text_at - (de + 4))));
   std::string text(MidFrom(info, text_at));
   while (!text.empty() && text.back() == kBell) text.pop_back();
-  // As a message between other stations: the addressee in 9 columns, then ":" and the text.
-  const std::string traffic = std::string(Left(line, colon)) + Padded(Trim(addressee), 9) + text;
-  hooks::StoreTraffic(p, traffic, colon, sender, addressee);
+  // Kept as traffic between other stations: the text from the ":" on.
+  StoreTraffic(p, text, sender, Trim(addressee));
 }
 
 // "Location" lines of the node's database give the last "User" a position.
@@ -245,7 +244,7 @@ void DecodeDxLine(Program& p, std::string_view line, int colon, std::string_view
     return;
   }
   const int de = InStr(1, info, " de ");
-  if (de >= 5 && de <= 10) DecodeAnnouncement(p, line, colon, info, de);
+  if (de >= 5 && de <= 10) DecodeAnnouncement(p, info, de);
 
   const std::string_view kind = Left(info, 6);
   if (kind == "User  ") {
