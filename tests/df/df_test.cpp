@@ -221,6 +221,16 @@ TEST(HandBearing, A000BearingWritesNothingButStopsTheWxReport) {
             std::string::npos);
 }
 
+TEST(HandBearing, InputsMenuStoresTheBearingInTheOwnRecord) {
+  PlotScreen s;
+  s.p.tables.PositsList[0] =
+      Record(s.p, "N0CALL", '@', "201200/", "3915.00N", "07636.00W", '>', "090/025/Mobile");
+  s.tp.keyboard.PushText("D45R\r6T\r");
+  RunKey(s.p, "I");
+  EXPECT_EQ(RightTrimmed(FieldFrom(s.p.tables.PositsList[0], 44)), "\\090/025/135/906/DF-BRG/QAL");
+  EXPECT_NE(s.p.df.BeamHeadingTime, 0);
+}
+
 // ---- Expiry
 
 struct ExpiryCase {

@@ -183,6 +183,13 @@ TEST_F(DxStation, NodeUsersBecomeLatestEntries) {
   EXPECT_EQ(s.Latest("K9NEW"), "K9NEW     201200 DXcluster user");
   EXPECT_EQ(s.p.tables.BeaconLogCount, 1) << "only spots are logged";
   EXPECT_TRUE(Posit("W1AW").empty());
+  // The announcement is traffic between other stations, its bells taken off.
+  bool found = false;
+  for (const PositRecord& rec : s.p.messaging.TrafficList)
+    found = found || RightTrimmed(rec.view()) == "W1AW> ALL: Bulletin at 2100Z";
+  std::string ring;
+  for (const PositRecord& rec : s.p.messaging.TrafficList) ring += std::string(rec.Trimmed()) + "|";
+  EXPECT_TRUE(found) << ring;
 }
 
 TEST_F(DxStation, DatabaseLocationNeedsAUserLineFirst) {
