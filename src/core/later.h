@@ -23,11 +23,8 @@ void NetconBanner(Program& p);
 
 // Own devices.
 void ParseNmea(Program& p, const std::string& line);
-// The weather station reads into `record`, which is then stored.
-void ReadWxStation(Program& p, PositRecord& record);
 
 // Housekeeping duties.
-void AlarmTick(Program& p);
 void SaveBeaconLog(Program& p);
 
 }  // namespace later

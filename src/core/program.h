@@ -22,6 +22,7 @@
 #include "tnc/timestamp.h"
 #include "tnc/timing.h"
 #include "tnc/tnc_init.h"
+#include "weather/state.h"
 
 namespace vantro {
 
@@ -51,6 +52,7 @@ struct Program {
   DxClusterState dx;         // call-prefix table, spot filter, database call, mail mark
   MessagingState messaging;  // messages, traffic ring, bulletins
   PersistenceState persist;
+  WeatherState weather;     // rain history, alarm limits, raised alarm
 };
 
 }  // namespace vantro

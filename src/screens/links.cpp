@@ -163,28 +163,12 @@ bool AmtorMode(const Program& p) {
 
 // ---- Weather, DF, range plots and grids
 
-void NextWxStation(Program& p) {
-  NotYetImplemented(p);
-}
-void WeatherAlarmsMenu(Program& p) {
-  NotYetImplemented(p);
-}
-void EnterWx(Program& p) {
-  NotYetImplemented(p);
-}
-void LoadNwsSites(Program& p) {
-  NotYetImplemented(p);
-}
-void LoadNwsData(Program& p) {
-  NotYetImplemented(p);
-}
 void EnterPhg(Program& p) {
   vantro::EnterPhg(p, p.tables.PositsList[0], false);
 }
 void PlotRangeRings(Program& p) {
   vantro::PlotRangeRings(p);
 }
-void ClearAlarm(Program&) {}
 
 // ---- Navigation, DX cluster, telemetry, Morse
 
