@@ -132,7 +132,7 @@ Recovery ErrorRecovery(Program& p, int number) {
       return ReportFile(p, "-BadName");
     case kErrPastEnd:  // a file that ends early just stops the reading
       return Recovery::ResumeNext;
-    case kErrSyntax:  // a bad number in a file: that file's reading stops, the station goes on
+    case kErrSyntax:  // a bad number in a file: reported, and the station goes on
       return ReportFile(p, "-Bad#");
     case kErrPathNotFound:
       p.io.screen.Print("ERROR! Check your VANTRO SUBDIRECTORIES");

@@ -69,5 +69,29 @@ TEST(FirstRun, ConfigurationEndingEarlyLeadsToTheQuestions) {
   EXPECT_EQ(st.p.core.MyAlias, "") << "line 47 was not";
 }
 
+// One bad line in a whole file costs that one setting: the station keeps its own records and
+// the rest of the file, and nobody is asked the first-time questions again.
+TEST(FirstRun, ConfigurationWithOneBadLineStartsWithoutQuestions) {
+  Station st;
+  std::ifstream in(std::filesystem::path(VANTRO_FIXTURES) / "config" / "CFIG65D.VNT",
+                   std::ios::binary);
+  std::stringstream whole;
+  whole << in.rdbuf();
+  std::vector<std::string> lines = testing::CrLfLines(whole.str());
+  lines[2] = "MAPLIST.VNT";  // the map list of the fixture maps
+  lines[35] = "-EST";        // the time zone
+  st.WriteFile("CFIG65D.VNT", testing::JoinCrLf(lines));
+  try {
+    StartupSequence(st.p, "");
+  } catch (const OutOfAnswers& e) {
+    FAIL() << "the start asked: " << e.asked;
+  }
+  EXPECT_TRUE(st.keys.asked.empty());
+  EXPECT_EQ(st.p.core.MyCall, "N0CALL-9 ");
+  EXPECT_NE(st.p.tables.PositsList[0].Trimmed().find("Home station on the bay"), std::string::npos);
+  EXPECT_EQ(st.p.core.MyAlias, "RELAY") << "line 47, after the bad one, was read";
+  EXPECT_EQ(st.p.core.TimeZone, -5) << "the bad line keeps the built-in value";
+}
+
 }  // namespace
 }  // namespace vantro
