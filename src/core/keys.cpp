@@ -326,7 +326,10 @@ void AfterKey(Program& p) {
 
 void KeyboardDispatch(Program& p) {
   CoreState& c = p.core;
-  if (c.PendingInput.empty()) c.PendingInput = p.io.keyboard.ReadKey();
+  if (c.PendingInput.empty()) {
+    c.PendingInput = p.io.keyboard.ReadKey();
+    if (!c.PendingInput.empty()) ReportSeen(p);
+  }
   if (Age(p, c.LastKeyTime) > 0.1 && links::CursorRefreshPending(p)) links::PlotCursor(p);
   for (int n = 0; n < kMaxChainedKeys && !c.PendingInput.empty(); ++n) {
     std::string key = std::move(c.PendingInput);

@@ -233,6 +233,7 @@ void MainLoopTurn(Program& p) {
   if (p.io.host.TakeCloseRequest()) c.PendingInput = "Q";
   RunStep(p, [&] { KeyboardDispatch(p); });
   RunStep(p, [&] { OwnDevice(p); });
+  ShowHeldReport(p);
 }
 
 double IdleTimeout(Program& p) {

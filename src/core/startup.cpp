@@ -139,6 +139,7 @@ void StartupSequence(Program& p, std::string_view command_line) {
   FlushTnc(p);
   c.FileName = "COMM";
   c.LastKeyTime = Clock(p);
+  ShowHeldReport(p);  // what went wrong on the way, over the first screen
 }
 
 void Startup(Program& p, std::string_view command_line) {

@@ -14,9 +14,6 @@ namespace vantro {
 
 namespace {
 
-constexpr int kOpenFailureColour = 12;
-constexpr int kChannelTroubleColour = 12;
-
 platform::SerialChannel* ChannelOf(Program& p, int channel) {
   return channel == kTncChannel ? p.ports.tnc.get() : p.ports.device.get();
 }
@@ -28,7 +25,7 @@ std::unique_ptr<platform::SerialChannel> OpenChannel(Program& p, const std::stri
   auto channel = p.io.ports.Open(name, std::atoi(baud.c_str()), buffer, &why);
   if (!channel) {
     FileError(p, name, kErrBadFileName);
-    ShowMessage(p, " " + why, kOpenFailureColour);  // the reason names the port
+    HoldReport(p, " " + why);  // the reason names the port
   }
   return channel;
 }
@@ -38,7 +35,7 @@ std::unique_ptr<platform::SerialChannel> OpenChannel(Program& p, const std::stri
 void ShowChannelError(Program& p, platform::SerialChannel& ch) {
   const std::string why = ch.TakeError();
   if (why.empty()) return;
-  ShowMessage(p, " " + why, kChannelTroubleColour);
+  ShowReport(p, " " + why);
 }
 
 // Takes in what the transport has and counts what waits.  An overflow is error 69: retried

@@ -91,6 +91,8 @@ TEST(FirstRun, ConfigurationWithOneBadLineStartsWithoutQuestions) {
   EXPECT_NE(st.p.tables.PositsList[0].Trimmed().find("Home station on the bay"), std::string::npos);
   EXPECT_EQ(st.p.core.MyAlias, "RELAY") << "line 47, after the bad one, was read";
   EXPECT_EQ(st.p.core.TimeZone, -5) << "the bad line keeps the built-in value";
+  EXPECT_EQ(st.tp.screen.TextRow(25).substr(0, 25), "\\CFIG65D.VNT line 36-Bad#")
+      << "the report outlasts the first screen";
 }
 
 }  // namespace
