@@ -128,6 +128,8 @@ int Run(int argc, char** argv) {
       vantro::Startup(program, options.command_line);
     } catch (const ExitRequest& end) {
       code = end.code;
+    } catch (const EndRequest&) {
+      // Asked to end during the start-up, or once more while the end's saving steps ran.
     }
   }
   if (!WriteScreenFiles(screen, options.screenshot, options.text_dump) && code == 0) code = 1;

@@ -10,6 +10,7 @@
 #include "core/waits.h"
 #include "maps/maplist.h"
 #include "persistence/config.h"
+#include "persistence/quit.h"
 #include "persistence/setup.h"
 #include "screens/status.h"
 #include "tnc/timestamp.h"
@@ -144,7 +145,11 @@ void StartupSequence(Program& p, std::string_view command_line) {
 
 void Startup(Program& p, std::string_view command_line) {
   StartupSequence(p, command_line);
-  MainLoop(p);
+  try {
+    MainLoop(p);
+  } catch (const platform::EndRequest&) {
+    EndWithoutQuestions(p);
+  }
 }
 
 void CloseAllFiles(Program& p) {

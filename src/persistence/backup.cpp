@@ -265,6 +265,9 @@ void KeepQuitGenerations(Program& p, const std::string& newest) {
   files.Replace(newest, QuitGeneration(1));
 }
 
+// Writes the backup `name` (as BackupSaveName gives it) and what goes with it.
+void WriteBackup(Program& p, const std::string& name);
+
 }  // namespace
 
 void SaveBackup(Program& p, std::string_view default_name) {
@@ -276,6 +279,16 @@ void SaveBackup(Program& p, std::string_view default_name) {
       AskLine(p, "Enter NONE or filename if other than (" + std::string(default_name) + ")");
   const std::string name = BackupSaveName(answer, default_name);
   ClearPromptLine(p);
+  WriteBackup(p, name);
+}
+
+void SaveQuitBackup(Program& p) {
+  WriteBackup(p, std::string(kQuitBackup));
+}
+
+namespace {
+
+void WriteBackup(Program& p, const std::string& name) {
   BlankRow(p, MenuRow(p));
   if (name != "NONE.BK") SaveNote(p, "SAVING BACKUP=" + name, false);
   const std::string path = InFolder(kBackupFolder, name);
@@ -294,6 +307,8 @@ void SaveBackup(Program& p, std::string_view default_name) {
   p.persist.ForceLogFiles = kOn;
   SaveBeaconLog(p);
 }
+
+}  // namespace
 
 void FileSaveBackup(Program& p) {
   const std::string& last = p.persist.LastFrequencyFile;

@@ -136,6 +136,35 @@ TEST(Quit, WithoutATncOnlyTheBackupIsSaved) {
   EXPECT_TRUE(st.Exists("BAKS/BACKUP.BK"));
 }
 
+// The end the operating system asks for (SIGINT, SIGTERM) saves as the quit does, asking
+// nothing: the TNC gets its beacon at the quit's default and its own settings back, and the
+// stations go into BACKUP.BK.
+TEST(Quit, EndWithoutQuestionsRestoresTheTncAndSavesTheBackup) {
+  Station st;
+  MakeTimeStamp(st.p);
+  Tnc tnc;
+  AttachTnc(st, tnc);
+  st.WriteFile("RESTORE.TNC", kRestore);
+  AddLatest(st.p, "W3ADO-1");
+  AddPosits(st.p, "W3ADO-1");
+  bool ended = false;
+  try {
+    EndWithoutQuestions(st.p);
+  } catch (const platform::ExitRequest& end) {
+    ended = end.code == 0;
+  } catch (const testing::OutOfAnswers& e) {
+    FAIL() << "it asked: " << e.asked;
+  }
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(tnc.written,
+            "\x03"
+            "B E 120\r"
+            "ECHO ON\rMCOM OFF\rFLOW ON\r"
+            "AUTOLF ON\r");
+  ASSERT_TRUE(st.Exists("BAKS/BACKUP.BK"));
+  EXPECT_NE(st.ReadFile("BAKS/BACKUP.BK").find("p,W3ADO-1"), std::string::npos);
+}
+
 // The backups one station's run leaves for the next.
 void CopyBackups(const Station& from, Station& to) {
   std::filesystem::copy(

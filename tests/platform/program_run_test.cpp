@@ -166,5 +166,51 @@ TEST_F(ProgramRun, TermSignalEndsAHeadlessRunNormally) {
   EXPECT_TRUE(fs::exists(dump));
 }
 
+// A station with a configuration and the small fixture maps, and RESTORE.TNC.
+void PrepareStation(const fs::path& work) {
+  const fs::path fixtures(VANTRO_FIXTURES);
+  fs::copy(fixtures / "maps", work, fs::copy_options::recursive);
+  fs::create_directories(work / "BAKS");
+  std::ifstream in(fixtures / "config" / "CFIG65D.VNT", std::ios::binary);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  lines[2] = "MAPLIST.VNT\r";  // the fixture maps
+  lines[17] = " 0 \r";         // no GPS
+  lines[20] = " 0 \r";         // no shared port
+  std::ofstream out(work / "CFIG65D.VNT", std::ios::binary);
+  for (const std::string& line : lines) out << line << "\n";
+  std::ofstream(work / "RESTORE.TNC", std::ios::binary) << "note\r\nECHO ON\r\n";
+}
+
+// The station's TNC (COM2): a shell script that sends one station's position report, notes
+// that it did, and records what the program writes to it.
+std::string ScriptTnc(const fs::path& dir) {
+  // Sent for a few seconds, so that it comes after the start-up has discarded what the TNC
+  // said while it was set up.
+  return "COM2=exec:for i in 1 2 3 4 5; do sleep 1; "
+         "printf 'W3ADO-1>APRS:!3858.00N/07630.00W-on the air\\r'; done; touch " +
+         (dir / "sent").string() + "; cat > " + (dir / "tnc.log").string();
+}
+
+TEST_F(ProgramRun, TermSignalSavesTheBackupAndRestoresTheTnc) {
+  PrepareStation(work_);
+  static fs::path sent;
+  sent = t_.dir / "sent";
+  Result r = RunProgram(
+      {"--headless", "--dir", work_.string(), "--port", ScriptTnc(t_.dir)}, t_.dir, [](pid_t pid) {
+        WaitUntilCatching(pid, SIGTERM);
+        auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!fs::exists(sent) && std::chrono::steady_clock::now() < give_up)
+          std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        ::kill(pid, SIGTERM);
+      });
+  EXPECT_EQ(r.status, 0) << r.errors;
+  const std::string backup = Slurp(work_ / "BAKS" / "BACKUP.BK");
+  EXPECT_NE(backup.find("p,W3ADO-1"), std::string::npos) << backup;
+  const std::string tnc = Slurp(t_.dir / "tnc.log");
+  EXPECT_NE(tnc.find("B E 120\rECHO ON\rALFD ON\r"), std::string::npos) << tnc;
+}
+
 }  // namespace
 }  // namespace vantro::platform
