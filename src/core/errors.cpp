@@ -117,8 +117,8 @@ Recovery ErrorRecovery(Program& p, int number) {
   ++c.ErrorCount;
 
   switch (number) {
-    case kErrDeviceIo:
-      Report(p, "  I/O-glitch-");
+    case kErrDeviceIo:  // the port's own report of what it lost is kept on the bottom row
+      p.io.screen.Print("  I/O-glitch-");
       return Recovery::Retry;
     case kErrBufferOverflow:
       if (!IsOn(c.GpsMode)) Report(p, " Comm-buffer-overflow");
