@@ -13,6 +13,7 @@
 #include "persistence/quit.h"
 #include "persistence/setup.h"
 #include "screens/status.h"
+#include "tnc/ports.h"
 #include "tnc/timestamp.h"
 #include "tnc/tnc_init.h"
 
@@ -138,6 +139,7 @@ void StartupSequence(Program& p, std::string_view command_line) {
   }
   // 11-12. Forget what the TNC said while it was set up; the operator's first key is now.
   FlushTnc(p);
+  StartPorts(p);  // a recorded session plays from its first line
   c.FileName = "COMM";
   c.LastKeyTime = Clock(p);
   ShowHeldReport(p);  // what went wrong on the way, over the first screen

@@ -55,6 +55,9 @@ class SerialChannel {
   virtual int PollFd() const { return -1; }
   // Seconds until the transport has something scheduled (a replay line), or a negative value.
   virtual double NextEventIn() const { return -1; }
+  // The program is ready for what the port sends (its start-up is done): a recorded stream
+  // starts playing now.
+  virtual void Start() {}
 
  protected:
   // Moves what the transport has received into the buffer with Deliver().

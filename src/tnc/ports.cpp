@@ -88,6 +88,12 @@ void OpenPorts(Program& p) {
   p.transmit.NextBeaconTime = p.transmit.NextDeviceTxTime = Clock(p) + 2;
 }
 
+void StartPorts(Program& p) {
+  for (auto* ch : {p.ports.tnc.get(), p.ports.device.get()}) {
+    if (ch) ch->Start();
+  }
+}
+
 int Waiting(Program& p, int channel) {
   platform::SerialChannel* ch = ChannelOf(p, channel);
   return ch ? PumpedWaiting(p, *ch) : 0;

@@ -192,6 +192,25 @@ std::string ScriptTnc(const fs::path& dir) {
          (dir / "sent").string() + "; cat > " + (dir / "tnc.log").string();
 }
 
+// A recorded session plays whole: its first lines, due at once, arrive after the start-up
+// has discarded what the TNC said while it was set up, not before.
+TEST_F(ProgramRun, ReplayPlaysFromItsFirstLine) {
+  PrepareStation(work_);
+  fs::path session = t_.dir / "session.log";
+  std::ofstream(session) << "W3ADO-1>APRS:!3858.00N/07630.00W-first line\n"
+                         << "1\tKB3XYZ-9>APRS:!3901.20N/07633.10W>second line\n";
+  fs::path keys = t_.dir / "latest.keys";
+  fs::path dump = t_.dir / "latest.txt";
+  std::ofstream(keys) << "<wait 2>\nL\n<dump " << dump.string() << ">\n<quit>\n";
+  Result r = RunProgram({"--headless", "--dir", work_.string(), "--port",
+                         "COM2=replay:" + session.string(), "--keys", keys.string()},
+                        t_.dir);
+  EXPECT_EQ(r.status, 0) << r.errors;
+  const std::string latest = Slurp(dump);
+  EXPECT_NE(latest.find("W3ADO-1"), std::string::npos) << latest;
+  EXPECT_NE(latest.find("KB3XYZ-9"), std::string::npos) << latest;
+}
+
 TEST_F(ProgramRun, TermSignalSavesTheBackupAndRestoresTheTnc) {
   PrepareStation(work_);
   static fs::path sent;

@@ -345,6 +345,11 @@ TEST_F(Replay, LinesArriveAtTheirTimesOnTheProgramsClock) {
   auto channel = OpenChannel("replay:" + path, 9600, 2048, platform_.clock, &error);
   ASSERT_TRUE(channel) << error;
   EXPECT_GE(channel->PollFd(), 0);
+  // Nothing plays until the program is ready for it; the times count from then.
+  platform_.clock.Advance(10);
+  EXPECT_EQ(channel->Waiting(), 0);
+  EXPECT_LT(channel->NextEventIn(), 0);
+  channel->Start();
   EXPECT_EQ(channel->Read(channel->Waiting()), "first\r");
   EXPECT_DOUBLE_EQ(channel->NextEventIn(), 0.5);
 
@@ -369,6 +374,7 @@ TEST_F(Replay, TimingCarriesOverMidnight) {
   std::string error;
   auto channel = OpenChannel("replay:" + path, 9600, 2048, platform_.clock, &error);
   ASSERT_TRUE(channel) << error;
+  channel->Start();
   platform_.clock.Advance(2);
   EXPECT_EQ(channel->Waiting(), 0);
   platform_.clock.Advance(1);
@@ -381,6 +387,7 @@ TEST_F(Replay, BytesOfAnyValueReplayUnchanged) {
   std::string error;
   auto channel = OpenChannel("replay:" + path, 9600, 2048, platform_.clock, &error);
   ASSERT_TRUE(channel) << error;
+  channel->Start();
   EXPECT_EQ(channel->Read(channel->Waiting()), line + "\r");
 }
 
