@@ -246,9 +246,10 @@ void SetupKey(Program& p) {
   }
 }
 
+// `code` is the scan code upper-cased, as every key is before its table (Ctrl-PgDn arrives as
+// "v" and pages as "V"; Alt-F1 and Alt-F9 act as Up and Down).
 void RunExtendedKey(Program& p, char code) {
-  // The paging keys take the scan code in upper case (Ctrl-PgDn arrives as "v").
-  PageKey(p, code == scan::kCtrlPgDn ? 'V' : code);
+  PageKey(p, code);
   switch (code) {
     case scan::kIns:
       if (p.tables.HookedIndex > kNone) links::MoveStation(p, p.tables.HookedIndex);
@@ -347,7 +348,7 @@ void RunKey(Program& p, const std::string& key) {
     RunPlainKey(p, c.LastKey[0]);
     c.LastKey.clear();
   } else if (key[0] == '\0' && key.size() == 2) {
-    RunExtendedKey(p, key[1]);
+    RunExtendedKey(p, c.LastKey[1]);
   }
   AfterKey(p);
 }
