@@ -118,9 +118,9 @@ bool ParseOptions(const std::vector<std::string>& args, Options* options, std::s
 }
 
 std::string UsageText() {
-  return "usage: vantro [/EXT] [--dir DIR] [--port COMn=SPEC]... [--headless] [--keys FILE]\n"
-         "              [--screenshot FILE] [--text-dump FILE] [--sound-log FILE]\n"
-         "              [--display cga] [--stations N]\n"
+  return "usage: vantro [/EXT] [--dir DIR] [--port COMn=SPEC]... [--headless]\n"
+         "              [--keys FILE] [--screenshot FILE] [--text-dump FILE]\n"
+         "              [--sound-log FILE] [--display cga] [--stations N]\n"
          "  /EXT               configuration file \\CFIG65D.EXT (default VNT)\n"
          "  --dir DIR          working directory (default: the per-user data directory)\n"
          "  --port COMn=SPEC   attach COM1..COM4 to a port spec (or in ports.cfg), one of:\n"
