@@ -15,6 +15,8 @@
 #include "maps/draw.h"
 #include "maps/maplist.h"
 #include "maps/view.h"
+#include "messaging/bulletins.h"
+#include "messaging/messages.h"
 #include "persistence/quit.h"
 #include "platform/keyboard.h"
 #include "screens/links.h"
@@ -25,6 +27,10 @@
 #include "stations/tables.h"
 #include "tnc/ports.h"
 #include "tnc/transmit.h"
+#include "weather/alarms.h"
+#include "weather/entry.h"
+#include "weather/nws.h"
+#include "weather/readout.h"
 
 namespace vantro {
 
@@ -124,7 +130,7 @@ void RunPlainKey(Program& p, char key) {
       ShowAllBeacons(p, true);
       break;
     case 'B':
-      links::BulletinsPage(p);
+      ShowBulletins(p);
       break;
     case 'C':
       ControlsKey(p);
@@ -133,7 +139,7 @@ void RunPlainKey(Program& p, char key) {
       DeleteHookedOrDigis(p);
       break;
     case 'E':
-      links::EraseOutgoingMessages(p);
+      EraseOutgoing(p, false);
       break;
     case 'F':
       FileMenu(p);
@@ -157,7 +163,7 @@ void RunPlainKey(Program& p, char key) {
       if (p.tables.HookedIndex > kNone)
         links::KillOwnObject(p);
       else
-        links::KillOldestMessage(p);
+        KillIncoming(p);
       break;
     case 'L':
     case '>':
@@ -167,7 +173,7 @@ void RunPlainKey(Program& p, char key) {
       MapCmdsMenu(p);
       break;
     case 'N':
-      links::NextWxStation(p);
+      NextWxStationKey(p);
       break;
     case 'O':
       OperationsMenu(p);
@@ -179,7 +185,7 @@ void RunPlainKey(Program& p, char key) {
       QuitCommand(p);
       break;
     case 'R':
-      links::MailPage(p);
+      ShowTrafficPage(p);
       break;
     case ' ':
       ShowMap(p);
@@ -189,10 +195,10 @@ void RunPlainKey(Program& p, char key) {
       MarkedStationsOnly(p);
       break;
     case 'S':
-      links::ComposeMessage(p);
+      ComposeMessage(p);
       break;
     case 'T':
-      links::MessageSendPass(p);
+      ShowAndSendMessages(p);
       p.core.LastKey.clear();
       break;
     case 'U':
@@ -270,7 +276,7 @@ void RunExtendedKey(Program& p, char code) {
       links::EnterBeaconText(p);
       break;
     case kAltE:
-      if (p.core.DisplayPage == "BLTNS") links::EraseBulletins(p);
+      if (p.core.DisplayPage == "BLTNS") EraseBulletins(p);
       break;
     case kAltF:
       links::SelectDxFilter(p);
@@ -318,7 +324,7 @@ void AfterKey(Program& p) {
     p.screens.ShowAll = kOn;
   }
   if (c.DisplayPage == "VIEW") ShowView(p, false);
-  links::BulletinNotice(p);
+  BulletinNotice(p);
 }
 
 }  // namespace
@@ -464,15 +470,16 @@ void OperationsMenu(Program& p) {
 void WxMenu(Program& p) {
   const std::string answer = Menu(p, kWxMenuText);
   if (answer == "A") {
-    links::WeatherAlarmsMenu(p);
+    WeatherAlarmsMenu(p);
   } else if (answer == "E") {
-    links::EnterWx(p);
+    EnterWx(p);
     links::PlotOwnStation(p);
   } else if (answer == "G") {
-    links::LoadNwsSites(p);
-    links::PlotAllStations(p);
+    LoadNwsSites(p);
+    if (p.core.DisplayPage == "MAP") links::PlotAllStations(p);
   } else if (answer == "L") {
-    links::LoadNwsData(p);
+    LoadNwsData(p);
+    if (p.core.DisplayPage == "MAP") links::PlotAllStations(p);
   } else if (answer == "Q") {
     links::SendingNotice(p);
     WriteLine(p, kTncChannel, "?WX?");
@@ -528,10 +535,11 @@ void ShowMap(Program& p) {
   if (kept) {
     p.io.screen.SetPages(MapPage(p), MapPage(p));
     p.core.DisplayPage = "MAP";
-    links::RefreshMessageArea(p);
+    RefreshMessageArea(p);
     return;
   }
   DrawMapNow(p);
+  RefreshMessageArea(p);
 }
 
 void SwitchTextRows(Program& p) {

@@ -11,6 +11,8 @@
 #include "core/menu.h"
 #include "core/program.h"
 #include "core/waits.h"
+#include "messaging/bulletins.h"
+#include "messaging/messages.h"
 #include "plot/mouse.h"
 #include "plot/phg.h"
 #include "screens/lists.h"
@@ -21,6 +23,8 @@
 #include "tnc/receive.h"
 #include "tnc/timestamp.h"
 #include "tnc/transmit.h"
+#include "weather/alarms.h"
+#include "weather/station.h"
 
 namespace vantro {
 
@@ -124,7 +128,7 @@ void SensorPoll(Program& p) {
   // The readers work on the own station's record, where the reading is stored.
   PositRecord record = p.tables.PositsList[0];
   if (IsOn(p.core.WxMode)) {
-    later::ReadWxStation(p, record);
+    ReadWxStation(p, record);
   } else {
     later::ReadDfDevice(p, record, l.SensorPollAge);
   }
@@ -194,10 +198,10 @@ void Housekeeping(Program& p) {
   ObjectCycleStep(p);
   if (HourChanged(p)) {
     HourlyHeardTick(p);
-    later::HourlyTrafficTick(p);
+    TrafficTick(p);
     later::CancelBeamHeading(p);
   }
-  later::AlarmTick(p);
+  AlarmTick(p);
   ScreenSaver(p);
   TransmitPass(p);
   DrawTopStatus(p);
@@ -232,6 +236,7 @@ void MainLoopTurn(Program& p) {
   // Closing the window asks to quit as the quit key does.
   if (p.io.host.TakeCloseRequest()) c.PendingInput = "Q";
   RunStep(p, [&] { KeyboardDispatch(p); });
+  RunStep(p, [&] { BulletinNotice(p); });
   RunStep(p, [&] { OwnDevice(p); });
   ShowHeldReport(p);
 }

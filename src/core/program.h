@@ -7,6 +7,7 @@
 #include "maps/draw.h"
 #include "maps/maplist.h"
 #include "maps/view.h"
+#include "messaging/messages.h"
 #include "persistence/state.h"
 #include "platform/platform.h"
 #include "plot/plot.h"
@@ -18,6 +19,7 @@
 #include "tnc/timestamp.h"
 #include "tnc/timing.h"
 #include "tnc/tnc_init.h"
+#include "weather/state.h"
 
 namespace vantro {
 
@@ -42,7 +44,9 @@ struct Program {
   MapDrawing drawing;       // feature switches, border display, overlay
   ScreensState screens;     // list pages, show-just filter, list cursor
   PlotState plot;           // symbols, plot modes, last plotted station, hook, mouse
+  MessagingState messaging;  // messages, traffic ring, bulletins
   PersistenceState persist;
+  WeatherState weather;     // rain history, alarm limits, raised alarm
 };
 
 }  // namespace vantro

@@ -79,35 +79,8 @@ void DrawSymbol(Program& p, char code, int x, int y, int colour) {
   MapDrawSymbol(p, code, x, y, colour);
 }
 
-// ---- Messages, bulletins and objects
+// ---- Objects
 
-void BulletinsPage(Program& p) {
-  NotYetImplemented(p);
-}
-void EraseBulletins(Program& p) {
-  NotYetImplemented(p);
-}
-void BulletinNotice(Program&) {}
-void EraseOutgoingMessages(Program& p) {
-  NotYetImplemented(p);
-}
-void KillOldestMessage(Program& p) {
-  NotYetImplemented(p);
-}
-void MailPage(Program& p) {
-  NotYetImplemented(p);
-}
-void ComposeMessage(Program& p) {
-  NotYetImplemented(p);
-}
-void MessageSendPass(Program& p) {
-  NotYetImplemented(p);
-}
-int MessageRowsShown(const Program&) {
-  return 0;
-}
-void RefreshMessageArea(Program&) {}
-void MessageAreaOff(Program&) {}
 void KillOwnObject(Program& p) {
   NotYetImplemented(p);
 }
@@ -122,12 +95,6 @@ bool OwnObjectsPending(const Program& p) {
 }
 double NextObjectTime(const Program& p) {
   return p.transmit.NextObjectTime;
-}
-bool OutgoingMessagesPending(const Program&) {
-  return false;
-}
-double NextMessageTime(const Program& p) {
-  return p.transmit.NextMessageTime;
 }
 
 // ---- TNC and own packets
@@ -205,21 +172,6 @@ bool AmtorMode(const Program& p) {
 
 // ---- Weather, DF, range plots and grids
 
-void NextWxStation(Program& p) {
-  NotYetImplemented(p);
-}
-void WeatherAlarmsMenu(Program& p) {
-  NotYetImplemented(p);
-}
-void EnterWx(Program& p) {
-  NotYetImplemented(p);
-}
-void LoadNwsSites(Program& p) {
-  NotYetImplemented(p);
-}
-void LoadNwsData(Program& p) {
-  NotYetImplemented(p);
-}
 void EnterDfBearing(Program& p) {
   NotYetImplemented(p);
 }
@@ -241,7 +193,6 @@ void CapGrid(Program& p) {
 void GridSquares(Program& p) {
   NotYetImplemented(p);
 }
-void ClearAlarm(Program&) {}
 
 // ---- Navigation, DX cluster, telemetry, Morse
 

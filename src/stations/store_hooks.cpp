@@ -38,8 +38,4 @@ void SaveTrackHistory(Program& p) {
   vantro::SaveTrackHistory(p);
 }
 
-void RaiseAlarm(Program&) {}
-
-void ClearTrafficList(Program&) {}
-
 }  // namespace vantro::hooks
