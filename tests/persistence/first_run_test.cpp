@@ -51,15 +51,21 @@ TEST(FirstRun, SetUpSaveAndStartAgainWithoutQuestions) {
   testing::SaveScreen(second.tp.screen, "first_run_second_start");
 }
 
-TEST(FirstRun, ConfigurationEndingEarlyLeadsToTheQuestions) {
-  Station st;
+// The lines of the fixture configuration, its map list made the fixture maps' one.
+std::vector<std::string> FixtureConfigLines() {
   std::ifstream in(std::filesystem::path(VANTRO_FIXTURES) / "config" / "CFIG65D.VNT",
                    std::ios::binary);
   std::stringstream whole;
   whole << in.rdbuf();
   std::vector<std::string> lines = testing::CrLfLines(whole.str());
+  lines[2] = "MAPLIST.VNT";
+  return lines;
+}
+
+TEST(FirstRun, ConfigurationEndingEarlyLeadsToTheQuestions) {
+  Station st;
+  std::vector<std::string> lines = FixtureConfigLines();
   lines.resize(40);
-  lines[2] = "MAPLIST.VNT";  // the map list of the fixture maps
   st.WriteFile("CFIG65D.VNT", testing::JoinCrLf(lines));
   for (const char* a : {"w1aw", "none", "", "", ""}) st.keys.Answer(a);
   ASSERT_NO_THROW(StartupSequence(st.p, ""));
@@ -73,13 +79,8 @@ TEST(FirstRun, ConfigurationEndingEarlyLeadsToTheQuestions) {
 // the rest of the file, and nobody is asked the first-time questions again.
 TEST(FirstRun, ConfigurationWithOneBadLineStartsWithoutQuestions) {
   Station st;
-  std::ifstream in(std::filesystem::path(VANTRO_FIXTURES) / "config" / "CFIG65D.VNT",
-                   std::ios::binary);
-  std::stringstream whole;
-  whole << in.rdbuf();
-  std::vector<std::string> lines = testing::CrLfLines(whole.str());
-  lines[2] = "MAPLIST.VNT";  // the map list of the fixture maps
-  lines[35] = "-EST";        // the time zone
+  std::vector<std::string> lines = FixtureConfigLines();
+  lines[35] = "-EST";  // the time zone
   st.WriteFile("CFIG65D.VNT", testing::JoinCrLf(lines));
   try {
     StartupSequence(st.p, "");
