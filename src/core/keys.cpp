@@ -262,9 +262,10 @@ void SetupKey(Program& p) {
   }
 }
 
+// `code` is the scan code upper-cased, as every key is before its table (Ctrl-PgDn arrives as
+// "v" and pages as "V"; Alt-F1 and Alt-F9 act as Up and Down).
 void RunExtendedKey(Program& p, char code) {
-  // The paging keys take the scan code in upper case (Ctrl-PgDn arrives as "v").
-  PageKey(p, code == scan::kCtrlPgDn ? 'V' : code);
+  PageKey(p, code);
   switch (code) {
     case scan::kIns:
       if (p.tables.HookedIndex > kNone) links::MoveStation(p, p.tables.HookedIndex);
@@ -342,7 +343,10 @@ void AfterKey(Program& p) {
 
 void KeyboardDispatch(Program& p) {
   CoreState& c = p.core;
-  if (c.PendingInput.empty()) c.PendingInput = p.io.keyboard.ReadKey();
+  if (c.PendingInput.empty()) {
+    c.PendingInput = p.io.keyboard.ReadKey();
+    if (!c.PendingInput.empty()) ReportSeen(p);
+  }
   if (Age(p, c.LastKeyTime) > 0.1 && links::CursorRefreshPending(p)) links::PlotCursor(p);
   for (int n = 0; n < kMaxChainedKeys && !c.PendingInput.empty(); ++n) {
     std::string key = std::move(c.PendingInput);
@@ -360,7 +364,7 @@ void RunKey(Program& p, const std::string& key) {
     RunPlainKey(p, c.LastKey[0]);
     c.LastKey.clear();
   } else if (key[0] == '\0' && key.size() == 2) {
-    RunExtendedKey(p, key[1]);
+    RunExtendedKey(p, c.LastKey[1]);
   }
   AfterKey(p);
 }

@@ -240,6 +240,7 @@ void MainLoopTurn(Program& p) {
   RunStep(p, [&] { KeyboardDispatch(p); });
   RunStep(p, [&] { BulletinNotice(p); });
   RunStep(p, [&] { OwnDevice(p); });
+  ShowHeldReport(p);
 }
 
 double IdleTimeout(Program& p) {

@@ -17,6 +17,8 @@ struct ReportCase {
   const char* latest;  // its LatestList record, right-trimmed; "" for none
   const char* status;
   bool logged;  // the latest record went into the beacon log
+  // The case by its name in test output, not as raw bytes.
+  friend void PrintTo(const ReportCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ReportTest : public ::testing::TestWithParam<ReportCase> {};
