@@ -11,6 +11,8 @@
 #include "core/menu.h"
 #include "core/program.h"
 #include "core/waits.h"
+#include "df/df.h"
+#include "dxcluster/dxcluster.h"
 #include "messaging/bulletins.h"
 #include "messaging/messages.h"
 #include "plot/mouse.h"
@@ -23,6 +25,8 @@
 #include "tnc/receive.h"
 #include "tnc/timestamp.h"
 #include "tnc/transmit.h"
+#include "weather/alarms.h"
+#include "weather/station.h"
 
 namespace vantro {
 
@@ -130,9 +134,9 @@ void SensorPoll(Program& p) {
   // The readers work on the own station's record, where the reading is stored.
   PositRecord record = p.tables.PositsList[0];
   if (IsOn(p.core.WxMode)) {
-    later::ReadWxStation(p, record);
+    ReadWxStation(p, record);
   } else {
-    later::ReadDfDevice(p, record, l.SensorPollAge);
+    ReadDfDevice(p, record, l.SensorPollAge);
   }
   p.tables.PositsIndex = 0;
   StorePosition(p, record);
@@ -196,14 +200,14 @@ void Housekeeping(Program& p) {
   l.LastHousekeepingTime = Clock(p);
   MakeTimeStamp(p);
   p.io.random.Seed(Clock(p));
-  if (IsOn(c.DxClusterMode)) later::SortDxMail(p);
+  if (IsOn(c.DxClusterMode)) SortDxMail(p);
   ObjectCycleStep(p);
   if (HourChanged(p)) {
     HourlyHeardTick(p);
     TrafficTick(p);
-    later::CancelBeamHeading(p);
+    CancelBeamHeading(p);
   }
-  later::AlarmTick(p);
+  AlarmTick(p);
   ScreenSaver(p);
   TransmitPass(p);
   DrawTopStatus(p);
@@ -244,6 +248,7 @@ void MainLoopTurn(Program& p) {
   RunStep(p, [&] { KeyboardDispatch(p); });
   RunStep(p, [&] { BulletinNotice(p); });
   RunStep(p, [&] { OwnDevice(p); });
+  ShowHeldReport(p);
 }
 
 double IdleTimeout(Program& p) {

@@ -15,6 +15,7 @@
 #include "stations/store.h"
 #include "stations/tables.h"
 #include "tnc/receive_hooks.h"
+#include "weather/remote.h"
 
 namespace vantro {
 
@@ -162,7 +163,7 @@ bool ScreenInformation(Program& p, const std::string& line, int colon) {
     hooks::SetSsidSymbolTable(p, MidFrom(info, 8));
   }
   if (At(info, 1) == '#' || (At(info, 1) == '*' && info.size() == 14)) {
-    hooks::RemoteWx(p, line, colon, p.decode.CandidateRecord);
+    RemoteWx(p, line, colon, p.decode.CandidateRecord);
     return true;
   }
   return false;
@@ -179,7 +180,7 @@ void Screen(Program& p, std::string& line, int& length) {
     p.decode.StatusCode = "Long";
     return;
   }
-  if (Mid(line, 46, 2) == "Z " && hooks::StoreDxMail(p, line, 0)) return;
+  if (Mid(line, 46, 2) == "Z " && StoreDxMail(p, line, 0)) return;
 
   std::string prefix(Left(line, 7));
   if (ScreenGpsSentence(p, line, prefix)) return;
