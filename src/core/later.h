@@ -22,7 +22,6 @@ namespace later {
 void NetconBanner(Program& p);
 
 // Own devices.
-void ParseNmea(Program& p, const std::string& line);
 // The weather station and the direction finder read into `record`, which is then stored.
 void ReadWxStation(Program& p, PositRecord& record);
 void ReadDfDevice(Program& p, PositRecord& record, double poll_age);

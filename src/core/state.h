@@ -111,13 +111,4 @@ struct LoopTimers {
   double FadeOffTime = 0;  // when FadeOn was last switched off; it comes back on an hour later
 };
 
-// The own GPS fix in the making, shared by the NMEA reader and the main loop.
-struct GpsFixState {
-  double LastFixTime = 0;  // time of the last good GGA or GLL fix; 0 none
-  PositRecord PendingFix;  // candidate record of that fix, waiting for a VTG sentence
-  int GoodFix = kOff;
-  int GpsDataSeen = kOff;
-  int NmeaStart = 0;
-};
-
 }  // namespace vantro

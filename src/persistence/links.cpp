@@ -18,13 +18,6 @@ bool MagVarAvailable() {
 }
 void SetMagVar(Program&, int) {}
 
-// The GGA switch and the GPS time sync are the NMEA reader's once it is part of the program.
-bool GpsOptionsAvailable() {
-  return false;
-}
-void ToggleInfoGga(Program&) {}
-void StartGpsTimeSync(Program&) {}
-
 // The locator and the hook come from the grid-square and plotting code once they are part of
 // the program.
 bool GridSquareAvailable() {

@@ -177,9 +177,6 @@ void QuerySent(Program& p) {
 std::string QueryText(const Program& p) {
   return p.transmit.QueryText;
 }
-void SharedPortToTnc(Program& p) {
-  if (IsOn(p.core.HspMode)) WriteMcr(p, platform::kMcrDtr | platform::kMcrRts);
-}
 
 // ---- Configuration, backups and set-up
 
@@ -250,9 +247,6 @@ void FindStation(Program& p) {
 }
 void ReplayTracks(Program& p) {
   NotYetImplemented(p);
-}
-bool GpsTimeSyncWaiting(const Program&) {
-  return false;
 }
 void DxAll(Program& p) {
   NotYetImplemented(p);

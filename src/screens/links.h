@@ -78,8 +78,6 @@ double OwnEchoTime(const Program& p);
 int PendingQueries(const Program& p);
 void QuerySent(Program& p);
 std::string QueryText(const Program& p);
-// Switches a port shared with the GPS back to the TNC before sending.
-void SharedPortToTnc(Program& p);
 
 // ---- Configuration, backups and set-up
 void LoadBackup(Program& p);  // LastKey "A" adds, "L" loads
@@ -110,7 +108,6 @@ void ClearAlarm(Program& p);
 // ---- Navigation, DX cluster, telemetry, Morse
 void FindStation(Program& p);
 void ReplayTracks(Program& p);
-bool GpsTimeSyncWaiting(const Program& p);
 void DxAll(Program& p);
 void SelectDxFilter(Program& p);
 int DxSpotFilter(const Program& p);  // 0 all, 1 HF, 2 VHF

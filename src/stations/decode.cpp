@@ -7,6 +7,7 @@
 
 #include "core/program.h"
 #include "core/waits.h"
+#include "nav/nmea.h"
 #include "stations/store_hooks.h"
 #include "stations/tables.h"
 #include "tnc/ports.h"
@@ -285,12 +286,12 @@ void DecodePacket(Program& p, std::string& line, Header& h) {
     }
   }
   char dti = At(line, colon + 1);
-  if (OneOf(At(line, colon + 7), ",.")) hooks::RepairGga(p, line, colon, dti);
+  if (OneOf(At(line, colon + 7), ",.")) RepairGga(line, colon, dti);
   if (dti == '$') {
     int start = colon;
     int good_fix = kOff;
     int data_seen = kOff;
-    hooks::ParseNmea(p, line, start, call, good_fix, data_seen, d.CandidateRecord);
+    ParseNmea(p, line, start, call, good_fix, data_seen, d.CandidateRecord);
     return;
   }
 

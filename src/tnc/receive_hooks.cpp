@@ -20,10 +20,6 @@ bool StoreDxMail(Program&, std::string_view, int) {
 
 void DecodeDxLine(Program&, std::string_view, int, std::string_view, std::string_view) {}
 
-void ParseNmea(Program&, std::string&, int&, std::string_view, int&, int&, PositRecord&) {}
-
-void RepairGga(Program&, std::string&, int, char&) {}
-
 void ParseArnav(Program&, std::string_view, int, std::string&) {}
 
 void QueryAnswer(Program& p, std::string_view line, int colon, int spread) {
