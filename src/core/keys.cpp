@@ -12,6 +12,8 @@
 #include "core/program.h"
 #include "core/startup.h"
 #include "core/waits.h"
+#include "nav/find.h"
+#include "nav/replay.h"
 #include "maps/draw.h"
 #include "maps/maplist.h"
 #include "maps/view.h"
@@ -366,7 +368,7 @@ void FileMenu(Program& p) {
     OrderLists(p);
     p.core.PendingInput = "L";
   } else if (answer == "R") {
-    links::ChooseReplayFile(p);
+    ReplayFile(p);
   } else if (answer == "S") {
     links::SaveBackup(p);
   } else if (answer == "Z") {
@@ -444,13 +446,13 @@ void OperationsMenu(Program& p) {
   } else if (answer == "D") {
     links::SelectDigipath(p);
   } else if (answer == "F") {
-    links::FindStation(p);
+    FindCommand(p);
   } else if (answer == "P") {
     links::PingCommand(p);
   } else if (answer == "Q") {
     links::QueryCommand(p);
   } else if (answer == "R") {
-    links::ReplayTracks(p);
+    TrackReplay(p, std::nullopt);
   } else if (answer == "U") {
     links::ChangeUnprotoPath(p);
   }

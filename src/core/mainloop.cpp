@@ -12,6 +12,7 @@
 #include "core/program.h"
 #include "core/waits.h"
 #include "nav/nmea.h"
+#include "nav/streets.h"
 #include "plot/mouse.h"
 #include "plot/phg.h"
 #include "screens/lists.h"
@@ -101,7 +102,7 @@ bool GpsRead(Program& p) {
 
 void StreetsOutput(Program& p) {
   if (Age(p, p.loop.LastDeviceReadTime) <= p.core.DeviceRefreshPeriod) return;
-  hooks::WriteStreetsFile(p);
+  WriteStreetsFile(p);
   p.loop.LastDeviceReadTime = Clock(p);
 }
 

@@ -186,10 +186,6 @@ void LoadBackup(Program& p) {
 void SaveBackup(Program& p) {
   vantro::FileSaveBackup(p);
 }
-void ChooseReplayFile(Program& p) {
-  // The file is chosen here; playing it back belongs to the track tools.
-  if (vantro::ChooseReplayFile(p)) NotYetImplemented(p);
-}
 std::string SetupMenu(Program& p) {
   return vantro::SetupMenu(p);
 }
@@ -242,12 +238,6 @@ void ClearAlarm(Program&) {}
 
 // ---- Navigation, DX cluster, telemetry, Morse
 
-void FindStation(Program& p) {
-  NotYetImplemented(p);
-}
-void ReplayTracks(Program& p) {
-  NotYetImplemented(p);
-}
 void DxAll(Program& p) {
   NotYetImplemented(p);
 }

@@ -82,7 +82,6 @@ std::string QueryText(const Program& p);
 // ---- Configuration, backups and set-up
 void LoadBackup(Program& p);  // LastKey "A" adds, "L" loads
 void SaveBackup(Program& p);
-void ChooseReplayFile(Program& p);
 // The SETUP menu; its answer ("SAVE", "DoPos" or anything else).
 std::string SetupMenu(Program& p);
 void SaveConfig(Program& p);
@@ -106,8 +105,6 @@ void GridSquares(Program& p);
 void ClearAlarm(Program& p);
 
 // ---- Navigation, DX cluster, telemetry, Morse
-void FindStation(Program& p);
-void ReplayTracks(Program& p);
 void DxAll(Program& p);
 void SelectDxFilter(Program& p);
 int DxSpotFilter(const Program& p);  // 0 all, 1 HF, 2 VHF

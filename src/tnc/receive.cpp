@@ -9,6 +9,7 @@
 
 #include "core/program.h"
 #include "core/waits.h"
+#include "nav/arnav.h"
 #include "nav/nmea.h"
 #include "stations/decode.h"
 #include "stations/store.h"
@@ -124,7 +125,7 @@ void Screen(Program& p, std::string& line, int& length) {
   if (!header.accepted) return;
   FindPosits(p, header.call);
   if (At(line, header.colon + 1) == kStx) {
-    hooks::ParseArnav(p, line, header.colon, p.rx.ExtraLine);
+    ParseArnav(p, line, header.colon, p.rx.ExtraLine);
   }
   if (ScreenInformation(p, line, header.colon)) return;
 

@@ -20,8 +20,6 @@ bool StoreDxMail(Program&, std::string_view, int) {
 
 void DecodeDxLine(Program&, std::string_view, int, std::string_view, std::string_view) {}
 
-void ParseArnav(Program&, std::string_view, int, std::string&) {}
-
 void QueryAnswer(Program& p, std::string_view line, int colon, int spread) {
   vantro::QueryAnswer(p, line, colon, spread);
 }

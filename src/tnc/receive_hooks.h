@@ -26,9 +26,6 @@ bool StoreDxMail(Program& p, std::string_view line, int colon);
 void DecodeDxLine(Program& p, std::string_view line, int colon, std::string_view info,
                   std::string_view destination);
 
-// ARNAV unit lines relayed in a packet (information field starting with STX).
-void ParseArnav(Program& p, std::string_view line, int start, std::string& extra_line);
-
 // Own packets: the answer to a heard "?APRS?" query.
 void QueryAnswer(Program& p, std::string_view line, int colon, int spread);
 // Own packets: the own position/weather report is due at `due_time` (a heard "?WX?").
