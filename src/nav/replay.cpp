@@ -129,9 +129,7 @@ void TrackReplay(Program& p, const std::optional<std::string>& file) {
       if (Upper(Left(record, static_cast<int>(filter.size()))) != filter) continue;
       shown = PositRecord(record);
       any_shown = true;
-      std::string bottom(Left(record, kShownWidth));
-      bottom.resize(kShownWidth, ' ');
-      p.io.screen.PrintAt(c.ScreenRows, 1, bottom);
+      // A single call is followed when it leaves the view.
       if (filter.size() > 1) {
         float lat = 0, lon = 0;
         RecordToLatLon(shown, lat, lon);
@@ -140,6 +138,9 @@ void TrackReplay(Program& p, const std::optional<std::string>& file) {
           ReplayFrame(p);
         }
       }
+      std::string bottom(Left(record, kShownWidth));
+      bottom.resize(kShownWidth, ' ');
+      p.io.screen.PrintAt(c.ScreenRows, 1, bottom);
       PlotReplayed(p, shown);
     }
     p.io.host.Present();
