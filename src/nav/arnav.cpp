@@ -14,9 +14,9 @@ namespace vantro {
 namespace {
 
 constexpr int kNoticeColour = 11;
-constexpr double kFirstWait = 0.2;   // lets the rest of the report arrive
-constexpr double kQuietWait = 0.3;   // then whatever is left is dropped
-constexpr int kMinWaiting = 4;       // fewer waiting characters: the report is over
+constexpr double kFirstWait = 0.2;  // lets the rest of the report arrive
+constexpr double kQuietWait = 0.3;  // then whatever is left is dropped
+constexpr int kMinWaiting = 4;      // fewer waiting characters: the report is over
 constexpr int kDiscardPiece = 200;
 
 // The report's fields as they are taken from its lines.
@@ -32,8 +32,8 @@ struct ArnavReport {
 // and hundredths, written DDMM.mmH (three degree digits for a longitude).
 std::string Coordinate(std::string_view text, int hemisphere, int degrees, int degree_digits,
                        int minutes, int hundredths) {
-  return std::string(Mid(text, degrees, degree_digits)) + std::string(Mid(text, minutes, 2)) +
-         "." + std::string(Mid(text, hundredths, 2)) + At(text, hemisphere);
+  return std::string(Mid(text, degrees, degree_digits)) + std::string(Mid(text, minutes, 2)) + "." +
+         std::string(Mid(text, hundredths, 2)) + At(text, hemisphere);
 }
 
 int WaitingLength(Program& p) {
@@ -95,8 +95,8 @@ void ParseArnav(Program& p, std::string& line, int start, std::string& waypoint_
   for (int n = Waiting(p, kTncChannel); n > 0; n = Waiting(p, kTncChannel))
     ReadChars(p, kTncChannel, std::min(n, kDiscardPiece));
 
-  const std::string position = p.stamps.OwnStampPrefix + r.latitude + "/" + r.longitude +
-                               symbol + r.course + "/" + r.speed + r.altitude;
+  const std::string position = p.stamps.OwnStampPrefix + r.latitude + "/" + r.longitude + symbol +
+                               r.course + "/" + r.speed + r.altitude;
   line = std::string(Left(line, start)) + position + "/ARNAV data";
 }
 

@@ -73,8 +73,8 @@ void NotFound(Program& p, const std::string& answer) {
 void ShowLatestOnly(Program& p, int slot) {
   const int rows = p.core.ScreenRows;
   const LatestRecord& latest = p.tables.LatestList[static_cast<size_t>(slot)];
-  PrintText(p, rows - 3, 1, " CALL:  " + std::string(Field(latest, kColCall, 9)) +
-                                std::string(24, ' '));
+  PrintText(p, rows - 3, 1,
+            " CALL:  " + std::string(Field(latest, kColCall, 9)) + std::string(24, ' '));
   const std::string summary = LatestSummary(p, Field(latest, kColCall, kColCallEnd));
   if (!summary.empty()) PrintText(p, rows - 1, 1, summary);
 }

@@ -8,13 +8,13 @@ struct Program;
 // What Find found; the operations menu acts on it.
 enum FindResult : int {
   kFindNothing = 0,
-  kFindLatest = 1,     // show the latest list at the station's page
-  kFindHeardLog = 2,   // the heard log
-  kFindDigis = 3,      // the digipeater list
-  kFindPosits = 4,     // the positions list
-  kFindOnMap = 5,      // hook the station and centre on it
-  kFindGridSquare = 6, // the view moved to a grid square
-  kFindShown = 7,      // a station without a position, shown on the map's bottom rows
+  kFindLatest = 1,      // show the latest list at the station's page
+  kFindHeardLog = 2,    // the heard log
+  kFindDigis = 3,       // the digipeater list
+  kFindPosits = 4,      // the positions list
+  kFindOnMap = 5,       // hook the station and centre on it
+  kFindGridSquare = 6,  // the view moved to a grid square
+  kFindShown = 7,       // a station without a position, shown on the map's bottom rows
 };
 
 // Asks "Enter CALLSIGN or [GridSquare" and looks.  `line` is the list row to put the list

@@ -20,10 +20,10 @@ namespace vantro {
 
 namespace {
 
-constexpr int kMaxScan = 99;            // a scan position past this is lost
-constexpr double kSentenceWait = 0.2;   // lets the rest of a fix arrive after GGA or GLL
-constexpr double kCourseWindow = 3;     // a VTG or RMC completes a fix this young
-constexpr double kHspSwitchBack = 2;    // the shared port goes back to the TNC after this long
+constexpr int kMaxScan = 99;           // a scan position past this is lost
+constexpr double kSentenceWait = 0.2;  // lets the rest of a fix arrive after GGA or GLL
+constexpr double kCourseWindow = 3;    // a VTG or RMC completes a fix this young
+constexpr double kHspSwitchBack = 2;   // the shared port goes back to the TNC after this long
 constexpr int kNoticeColour = 10;
 constexpr int kBadColour = 12;
 constexpr int kInfoColour = 15;
@@ -144,8 +144,8 @@ void Gga(Program& p, const Sentence& n, int& gps_data_seen) {
   std::string position;
   ParseNmeaLatLon(p, n.s, pos, position, error);
   if (IsOn(error)) return;  // "/Bad LL": nothing to store
-  MakePending(p, Candidate(p, n.call10, stamp, position, n.symbol, "GGA/NUL", n.own,
-                           GgaComment(n.s, pos)));
+  MakePending(
+      p, Candidate(p, n.call10, stamp, position, n.symbol, "GGA/NUL", n.own, GgaComment(n.s, pos)));
 }
 
 void Gll(Program& p, const Sentence& n, int& gps_data_seen) {
@@ -169,20 +169,19 @@ void Gll(Program& p, const Sentence& n, int& gps_data_seen) {
 void Vtg(Program& p, const Sentence& n, int& good_fix, int gps_data_seen) {
   if (IsOn(gps_data_seen)) good_fix = kOn;
   if (!FixPendingFor(p, p.tables.PositsIndex)) return;
-  int pos = 1;
-  int error = kOff;
-  SkipField(p, n.s, pos, error);
+  // The true track is the first field and the speed in knots the fifth.  Only these two
+  // count: today's receivers leave the magnetic track between them empty.
+  int pos = NextField(n.s, 1);
   const std::string course = ThreeDigits(FieldText(n.s, pos));
-  for (int i = 0; i < 4; ++i) SkipField(p, n.s, pos, error);
+  for (int i = 0; i < 4 && pos != 0; ++i) pos = NextField(n.s, pos);
   const std::string speed = ThreeDigits(FieldText(n.s, pos));
-  const bool whole = !IsOn(error) && !course.empty() && !speed.empty();
+  const bool whole = !course.empty() && !speed.empty();
   PutField(p.nav.PendingFix, kColComment, kColCourseSpeedEnd,
            whole ? course + "/" + speed : "VTG/ERR");
   p.rx.VtgSeen = kOn;
 }
 
-void Rmc(Program& p, const Sentence& n, int& good_fix, int& gps_data_seen,
-         PositRecord& candidate) {
+void Rmc(Program& p, const Sentence& n, int& good_fix, int& gps_data_seen, PositRecord& candidate) {
   gps_data_seen = kOn;
   good_fix = kOn;
   int pos = 1;
@@ -296,14 +295,13 @@ void GpsTimeStamp(Program& p, std::string_view sentence, int& pos, std::string& 
   text = "@" + day + std::string(time.substr(0, 4)) + "z";
 
   NavState& g = p.nav;
-  if (!IsOn(g.TimeSyncPending) || time.size() < 6 || !IsDigit(time[4]) || !IsDigit(time[5]))
-    return;
+  if (!IsOn(g.TimeSyncPending) || time.size() < 6 || !IsDigit(time[4]) || !IsDigit(time[5])) return;
   g.TimeSyncPending = kOff;
   // The clock keeps its hour and takes the GPS minutes and seconds; the hour nearest to the
   // present time is kept, so a clock a little off near the full hour is not moved by an hour.
   const double now = Clock(p);
-  double locked = std::floor(now / 3600) * 3600 + ValueOf(time.substr(2, 2)) * 60 +
-                  ValueOf(time.substr(4, 2));
+  double locked =
+      std::floor(now / 3600) * 3600 + ValueOf(time.substr(2, 2)) * 60 + ValueOf(time.substr(4, 2));
   if (locked - now > 1800) locked -= 3600;
   if (now - locked > 1800) locked += 3600;
   locked = std::fmod(locked + 86400, 86400);
@@ -317,7 +315,8 @@ char SymbolForGpsStation(const Program& p) {
   const int slot = t.PositsIndex;
   if (slot == 0) return t.PositsList[0].at(kColSymbol);
   if (slot < 0 || slot >= kListSlots) return '/';
-  const std::string_view call10 = Field(t.PositsList[static_cast<size_t>(slot)], kColCall, kColCallEnd);
+  const std::string_view call10 =
+      Field(t.PositsList[static_cast<size_t>(slot)], kColCall, kColCallEnd);
   char symbol = SsidSymbol(p, call10);
   for (int i = 1; i <= t.LatestCount && i < kListSlots; ++i) {
     const LatestRecord& latest = t.LatestList[static_cast<size_t>(i)];

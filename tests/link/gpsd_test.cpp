@@ -27,9 +27,9 @@ TEST(GpsdSpec, HostAndPortAreOptional) {
     std::string spec;
     bool opens;
   };
-  const Case cases[] = {{"gpsd:", true},           {"gpsd:localhost", true},
-                        {"gpsd:127.0.0.1:2948", true}, {"gpsd:[::1]:2947", true},
-                        {"gpsd:host:port", false},  {"gpsd:host:0", false}};
+  const Case cases[] = {
+      {"gpsd:", true},           {"gpsd:localhost", true},  {"gpsd:127.0.0.1:2948", true},
+      {"gpsd:[::1]:2947", true}, {"gpsd:host:port", false}, {"gpsd:host:0", false}};
   for (const Case& c : cases) {
     std::string error;
     EXPECT_EQ(OpenGpsd(c.spec, &error) != nullptr, c.opens) << c.spec << " " << error;
@@ -71,7 +71,8 @@ TEST(GpsdChannel, AReaderThatFellBehindFindsTheNewestSentences) {
   ASSERT_TRUE(PumpUntil([&] { return !gpsd.lines.empty(); }, {ch.get()}, [&] { gpsd.Pump(); }));
   std::string burst;
   for (int i = 0; i < 200; ++i)
-    burst += "$GPGGA,17" + std::to_string(1000 + i) + ",3904.5000,N,07631.2500,W,1,07,1.1,18.0,M,,,,*00\r\n";
+    burst += "$GPGGA,17" + std::to_string(1000 + i) +
+             ",3904.5000,N,07631.2500,W,1,07,1.1,18.0,M,,,,*00\r\n";
   gpsd.Send(burst);
   ASSERT_TRUE(PumpUntil([&] { return ch->Waiting() > 900; }, {ch.get()}, [&] { gpsd.Pump(); }));
   // Take in everything sent, then read as the GPS read does after a pause.
@@ -87,8 +88,8 @@ TEST(GpsdChannel, ALostGpsdIsReportedAndConnectedAgain) {
   AprsIsServer gpsd;
   std::string error;
   auto ch = OpenGpsd("gpsd:127.0.0.1:" + std::to_string(gpsd.port()), &error);
-  ASSERT_TRUE(PumpUntil([&] { return gpsd.connections == 1 && !gpsd.lines.empty(); },
-                        {ch.get()}, [&] { gpsd.Pump(); }));
+  ASSERT_TRUE(PumpUntil([&] { return gpsd.connections == 1 && !gpsd.lines.empty(); }, {ch.get()},
+                        [&] { gpsd.Pump(); }));
   ch->TakeError();
   gpsd.DropClient();
   std::string report;

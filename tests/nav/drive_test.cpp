@@ -172,8 +172,8 @@ TEST_F(Drive, TheSameDriveThroughGpsfakeAndTheGpsdSpec) {
   ASSERT_EQ(::posix_spawnp(&pid, "gpsfake", nullptr, nullptr, argv.data(), environ), 0);
 
   std::string error;
-  st.p.ports.device = platform::OpenChannel("gpsd:localhost:" + port, 4800, kDeviceBufferSize,
-                                            st.tp.clock, &error);
+  st.p.ports.device =
+      platform::OpenChannel("gpsd:localhost:" + port, 4800, kDeviceBufferSize, st.tp.clock, &error);
   ASSERT_NE(st.p.ports.device, nullptr) << error;
   st.p.core.GpsMode = kOn;
   st.p.core.DeviceRefreshPeriod = 0.5;

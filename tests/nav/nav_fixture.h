@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "core/mainloop.h"
-#include "core/waits.h"
 #include "core/station.h"
+#include "core/waits.h"
 #include "maps/maplist.h"
 #include "maps/view.h"
 #include "plot/plot.h"

@@ -18,12 +18,12 @@ using testing::NmeaLog;
 struct DeviceCase {
   std::string name;
   std::string log;
-  int day = 20;         // the day of the month on the program's clock
-  bool zulu = false;    // the program's clock runs on UTC
-  std::string stamp;    // columns 18-25; "" when the own record must stay as it was
-  std::string position; // columns 26-43
+  int day = 20;          // the day of the month on the program's clock
+  bool zulu = false;     // the program's clock runs on UTC
+  std::string stamp;     // columns 18-25; "" when the own record must stay as it was
+  std::string position;  // columns 26-43
   std::string course_speed;
-  std::string tail;     // columns 52 on, trimmed
+  std::string tail;  // columns 52 on, trimmed
 };
 
 class DeviceLog : public ::testing::TestWithParam<DeviceCase> {};
@@ -63,8 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
         DeviceCase{"RmcVoid", "rmc_void.nmea", 20, false, "", "", "", ""},
         DeviceCase{"GgaThenVtg", "gga_vtg.nmea", 20, false, "@201712z", "3904.50N/07631.25W",
                    "312/007", "/APRS/GGA FIX/ALT=18.0"},
-        DeviceCase{"TwoGgaLastOne", "two_gga.nmea", 20, false, "@201712z",
-                   "3904.20N/07631.10W", "GGA/NUL", "/APRS/GGA FIX/ALT=18.0"},
+        DeviceCase{"TwoGgaLastOne", "two_gga.nmea", 20, false, "@201712z", "3904.20N/07631.10W",
+                   "GGA/NUL", "/APRS/GGA FIX/ALT=18.0"},
         // 02:30 UTC is the evening before on a clock five hours behind.
         DeviceCase{"AfterMidnightUtc", "after_midnight.nmea", 20, false, "@210230z",
                    "3904.00N/07631.00W", "GGA/NUL", "/APRS/GGA FIX/ALT=18.0"},
@@ -72,6 +72,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "3904.00N/07631.00W", "GGA/NUL", "/APRS/GGA FIX/ALT=18.0"},
         DeviceCase{"AfterMidnightDay30", "after_midnight.nmea", 30, false, "@310230z",
                    "3904.00N/07631.00W", "GGA/NUL", "/APRS/GGA FIX/ALT=18.0"},
+        // GLL carries no usable time: the own packets' stamp (local time, "/").
+        DeviceCase{"GllThenVtg", "gll.nmea", 20, false, "@201212/", "3904.00N/07631.00W", "090/012",
+                   "/APRS/Last NMEA fix"},
+        DeviceCase{"LoranGll", "loran.nmea", 20, false, "@201212/", "3904.00N/07631.00W", "GLL/NUL",
+                   "/APRS/Last LORAN fix"},
         DeviceCase{"AfterMidnightZuluClock", "after_midnight.nmea", 20, true, "@200230z",
                    "3904.00N/07631.00W", "GGA/NUL", "/APRS/GGA FIX/ALT=18.0"}),
     [](const ::testing::TestParamInfo<DeviceCase>& info) { return info.param.name; });
@@ -145,7 +150,8 @@ TEST(NmeaDevice, BadLatitudeIsShownAndMakesNoFix) {
   NavStation st;
   const PositRecord before = st.Own();
   platform::LoopbackChannel& gps = st.GpsOnDevice();
-  gps.Inject("$GPGGA,171206,,,,,0,00,99.9,,M,,M,,*4D\r\n$GPGSA,A,1,,,,,,,,,,,,,99.9,99.9,99.9*09\r\n");
+  gps.Inject(
+      "$GPGGA,171206,,,,,0,00,99.9,,M,,M,,*4D\r\n$GPGSA,A,1,,,,,,,,,,,,,99.9,99.9,99.9*09\r\n");
   st.Turns(3);
   EXPECT_EQ(st.Own(), before);
   EXPECT_NE(st.tp.screen.TextRow(1).find(" BAD NMEA L/L: "), std::string::npos);
@@ -206,16 +212,15 @@ INSTANTIATE_TEST_SUITE_P(
         HeardCase{"HeadlessGga",
                   "N3ABC>APRS:171206.00,3904.5000,N,07631.2500,E,1,07,1.1,18.0,M,-33.1,M,,",
                   "N3ABC", "3904.50N/07631.25E", '/', "GGA/NUL", "/raw*/GGA FIX/ALT=18.0"},
-        HeardCase{"PaccommGga", "N3PAC>GPS:$GPGGA,171206,3904.5000,N,07631.2500,W,1",
-                  "N3PAC", "3904.50N/07631.25W", '/', "GGA/NUL", "/raw*/PACCOMM 3.1 GGA"}),
+        HeardCase{"PaccommGga", "N3PAC>GPS:$GPGGA,171206,3904.5000,N,07631.2500,W,1", "N3PAC",
+                  "3904.50N/07631.25W", '/', "GGA/NUL", "/raw*/PACCOMM 3.1 GGA"}),
     [](const ::testing::TestParamInfo<HeardCase>& info) { return info.param.name; });
 
 TEST(NmeaHeard, ABeaconTextInBracesChoosesTheSymbol) {
   NavStation st;
   platform::LoopbackChannel& tnc = st.AttachTnc();
   tnc.Inject("K3BUS>APRS:{U}City bus 12\r");
-  tnc.Inject(
-      "K3BUS>GPS:$GPRMC,171206,A,3915.602,N,07634.815,W,012.0,180.0,201226,,,A*4F\r");
+  tnc.Inject("K3BUS>GPS:$GPRMC,171206,A,3915.602,N,07634.815,W,012.0,180.0,201226,,,A*4F\r");
   st.Turns(1);
   const PositRecord* rec = st.StationRecord("K3BUS");
   ASSERT_NE(rec, nullptr);

@@ -263,8 +263,8 @@ TEST_F(Find, NothingFoundSaysSoOnThePromptRow) {
   st.p.core.DisplayPage = "MAP";
   int line = 0;
   ASSERT_EQ(Run("zz9zz", line), kFindNothing);
-  EXPECT_TRUE(StartsWith(st.tp.screen.TextRow(st.p.core.ScreenRows - 2),
-                         " STATION ZZ9ZZ NOT FOUND!"));
+  EXPECT_TRUE(
+      StartsWith(st.tp.screen.TextRow(st.p.core.ScreenRows - 2), " STATION ZZ9ZZ NOT FOUND!"));
   EXPECT_FALSE(st.tp.speaker.tones.empty()) << "and a bell";
 }
 

@@ -18,8 +18,7 @@ bool IsNmeaLine(std::string_view line) {
   return line.size() > 6 && (line[0] == '$' || line[0] == '!');
 }
 
-GpsdChannel::GpsdChannel(std::unique_ptr<Connector> connector, size_t buffer_size,
-                         TimeSource now)
+GpsdChannel::GpsdChannel(std::unique_ptr<Connector> connector, size_t buffer_size, TimeSource now)
     : SerialChannel(buffer_size),
       connector_(std::move(connector)),
       buffer_size_(buffer_size),

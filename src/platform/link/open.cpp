@@ -20,10 +20,8 @@ struct Kind {
   std::string_view default_port;
 };
 constexpr Kind kKinds[] = {
-    {"kiss:", "kiss", ""},
-    {"kiss-tcp:", "kiss-tcp", "8001"},
-    {"agw:", "agw", "8000"},
-    {"aprs-is:", "aprs-is", "14580"},
+    {"kiss:", "kiss", ""},     {"kiss-tcp:", "kiss-tcp", "8001"},
+    {"agw:", "agw", "8000"},   {"aprs-is:", "aprs-is", "14580"},
     {"gpsd:", "gpsd", "2947"},
 };
 
