@@ -8,40 +8,20 @@
 
 namespace vantro::platform::link {
 
-namespace {
-
-constexpr double kConnectPollPeriod = 0.05;
-
-}  // namespace
-
 bool IsNmeaLine(std::string_view line) {
   return line.size() > 6 && (line[0] == '$' || line[0] == '!');
 }
 
 GpsdChannel::GpsdChannel(std::unique_ptr<Connector> connector, size_t buffer_size, TimeSource now)
     : SerialChannel(buffer_size),
-      connector_(std::move(connector)),
       buffer_size_(buffer_size),
-      now_(std::move(now)) {
-  retry_at_ = now_();
-  Attempt();  // at once, so that a gpsd out of reach is reported when the port opens
+      keeper_("gpsd", std::move(connector), std::move(now),
+              [this](const std::string& text) { Report(text); }) {
+  // At once, so that a gpsd out of reach is reported when the port opens.
+  if (keeper_.Attempt()) Up();
 }
 
-GpsdChannel::~GpsdChannel() {
-  stream_.reset();
-  connector_->Cancel();
-}
-
-int GpsdChannel::PollFd() const {
-  if (stream_) return stream_->PollFd();
-  return connecting_ ? connector_->PollFd() : -1;
-}
-
-double GpsdChannel::NextEventIn() const {
-  if (stream_) return -1;  // a quiet gpsd (no receiver plugged in) is normal
-  if (connecting_) return kConnectPollPeriod;
-  return std::max(0.0, retry_at_ - now_());
-}
+GpsdChannel::~GpsdChannel() = default;
 
 void GpsdChannel::Report(const std::string& text) {
   std::string padded = text.substr(0, kReportWidth);
@@ -49,47 +29,26 @@ void GpsdChannel::Report(const std::string& text) {
   ReportError(padded);
 }
 
+void GpsdChannel::Up() {
+  lines_ = LineSplitter(kGpsdMaxLine);
+  keeper_.stream()->Write(kGpsdWatch);
+}
+
 void GpsdChannel::Pump() {
   if (pumping_) return;  // Waiting() below asks the base class, which pumps again
   pumping_ = true;
-  if (!stream_) Attempt();
-  if (stream_) ReceiveFromStream();
+  if (keeper_.Attempt()) Up();
+  if (keeper_.stream()) ReceiveFromStream();
   DeliverHeld();
   pumping_ = false;
 }
 
-void GpsdChannel::Attempt() {
-  if (!connecting_) {
-    if (now_() < retry_at_) return;
-    connector_->Begin();
-    connecting_ = true;
-  }
-  std::string failure;
-  std::unique_ptr<SerialChannel> stream = connector_->Continue(&failure);
-  if (stream) {
-    connecting_ = false;
-    stream_ = std::move(stream);
-    up_since_ = now_();
-    lines_ = LineSplitter(kGpsdMaxLine);
-    stream_->Write(kGpsdWatch);
-    Report("gpsd: connected");
-  } else if (!failure.empty()) {
-    connecting_ = false;
-    Retry(failure);
-  }
-}
-
-void GpsdChannel::Retry(const std::string& reason) {
-  retry_at_ = now_() + delay_;
-  Report("gpsd: " + reason + ", retry " + std::to_string(static_cast<int>(delay_)) + "s");
-  delay_ = std::min(delay_ * 2, kLongestRetryDelay);
-}
-
 void GpsdChannel::ReceiveFromStream() {
-  const int n = stream_->Waiting();
-  stream_->TakeOverflow();  // the stream's own buffer is emptied on every pump
+  SerialChannel& stream = *keeper_.stream();
+  const int n = stream.Waiting();
+  stream.TakeOverflow();  // the stream's own buffer is emptied on every pump
   if (n > 0) {
-    lines_.Feed(stream_->Read(n), [&](std::string_view line) {
+    lines_.Feed(stream.Read(n), [&](std::string_view line) {
       if (!IsNmeaLine(line)) return;
       std::string sentence = std::string(line) + "\r\n";
       held_bytes_ += sentence.size();
@@ -101,11 +60,7 @@ void GpsdChannel::ReceiveFromStream() {
       }
     });
   }
-  if (stream_->closed()) {
-    stream_.reset();
-    if (now_() - up_since_ >= kSteadyConnection) delay_ = kFirstRetryDelay;
-    Retry("lost");
-  }
+  if (stream.closed()) keeper_.Down("lost");
 }
 
 void GpsdChannel::DeliverHeld() {

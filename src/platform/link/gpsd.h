@@ -33,9 +33,10 @@ class GpsdChannel : public SerialChannel {
               TimeSource now = SteadySeconds);
   ~GpsdChannel() override;
 
-  int PollFd() const override;
-  double NextEventIn() const override;
-  bool connected() const { return stream_ != nullptr; }
+  int PollFd() const override { return keeper_.PollFd(); }
+  // A quiet gpsd (no receiver plugged in) is normal: only the attempts are timed.
+  double NextEventIn() const override { return keeper_.stream() ? -1 : keeper_.WaitIn(); }
+  bool connected() const { return keeper_.stream() != nullptr; }
 
  protected:
   void Pump() override;
@@ -43,20 +44,13 @@ class GpsdChannel : public SerialChannel {
   void Send(std::string_view) override {}
 
  private:
-  void Attempt();
-  void Retry(const std::string& reason);
+  void Up();
   void Report(const std::string& text);
   void ReceiveFromStream();
   void DeliverHeld();
 
-  std::unique_ptr<Connector> connector_;
   size_t buffer_size_;
-  TimeSource now_;
-  std::unique_ptr<SerialChannel> stream_;
-  bool connecting_ = false;
-  double retry_at_ = 0;
-  double delay_ = 1;
-  double up_since_ = 0;
+  StreamKeeper keeper_;
   LineSplitter lines_{kGpsdMaxLine};
   std::deque<std::string> held_;
   size_t held_bytes_ = 0;
