@@ -45,9 +45,11 @@ constexpr double kMinIdle = 0.01;   // the shortest, so a timer just short of du
 constexpr int kNoticeColour = 10;
 constexpr char kObjectType = '*';
 
+// More than 9 characters on the port, or lines of a burst that the last turn read but left
+// for this one.
 bool TncLineWaiting(Program& p) {
-  return IsOn(p.core.TncEnabled) && Waiting(p, kTncChannel) > kTncLineThreshold &&
-         p.core.TncMode == "TNC";
+  return IsOn(p.core.TncEnabled) && p.core.TncMode == "TNC" &&
+         (Waiting(p, kTncChannel) > kTncLineThreshold || LinesHeldBack(p));
 }
 
 // A GGA or GLL fix that no VTG sentence completed within 2 seconds is stored as it is.  The
@@ -163,7 +165,7 @@ int ObjectCycleStep(Program& p) {
   if (l.CyclePointer == 0 || Age(p, l.LastCycleTime) <= l.CyclePeriod) return 0;
   if (++l.CyclePointer > t.PositsCount) l.CyclePointer = 1;
   int sent = 0;
-  for (int slot = l.CyclePointer; slot <= t.PositsCount && slot < kListSlots; ++slot) {
+  for (int slot = l.CyclePointer; slot <= t.PositsCount && slot < t.Slots(); ++slot) {
     if (t.PositsList[slot].at(kColType) == kObjectType) {
       p.core.LastKey = "X";
       SendOwnObject(p, '+', slot);

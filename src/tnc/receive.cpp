@@ -69,7 +69,7 @@ bool ScreenGpsSentence(Program& p, std::string& line, std::string& prefix) {
     // no station to give them to.
     p.decode.StatusCode = "LN2:";
     t.PositsIndex = t.OwnGpsIndex;
-    if (t.OwnGpsIndex >= 0 && t.OwnGpsIndex < kListSlots) {
+    if (t.OwnGpsIndex >= 0 && t.OwnGpsIndex < t.Slots()) {
       int start = 0;
       int good_fix = kOff;
       const std::string call(Field(t.PositsList[t.OwnGpsIndex], kColCall, kColCallEnd));
@@ -199,6 +199,10 @@ void RcvPkt(Program& p) {
       line = std::exchange(rx.ExtraLine, std::string());
     }
   }
+}
+
+bool LinesHeldBack(const Program& p) {
+  return HasLineEnd(p.rx.TncPending);
 }
 
 void DoRcvPkt(Program& p, std::string line) {
