@@ -1,6 +1,7 @@
 // Find by call or grid locator, and what the operations menu does with the result.
 #include "nav/find.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/menu.h"
@@ -28,7 +29,8 @@ constexpr float kGridFarRange = 512;
 template <class Records>
 int LastMatch(const Records& records, int count, std::string_view answer) {
   int found = kNone;
-  for (int i = 1; i <= count && i < kListSlots; ++i) {
+  const int last = std::min(count, static_cast<int>(records.size()) - 1);
+  for (int i = 1; i <= last; ++i) {
     if (Left(records[static_cast<size_t>(i)].view(), static_cast<int>(answer.size())) == answer)
       found = i;
   }

@@ -314,11 +314,11 @@ char SymbolForGpsStation(const Program& p) {
   const StationTables& t = p.tables;
   const int slot = t.PositsIndex;
   if (slot == 0) return t.PositsList[0].at(kColSymbol);
-  if (slot < 0 || slot >= kListSlots) return '/';
+  if (slot < 0 || slot >= t.Slots()) return '/';
   const std::string_view call10 =
       Field(t.PositsList[static_cast<size_t>(slot)], kColCall, kColCallEnd);
   char symbol = SsidSymbol(p, call10);
-  for (int i = 1; i <= t.LatestCount && i < kListSlots; ++i) {
+  for (int i = 1; i <= t.LatestCount && i < t.Slots(); ++i) {
     const LatestRecord& latest = t.LatestList[static_cast<size_t>(i)];
     if (Field(latest, kColCall, kColCallEnd) != call10) continue;
     if (latest.at(kColBeaconText) == '{' && latest.at(kColBeaconText + 2) == '}')

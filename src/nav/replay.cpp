@@ -38,7 +38,7 @@ std::vector<std::string> ReplayRecords(Program& p, const std::optional<std::stri
     return records;
   }
   const StationTables& t = p.tables;
-  for (int i = 1; i <= t.TrackHistoryCount && i < kTrackSlots; ++i)
+  for (int i = 1; i <= t.TrackHistoryCount && i < t.TrackSlots(); ++i)
     records.emplace_back(t.TrackHistory[static_cast<size_t>(i)].Trimmed());
   return records;
 }

@@ -31,7 +31,7 @@ void WriteStreetsFile(Program& p) {
   p.core.TraceText = "In WriteStreetsFile";
   p.io.screen.PrintAt(1, 18, " *** outputing STREETS.GPS *** ");
   const StationTables& t = p.tables;
-  const int last = std::min(t.PositsCount, kListSlots - 1);
+  const int last = std::min(t.PositsCount, t.Slots() - 1);
   std::string text;
   for (int slot = std::max(0, last - (kStationsWritten - 1)); slot <= last; ++slot) {
     const PositRecord& record = t.PositsList[static_cast<size_t>(slot)];
