@@ -71,12 +71,14 @@ void DeferredFix(Program& p) {
 bool GpsRead(Program& p) {
   CoreState& c = p.core;
   NavState& g = p.nav;
+  // The oldest sentences are dropped between reads too: a full port buffer would keep the
+  // old ones and lose the new, and a read must find where the receiver is now.
+  while (Waiting(p, kDeviceChannel) > kGpsFlood) ReadChars(p, kDeviceChannel, kGpsDiscardBlock);
   if (Waiting(p, kDeviceChannel) <= kGpsThreshold ||
       Age(p, p.loop.LastDeviceReadTime) <= c.DeviceRefreshPeriod) {
     return false;
   }
   ShowNotice(p, " Getting NMEA fix... ", kNoticeColour);
-  while (Waiting(p, kDeviceChannel) > kGpsFlood) ReadChars(p, kDeviceChannel, kGpsDiscardBlock);
   g.GoodFix = kOff;
   g.GpsDataSeen = kOff;
   const double start = Clock(p);

@@ -3,6 +3,7 @@
 // gpsfake through a real gpsd reaches the program through the gpsd: port spec.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
@@ -134,6 +135,43 @@ TEST_F(Drive, TheOwnStationMovesWithItsCourseVectorAndTheNextReportCarriesIt) {
   EXPECT_GE(west, 11) << "the vector now points west";
   testing::SaveScreen(s, "own_gps_drive_west");
 }
+
+// --- A USB receiver is a serial device: a pseudo-terminal stands in for /dev/ttyACM0.
+
+class UsbGps : public Drive, public ::testing::WithParamInterface<int> {};
+
+TEST_P(UsbGps, TheDriveThroughASerialDevice) {
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(::grantpt(master), 0);
+  ASSERT_EQ(::unlockpt(master), 0);
+  std::string error;
+  st.p.ports.device =
+      platform::OpenChannel(::ptsname(master), GetParam(), kDeviceBufferSize, st.tp.clock, &error);
+  ASSERT_NE(st.p.ports.device, nullptr) << error;
+  st.p.core.GpsMode = kOn;
+  st.p.core.DeviceRefreshPeriod = 5;
+  for (size_t second = 0; second < 60; ++second) {
+    std::string text;
+    for (size_t i = 0; i < kLinesPerSecond; ++i)
+      text += drive[second * kLinesPerSecond + i] + "\r\n";
+    ASSERT_EQ(::write(master, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    st.Turns(1);
+    places.insert(st.OwnField(26, 43));
+  }
+  ::close(master);
+  EXPECT_GE(places.size(), 10u) << "a new place every five seconds";
+  const std::set<std::string> end = {RmcPosition(Rmc(54)), RmcPosition(Rmc(55)),
+                                     RmcPosition(Rmc(56)), RmcPosition(Rmc(57)),
+                                     RmcPosition(Rmc(58)), RmcPosition(Rmc(59))};
+  EXPECT_EQ(end.count(st.OwnField(26, 43)), 1u) << st.OwnField(26, 43);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bauds, UsbGps, ::testing::Values(4800, 9600),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return "Baud" + std::to_string(info.param);
+                         });
 
 // --- The same drive through gpsd.
 

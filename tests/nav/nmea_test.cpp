@@ -118,6 +118,29 @@ TEST(NmeaDevice, ReadsOncePerRefreshPeriodAndNotesTheReadTime) {
   EXPECT_NE(st.OwnField(26, 43), std::string(Field(DefaultOwnRecord("N0CALL"), 26, 43)));
 }
 
+TEST(NmeaDevice, AReadAfterALongRefreshPeriodFindsTheNewestFix) {
+  NavStation st;
+  platform::LoopbackChannel& gps = st.GpsOnDevice(30);
+  const std::vector<std::string> drive = NmeaLog("drive.nmea");
+  double read_at = 0;
+  std::string rmc_then;
+  for (size_t second = 0; second < 40; ++second) {
+    for (size_t i = 0; i < 3; ++i) gps.Inject(drive[second * 3 + i] + "\r\n");
+    const double before = st.p.loop.LastDeviceReadTime;
+    st.Turns(1);
+    if (st.p.loop.LastDeviceReadTime != before) {
+      read_at = static_cast<double>(second);
+      rmc_then = drive[second * 3 + 2];
+    }
+  }
+  ASSERT_GT(read_at, 25) << "the second read, a refresh period after the first";
+  // The fix read is one of the last two seconds' before the read, not one from just after
+  // the first read.
+  const std::string lon = st.OwnField(35, 42);
+  const std::string lon_then = rmc_then.substr(rmc_then.find(",N,") + 3, 8);
+  EXPECT_NEAR(ValueOf(lon), ValueOf(lon_then), 0.03) << lon << " against " << lon_then;
+}
+
 TEST(NmeaDevice, TimesyncMovesTheProgramsClockToTheGpsMinutesOnce) {
   NavStation st;
   st.SetTime(12, 10, 40);  // 2 minutes 25 seconds behind the RMC's 17:12:05 (5 hours off)
