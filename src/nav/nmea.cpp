@@ -72,6 +72,14 @@ std::string Coordinate(std::string_view field, int degree_digits) {
   return text;
 }
 
+int DaysInPreviousMonth(const platform::CivilTime& t) {
+  static constexpr int kDays[] = {31, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const int month = t.month - 1 < 1 ? 12 : t.month - 1;
+  const int year = t.month == 1 ? t.year - 1 : t.year;
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return month == 2 && leap ? 29 : kDays[month];
+}
+
 std::string Padded(std::string_view text, size_t width) {
   std::string out(text.substr(0, std::min(text.size(), width)));
   out.resize(width, ' ');
@@ -282,17 +290,18 @@ void GpsTimeStamp(Program& p, std::string_view sentence, int& pos, std::string& 
   for (char c : time.substr(0, 4)) {
     if (!IsDigit(c)) return;
   }
-  std::string day(Left(p.stamps.StationTime, 2));
+  int day = static_cast<int>(ValueOf(Left(p.stamps.StationTime, 2)));
   const int hour = static_cast<int>(ValueOf(time.substr(0, 2)));
   if (!IsOn(p.core.ClockIsZulu) && hour + p.core.TimeZone < 0) {
-    // The local date is a day behind the UTC date of the sentence.
-    int next = static_cast<int>(ValueOf(day)) + 1;
-    if (next == 32) next = 1;
-    char two[16];
-    std::snprintf(two, sizeof two, "%02d", next);
-    day = two;
+    // West of Greenwich the local date is a day behind the UTC date of the sentence.
+    if (++day == 32) day = 1;
+  } else if (!IsOn(p.core.ClockIsZulu) && hour + p.core.TimeZone >= 24) {
+    // East of it the local date is a day ahead.
+    if (--day == 0) day = DaysInPreviousMonth(p.io.clock.Now());
   }
-  text = "@" + day + std::string(time.substr(0, 4)) + "z";
+  char two[16];
+  std::snprintf(two, sizeof two, "%02d", day);
+  text = "@" + std::string(two) + std::string(time.substr(0, 4)) + "z";
 
   NavState& g = p.nav;
   if (!IsOn(g.TimeSyncPending) || time.size() < 6 || !IsDigit(time[4]) || !IsDigit(time[5])) return;

@@ -24,6 +24,7 @@ struct DeviceCase {
   std::string position;  // columns 26-43
   std::string course_speed;
   std::string tail;  // columns 52 on, trimmed
+  double time_zone = -5;
 };
 
 class DeviceLog : public ::testing::TestWithParam<DeviceCase> {};
@@ -35,6 +36,7 @@ TEST_P(DeviceLog, LeavesTheOwnRecord) {
   t.day = c.day;
   st.tp.clock.Set(t);
   st.p.core.ClockIsZulu = c.zulu ? kOn : kOff;
+  st.p.core.TimeZone = c.time_zone;
   MakeTimeStamp(st.p);
   const PositRecord before = st.Own();
   platform::LoopbackChannel& gps = st.GpsOnDevice();
@@ -77,6 +79,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "/APRS/Last NMEA fix"},
         DeviceCase{"LoranGll", "loran.nmea", 20, false, "@201212/", "3904.00N/07631.00W", "GLL/NUL",
                    "/APRS/Last LORAN fix"},
+        // 17:12 UTC is the early morning after on a clock ten hours ahead.
+        DeviceCase{"EastOfGreenwich", "rmc.nmea", 20, false, "@191712z", "3903.12N/07627.48E",
+                   "247/012", "/APRS/RMC Fix", 10},
+        DeviceCase{"EastOfGreenwichFirstOfMonth", "rmc.nmea", 1, false, "@301712z",
+                   "3903.12N/07627.48E", "247/012", "/APRS/RMC Fix", 10},
         DeviceCase{"AfterMidnightZuluClock", "after_midnight.nmea", 20, true, "@200230z",
                    "3904.00N/07631.00W", "GGA/NUL", "/APRS/GGA FIX/ALT=18.0"}),
     [](const ::testing::TestParamInfo<DeviceCase>& info) { return info.param.name; });
