@@ -54,7 +54,7 @@ int NextField(std::string_view s, int pos) {
 std::string ThreeDigits(std::string_view field) {
   if (field.empty() || !(IsDigit(field[0]) || field[0] == '.')) return {};
   const double value = std::floor(ValueOf(field));
-  char text[8];
+  char text[16];
   std::snprintf(text, sizeof text, "%03d", static_cast<int>(std::fmin(999, std::fmax(0, value))));
   return text;
 }
