@@ -40,9 +40,6 @@ void RemoteWx(Program& p, std::string_view line, int colon, PositRecord& candida
 // an alarm limit, otherwise `result` unchanged.
 int WxAlarmCheck(Program& p, const PositRecord& aligned_report, int result);
 
-// Messages: a line whose info position 10 is ":".
-void ReceiveMessage(Program& p, std::string_view line, int colon, std::string_view call);
-
 // Objects: rewrites an object report so that the object's name is the source (and sets
 // PositsIndex for it); `colon` and `call` follow the rewrite.
 void RewriteObject(Program& p, std::string& line, int gt, int& colon, std::string& call);

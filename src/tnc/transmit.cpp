@@ -10,6 +10,7 @@
 #include "core/numtext.h"
 #include "core/program.h"
 #include "core/waits.h"
+#include "messaging/messages.h"
 #include "tnc/own_hooks.h"
 #include "tnc/tnc_init.h"
 
@@ -84,7 +85,18 @@ std::string AmtorCall(const FixedRecord<W>& rec) {
 }  // namespace
 
 std::string StatusBeaconText(const Program& p) {
-  return std::string(RightTrimmed(FieldFrom(p.tables.LatestList[0], kColBeaconText)));
+  // A status report is ">" and the text.  The record's own time-stamp prefix stays off the air:
+  // a local time has no place in a status report, and receivers read "@DDHHMM/" as a broken
+  // position.  A grid square kept in brackets goes out in the status report's locator form,
+  // with the own symbol.
+  const LatestRecord& status = p.tables.LatestList[0];
+  const std::string text(RightTrimmed(FieldFrom(status, kColStatusText)));
+  if (status.at(kColBeaconText) == '[' && status.at(kColStatusPrefixEnd) == ']') {
+    const PositRecord& own = p.tables.PositsList[0];
+    return ">" + Upper(Field(status, kColBeaconText + 1, kColStatusPrefixEnd - 1)) +
+           own.at(kColSymbolTable) + own.at(kColSymbol) + " " + text;
+  }
+  return ">" + text;
 }
 
 std::string PositionText(const Program& p) {
@@ -152,7 +164,7 @@ void TransmitPass(Program& p) {
     t.NextBeaconTime = t.BeaconInterval;
     t.NextDeviceTxTime = t.PositionInterval;
     for (int i = 1; i <= tb.PositsCount; ++i) tb.PositsSendTime[i] = tb.PositsSendInterval[i];
-    hooks::RebaseMessageDueTimes(p);
+    RebaseMessageDueTimes(p);
   }
   t.LastPassTime = Clock(p);
   if (IsOn(p.core.TransmitOn) || Forced(p)) {
@@ -162,7 +174,7 @@ void TransmitPass(Program& p) {
     t.ObjectsPending = kOff;
     for (int slot = 1; slot <= tb.PositsCount; ++slot)
       SendOwnObject(p, tb.PositsList[static_cast<size_t>(slot)].at(kColType), slot);
-    hooks::MessageSendPass(p);
+    SendPass(p, Forced(p) ? SendMode::TransmitAll : SendMode::Normal);
   }
   p.core.LastKey.clear();
 }
@@ -324,7 +336,7 @@ void QueryAnswer(Program& p, std::string_view line, int colon, int spread) {
   for (int i = 1; i <= tb.PositsCount; ++i) {
     if (tb.PositsSendTime[i] > base) tb.PositsSendTime[i] = static_cast<float>(i + base);
   }
-  hooks::PullMessagesForward(p, base, 2 * f);
+  PullMessagesForward(p, base, 2 * f);
 }
 
 void QueryCommand(Program& p) {

@@ -38,6 +38,15 @@ const std::vector<std::string> kGoodLines = {
     "K1ABC>ID:K1ABC/R WIDE",
     "*** CONNECTED to K1ABC",
     "N0CALL>APRS:!0000.00N/00000.00W/Default Posit",
+    // Today's forms: compressed, Mic-E (current and old), "=", "h" stamps, overlays.
+    "W1XYZ-9>APRS,WIDE1-1:!/8wPp<K\"=>7PGMobile",
+    "G4ABC>APRS:@201155zS4K!!NK6m#{5GLondon digi",
+    "K1YZB>APRS:=/8wPp<K\"=_7PGg010t045h50b10132",
+    "W1XYZ-7>TR3W1T,WIDE1-1,WIDE2-1:`c0ooXt>/]Commuting=",
+    "K1ABC-7>TR3W1T-2:'c0ooXt>/`\"4T}test",
+    "K1AMB-9>TR3WLZ:`c0ooXt>/]x=",
+    "K1VWX>APRS,WIDE2-1:=4235.00NS07110.00W#Messaging digi",
+    "K1ABC>APRS:@165500h4236.50N/07115.20W>088/036/Mobile",
 };
 
 class Fuzzer {
@@ -114,7 +123,9 @@ void ExpectSane(const TestStation& s) {
   ASSERT_EQ(t.LatestList[(kDefaultCapacity + 2) - 1], LatestRecord());
   ASSERT_GE(s.p.rx.RecentLineIndex, 0);
   ASSERT_LT(s.p.rx.RecentLineIndex, kRecentLines);
-  ASSERT_LE(s.p.decode.StatusCode.size(), 4u);
+  // A repeated message shows its repeat count and the line in place of the 4-character code.
+  const std::string& code = s.p.decode.StatusCode;
+  ASSERT_TRUE(code.size() <= 4u || code.starts_with("DUPE[")) << code;
   ASSERT_EQ(s.p.rx.TncPending.find('\r'), std::string::npos) << "every complete line is taken";
 }
 
