@@ -119,7 +119,11 @@ void TrackReplay(Program& p, const std::optional<std::string>& file) {
   size_t next = 0;
   for (bool going = true; going;) {
     if (c.ErrorFlag == kErrFileNotFound) PrintText(p, c.ScreenRows - 10, 40, "MAP not FOUND!");
-    if (Age(p, p.loop.LastHousekeepingTime) > kHousekeepingPeriod) Housekeeping(p);
+    if (Age(p, p.loop.LastHousekeepingTime) > kHousekeepingPeriod) {
+      // The station goes on sending meanwhile; the top row it redraws is the replay's again.
+      Housekeeping(p);
+      ReplayFrame(p);
+    }
     if (IsOn(g.ReplayPaused)) {
       p.io.screen.PrintAt(1, 51, " PAUSE!  Hit (P) to continue ");
       if (any_shown) PlotReplayed(p, shown);
