@@ -20,6 +20,7 @@
 #include "tnc/timestamp.h"
 #include "tnc/timing.h"
 #include "tnc/tnc_init.h"
+#include "weather/state.h"
 
 namespace vantro {
 
@@ -46,6 +47,7 @@ struct Program {
   PlotState plot;            // symbols, plot modes, last plotted station, hook, mouse
   MessagingState messaging;  // messages, traffic ring, bulletins
   PersistenceState persist;
+  WeatherState weather;     // rain history, alarm limits, raised alarm
 };
 
 }  // namespace vantro

@@ -36,6 +36,4 @@ void SaveTrackHistory(Program& p) {
   vantro::SaveTrackHistory(p);
 }
 
-void RaiseAlarm(Program&) {}
-
 }  // namespace vantro::hooks

@@ -33,8 +33,5 @@ void ClampLatestPage(Program& p);
 // Track-history files: writes the full track history and starts it again.
 void SaveTrackHistory(Program& p);
 
-// Weather alarms: the alarm station moved (AlarmRaised).
-void RaiseAlarm(Program& p);
-
 }  // namespace hooks
 }  // namespace vantro
