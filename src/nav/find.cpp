@@ -6,14 +6,13 @@
 
 #include "core/menu.h"
 #include "core/program.h"
+#include "maps/grid.h"
 #include "maps/maplist.h"
 #include "persistence/filing.h"
 #include "platform/text.h"
 #include "plot/cursor.h"
 #include "plot/plot.h"
-#include "screens/links.h"
 #include "screens/lists.h"
-#include "tnc/receive_hooks.h"
 
 namespace vantro {
 
@@ -51,7 +50,10 @@ void FindGridSquare(Program& p, const std::string& answer) {
   if (answer.size() <= 3) return;
   std::string position, symbol_comment;
   int range = 0;
-  if (!hooks::ParseGridSquare(p, answer + "]", 0, "", position, range, symbol_comment)) return;
+  // The locator decoder spreads stations over their square by a key; this one puts the point
+  // in the middle of a four-character square.
+  constexpr std::string_view kMiddleKey = "OO88";
+  if (!parseGdSq(p, answer + "]", 0, kMiddleKey, position, range, symbol_comment)) return;
   PositRecord at;
   Put(at, kColLatitude, Mid(position, 2, 8));
   Put(at, kColLongitude, Mid(position, 11, 9));
@@ -151,7 +153,7 @@ void FindCommand(Program& p) {
       break;
     case kFindGridSquare:
       SelectAndDrawMap(p);
-      links::GridSquares(p);
+      GridSquareOverlay(p);
       break;
     default:
       break;

@@ -9,6 +9,7 @@
 #include "core/menu.h"
 #include "core/program.h"
 #include "core/waits.h"
+#include "maps/grid.h"
 #include "maps/maplist.h"
 #include "maps/screen_text.h"
 #include "maps/view.h"
@@ -16,7 +17,6 @@
 #include "persistence/logs.h"
 #include "platform/text.h"
 #include "plot/plot.h"
-#include "screens/links.h"
 
 namespace vantro {
 
@@ -85,7 +85,7 @@ bool ReplayKey(Program& p, const std::string& key, const PositRecord& shown) {
   } else if (k == "P") {
     g.ReplayPaused = IsOn(g.ReplayPaused) ? kOff : kOn;
   } else if (k == "G") {
-    links::CapGrid(p);
+    SearchGridOverlay(p);
   } else if (k == " ") {
     RedrawReplayMap(p);
   }

@@ -259,6 +259,25 @@ TEST_F(Find, AStationOnlyHeardShowsItsBeaconAndCounts) {
   EXPECT_TRUE(StartsWith(st.tp.screen.TextRow(rows - 1), " Bcn:>Net control tonight"));
 }
 
+TEST_F(Find, AGridLocatorCentresTheMapOnItsSquare) {
+  struct Case {
+    float range_before, range_after;
+  };
+  for (const Case& c : {Case{8, 64}, Case{256, 256}, Case{2048, 512}}) {
+    st.p.view.ViewRange = c.range_before;
+    st.tp.keyboard.PushText("[FM18");
+    st.tp.keyboard.Push("\r");
+    FindCommand(st.p);
+    // FM18 spans 38 to 39 N and 76 to 78 W.
+    EXPECT_GT(st.p.view.MapCenterLat, 38.0f);
+    EXPECT_LT(st.p.view.MapCenterLat, 39.0f);
+    EXPECT_GT(st.p.view.MapCenterLon, 76.0f);
+    EXPECT_LT(st.p.view.MapCenterLon, 78.0f);
+    EXPECT_FLOAT_EQ(st.p.view.ViewRange, c.range_after) << c.range_before;
+  }
+  testing::SaveScreen(st.tp.screen, "find_grid_square");
+}
+
 TEST_F(Find, NothingFoundSaysSoOnThePromptRow) {
   st.p.core.DisplayPage = "MAP";
   int line = 0;
