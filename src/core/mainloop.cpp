@@ -15,6 +15,8 @@
 #include "dxcluster/dxcluster.h"
 #include "messaging/bulletins.h"
 #include "messaging/messages.h"
+#include "nav/nmea.h"
+#include "nav/streets.h"
 #include "plot/mouse.h"
 #include "plot/phg.h"
 #include "screens/lists.h"
@@ -63,7 +65,7 @@ bool TncLineWaiting(Program& p) {
 // A GGA or GLL fix that no VTG sentence completed within 2 seconds is stored as it is.  The
 // test is a plain difference: a fix left before midnight waits for the next one.
 void DeferredFix(Program& p) {
-  GpsFixState& g = p.gps;
+  NavState& g = p.nav;
   StationTables& t = p.tables;
   if (g.LastFixTime == 0 || Clock(p) - g.LastFixTime <= kFixCompletionTime) return;
   t.PositsIndex = t.OwnGpsIndex;
@@ -78,13 +80,15 @@ void DeferredFix(Program& p) {
 // read (the turn then ends).
 bool GpsRead(Program& p) {
   CoreState& c = p.core;
-  GpsFixState& g = p.gps;
+  NavState& g = p.nav;
+  // The oldest sentences are dropped between reads too: a full port buffer would keep the
+  // old ones and lose the new, and a read must find where the receiver is now.
+  while (Waiting(p, kDeviceChannel) > kGpsFlood) ReadChars(p, kDeviceChannel, kGpsDiscardBlock);
   if (Waiting(p, kDeviceChannel) <= kGpsThreshold ||
       Age(p, p.loop.LastDeviceReadTime) <= c.DeviceRefreshPeriod) {
     return false;
   }
   ShowNotice(p, " Getting NMEA fix... ", kNoticeColour);
-  while (Waiting(p, kDeviceChannel) > kGpsFlood) ReadChars(p, kDeviceChannel, kGpsDiscardBlock);
   g.GoodFix = kOff;
   g.GpsDataSeen = kOff;
   const double start = Clock(p);
@@ -96,15 +100,23 @@ bool GpsRead(Program& p) {
     }
     g.NmeaStart = 0;
     p.tables.PositsIndex = 0;
-    later::ParseNmea(p, c.PendingInput);
+    p.decode.PosAccepted = kOff;
+    p.rx.VtgSeen = kOff;
+    p.rx.PreviousFixSlot = kNone;
+    const std::string call(Field(p.tables.PositsList[0], kColCall, kColCallEnd));
+    ParseNmea(p, c.PendingInput, g.NmeaStart, call, g.GoodFix, g.GpsDataSeen,
+              p.decode.CandidateRecord);
+    StoreFixRequests(p);
   }
+  // The next read waits a refresh period, whatever this one found.
+  p.loop.LastDeviceReadTime = Clock(p);
   Housekeeping(p);
   return true;
 }
 
 void StreetsOutput(Program& p) {
   if (Age(p, p.loop.LastDeviceReadTime) <= p.core.DeviceRefreshPeriod) return;
-  hooks::WriteStreetsFile(p);
+  WriteStreetsFile(p);
   p.loop.LastDeviceReadTime = Clock(p);
 }
 
@@ -256,8 +268,8 @@ double IdleTimeout(Program& p) {
   const LoopTimers& l = p.loop;
   double timeout = l.Received ? kGatherTime : kIdleSlice;
   timeout = std::min(timeout, kHousekeepingPeriod - Age(p, l.LastHousekeepingTime));
-  if (p.gps.LastFixTime != 0) {
-    const double fix_due = p.gps.LastFixTime + kFixCompletionTime - Clock(p);
+  if (p.nav.LastFixTime != 0) {
+    const double fix_due = p.nav.LastFixTime + kFixCompletionTime - Clock(p);
     if (fix_due >= 0) timeout = std::min(timeout, fix_due);
   }
   for (const auto* ch : {p.ports.tnc.get(), p.ports.device.get()}) {

@@ -124,13 +124,4 @@ struct LoopTimers {
   bool Received = false;
 };
 
-// The own GPS fix in the making, shared by the NMEA reader and the main loop.
-struct GpsFixState {
-  double LastFixTime = 0;  // time of the last good GGA or GLL fix; 0 none
-  PositRecord PendingFix;  // candidate record of that fix, waiting for a VTG sentence
-  int GoodFix = kOff;
-  int GpsDataSeen = kOff;
-  int NmeaStart = 0;
-};
-
 }  // namespace vantro

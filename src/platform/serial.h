@@ -5,6 +5,7 @@
 //   tcp:HOST:PORT     a byte stream
 //   replay:FILE       a recorded stream of lines, "[DELAY<TAB>]LINE", each sent with a CR
 //   kiss:, kiss-tcp:, agw:, aprs-is:   a link behind an emulated TNC-2 (platform/link/open.h)
+//   gpsd:[HOST[:PORT]]                 gpsd's NMEA sentences, as from a serial GPS
 //
 // Received bytes go into a receive buffer of fixed size (2048 for the TNC, 1024 for a device,
 // kStreamBufferSize for a transport that is not a serial device); when it fills, the overflow

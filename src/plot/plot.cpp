@@ -332,6 +332,10 @@ bool AutoRecenter(Program& p, int slot, bool force) {
   if (slot < 0 || slot >= p.tables.Slots()) return false;
   float lat, lon;
   RecordToLatLon(p.tables.PositsList[static_cast<size_t>(slot)], lat, lon);
+  return RecenterOnPosition(p, lat, lon);
+}
+
+bool RecenterOnPosition(Program& p, float lat, float lon) {
   if (lat == 0 && lon == 0) return false;  // no position to follow
   MapView& v = p.view;
   const float d = LonDifference(v.MapCenterLon, lon);

@@ -11,6 +11,8 @@
 
 #include "core/program.h"
 #include "core/waits.h"
+#include "nav/arnav.h"
+#include "nav/nmea.h"
 #include "stations/decode.h"
 #include "stations/store.h"
 #include "stations/tables.h"
@@ -118,14 +120,14 @@ bool ScreenGpsSentence(Program& p, std::string& line, std::string& prefix) {
   StationTables& t = p.tables;
   if (IsOn(p.core.SinglePortMode) && At(line, 1) == '$' && At(line, 7) == ',') {
     // The own GPS shares the TNC's stream.
-    if (p.gps.LastFixTime == 0) {
+    if (p.nav.LastFixTime == 0) {
       t.PositsIndex = 0;
-      p.gps.GpsDataSeen = kOff;
+      p.nav.GpsDataSeen = kOff;
     }
     int start = 0;
     int good_fix = kOff;
     const std::string call(Field(t.PositsList[0], kColCall, kColCallEnd));
-    hooks::ParseNmea(p, line, start, call, good_fix, p.gps.GpsDataSeen, p.decode.CandidateRecord);
+    ParseNmea(p, line, start, call, good_fix, p.nav.GpsDataSeen, p.decode.CandidateRecord);
     prefix.clear();  // goes on to the header check, which refuses it
     return false;
   }
@@ -138,7 +140,7 @@ bool ScreenGpsSentence(Program& p, std::string& line, std::string& prefix) {
       int start = 0;
       int good_fix = kOff;
       const std::string call(Field(t.PositsList[t.OwnGpsIndex], kColCall, kColCallEnd));
-      hooks::ParseNmea(p, line, start, call, good_fix, p.gps.GpsDataSeen, p.decode.CandidateRecord);
+      ParseNmea(p, line, start, call, good_fix, p.nav.GpsDataSeen, p.decode.CandidateRecord);
     }
     return true;
   }
@@ -190,7 +192,7 @@ void Screen(Program& p, std::string& line, int& length) {
   if (!header.accepted) return;
   FindPosits(p, header.call);
   if (At(line, header.colon + 1) == kStx) {
-    hooks::ParseArnav(p, line, header.colon, p.rx.ExtraLine);
+    ParseArnav(p, line, header.colon, p.rx.ExtraLine);
   }
   if (ScreenInformation(p, line, header.colon)) return;
 
@@ -313,17 +315,7 @@ void RcvPkt(Program& p) {
       DoRcvPkt(p, line);
 
       const int station_slot = t.PositsIndex;
-      if (rx.PreviousFixSlot > kNone) {
-        t.PositsIndex = rx.PreviousFixSlot;
-        StorePosition(p, rx.PreviousFix);
-        rx.PreviousFixSlot = kNone;
-      }
-      if (IsOn(rx.VtgSeen)) {
-        t.PositsIndex = t.OwnGpsIndex;
-        StorePosition(p, PositRecord(p.gps.PendingFix));
-        t.OwnGpsIndex = kNone;
-        p.gps.LastFixTime = 0;
-      }
+      StoreFixRequests(p);
       if (station_slot > 0 && IsOn(d.PosAccepted)) {
         t.PositsIndex = station_slot;
         StorePosition(p, d.CandidateRecord);
