@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <deque>
 #include <string>
 #include <string_view>
 
@@ -100,6 +101,10 @@ struct CoreState {
   std::array<double, 4> TraceCoords{};
 
   ErrorPhase RecoveryPhase = ErrorPhase::General;
+
+  // Reports the operator has not yet had a chance to read (core/display.h): the first is kept
+  // on the bottom row until a key is pressed.
+  std::deque<std::string> HeldReports;
 };
 
 // The main loop's timers (seconds since midnight, see core/waits.h) and the object cycle.
@@ -114,15 +119,9 @@ struct LoopTimers {
   int CyclePointer = 0;    // 0 = object cycle off; else the PositsList slot it steps from
   double LastChannelLoadTime = 0;
   double FadeOffTime = 0;  // when FadeOn was last switched off; it comes back on an hour later
-};
-
-// The own GPS fix in the making, shared by the NMEA reader and the main loop.
-struct GpsFixState {
-  double LastFixTime = 0;  // time of the last good GGA or GLL fix; 0 none
-  PositRecord PendingFix;  // candidate record of that fix, waiting for a VTG sentence
-  int GoodFix = kOff;
-  int GpsDataSeen = kOff;
-  int NmeaStart = 0;
+  // The last turn took lines from the TNC: the next sleep lets the next ones gather instead of
+  // waking for each (a fast feed is taken in helpings, not a line at a time).
+  bool Received = false;
 };
 
 }  // namespace vantro

@@ -46,8 +46,9 @@ void ShowQuitQuestion(Program& p) {
   PrintText(p, RowAt(p, 0.4), 1, " Hit RETURN to go back to program.  Hit Q to quit..");
 }
 
-// The hardware TNC's beacon after the program: every 20 minutes unless the operator says.
-void TncBeacon(Program& p) {
+// The hardware TNC's beacon after the program: every 20 minutes unless the operator says
+// (without `ask`, the default).
+void TncBeacon(Program& p, bool ask) {
   CoreState& c = p.core;
   platform::Surface& s = p.io.screen;
   const double vs = c.VertScale;
@@ -60,8 +61,11 @@ void TncBeacon(Program& p) {
   s.PrintAt(RowAt(p, 0.52), 2,
             " To SILENCE your BEACON, enter 0.  Or enter a new value (if not 120)           ");
   s.Colour(c.TextColour, c.BackColour);
-  std::string every = InputLine(p, "", kBeaconAnswerColumn, kBeaconAnswerLength).value_or("");
-  ClearPromptLine(p);
+  std::string every;
+  if (ask) {
+    every = InputLine(p, "", kBeaconAnswerColumn, kBeaconAnswerLength).value_or("");
+    ClearPromptLine(p);
+  }
   if (every.empty()) every = "120";
   TncCommand(p, "B E " + every);
 }
@@ -74,7 +78,8 @@ void OfferSettingsSave(Program& p) {
 }
 
 // The TNC's beacon, then its own settings back from the file (its first line is a comment).
-void RestoreTnc(Program& p, const std::optional<std::string>& restore) {
+// Without `ask` the beacon keeps the question's default.
+void RestoreTnc(Program& p, const std::optional<std::string>& restore, bool ask) {
   CoreState& c = p.core;
   platform::Surface& s = p.io.screen;
   PrintText(p, RowAt(p, 0.4), 1, std::string(80, ' '));
@@ -82,7 +87,7 @@ void RestoreTnc(Program& p, const std::optional<std::string>& restore) {
   Beep(p);
   // A TNC of its own keeps the beacon after the program ends; the links' emulated TNC ends
   // with the program, so there is no beacon to speak of.
-  if (!p.ports.tnc || !p.ports.tnc->EmulatedTnc()) TncBeacon(p);
+  if (!p.ports.tnc || !p.ports.tnc->EmulatedTnc()) TncBeacon(p, ask);
   if (c.UnprotoPath.find("GATE") != std::string::npos) {
     TncCommand(p, "UN APRS VIA " + std::string(kNewStationPath));
   }
@@ -133,9 +138,16 @@ void QuitSequence(Program& p) {
     return;
   }
   OfferSettingsSave(p);
-  if (IsOn(c.TncEnabled)) RestoreTnc(p, restore);
+  if (IsOn(c.TncEnabled)) RestoreTnc(p, restore, true);
   // The COM3 and COM4 ports need no undoing here: they are opened by name, not redirected.
   SaveBackup(p, "BACKUP.BK");
+  ProgramEnd(p);
+}
+
+void EndWithoutQuestions(Program& p) {
+  const std::optional<std::string> restore = p.io.files.ReadAll(kRestoreFile);
+  if (IsOn(p.core.TncEnabled) && p.ports.tnc) RestoreTnc(p, restore, false);
+  SaveQuitBackup(p);
   ProgramEnd(p);
 }
 

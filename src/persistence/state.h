@@ -19,13 +19,12 @@ struct PersistenceState {
   // Makes the next track-history and beacon-log saves write their files even with LogOn off.
   int ForceLogFiles = 0;
 
-  // A setting the configuration file carries for the DX cluster, kept here so that a load
-  // followed by a save gives it back unchanged until that subsystem keeps it itself.
-  int DxSpotFilter = 0;  // 0 all spots, 1 HF only, 2 VHF only
-
   // The settings as last read from or written to the configuration file (SettingsText); empty
   // when they never were, as for a new station.  The quit compares them with the present ones.
   std::string SavedSettings;
+  // The track-history file this run wrote last: a history saved again within the same minute
+  // is added to it, so that one save never replaces another.
+  std::string LastHistoryFile;
 };
 
 }  // namespace vantro

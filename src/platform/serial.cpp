@@ -40,6 +40,15 @@ std::string SerialChannel::TakeError() {
   return std::exchange(error_, std::string());
 }
 
+bool SerialChannel::TakeIoError() {
+  return std::exchange(io_error_, false);
+}
+
+void SerialChannel::ReportIoError(const std::string& text) {
+  io_error_ = true;
+  ReportError(text);
+}
+
 void SerialChannel::Deliver(std::string_view bytes) {
   size_t room = buffer_size_ > buffer_.size() ? buffer_size_ - buffer_.size() : 0;
   size_t take = std::min(room, bytes.size());
@@ -67,6 +76,12 @@ std::unique_ptr<SerialChannel> OpenChannel(const std::string& spec, int baud, si
   std::string why;
   std::unique_ptr<SerialChannel> channel;
   auto starts = [&](std::string_view prefix) { return spec.rfind(prefix, 0) == 0; };
+  // A serial port brings a few hundred characters a second; a network link, a program or a
+  // recording can bring a full APRS-IS feed, and gets a buffer for that.  gpsd brings a GPS's
+  // sentences, of which only the newest matter: it keeps the device's buffer.
+  const bool stream = starts("exec:") || starts("tcp:") || starts("replay:") ||
+                      (link::IsLinkSpec(spec) && !starts("gpsd:"));
+  if (stream) buffer_size = std::max(buffer_size, kStreamBufferSize);
   if (spec.empty()) {
     why = "no port given";
   } else if (starts("exec:")) {
@@ -78,7 +93,7 @@ std::unique_ptr<SerialChannel> OpenChannel(const std::string& spec, int baud, si
   } else if (link::IsLinkSpec(spec)) {
     channel = link::OpenLinkChannel(spec, baud, buffer_size, links, &why);
   } else {
-    channel = OpenDeviceChannel(spec, baud, buffer_size, &why);
+    channel = OpenDeviceChannel(spec, baud, buffer_size, &why, true);
   }
   if (!channel && error) *error = spec + ": " + why;
   return channel;

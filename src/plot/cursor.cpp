@@ -9,6 +9,7 @@
 #include "core/menu.h"
 #include "core/program.h"
 #include "core/waits.h"
+#include "maps/grid.h"
 #include "maps/maplist.h"
 #include "maps/view.h"
 #include "plot/plot.h"
@@ -20,7 +21,6 @@ namespace {
 constexpr double kReadoutPause = 0.15;  // seconds without a key before the read-out is printed
 constexpr int kCursorColour = 14;
 constexpr int kReadoutColour = 12;
-constexpr int kReadoutColumns = 15;
 constexpr int kHookRadius = 20;
 constexpr int kHookedColour = 14;
 constexpr int kCursorStationColour = 10;
@@ -45,21 +45,12 @@ void XorCursor(Program& p) {
   p.io.screen.PutXor(ToPixel(p.view.CursorX) - 4, ToPixel(p.view.CursorY) - 3, CursorGlyph(p));
 }
 
-// The national grid reference row under the read-out; blank where no grid reference is shown.
-// Only a row this read-out wrote is blanked: row 4 also carries the bearing and range of the
-// range rings and the mode label, which a moving cursor must not wipe.
-void NationalGridRow(Program& p) {
-  if (!p.plot.GridRefShown) return;
-  PrintText(p, 4, 1, std::string(kReadoutColumns, ' '));
-  p.plot.GridRefShown = false;
-}
-
 void PrintReadout(Program& p, const std::string& lat, const std::string& lon) {
-  NationalGridRow(p);
   PrintText(p, 1, 1, RangeReadout(p));
   PrintText(p, 2, 1, " Lat  " + lat.substr(0, 2) + " " + std::string(Right(lat, 6)));
   PrintText(p, 3, 1, " Lon " + lon.substr(0, 3) + " " + std::string(Right(lon, 6)));
   p.io.screen.Box(0, 0, 126, 3 * p.core.CharHeight, kReadoutColour, false);
+  NationalGridRef(p, p.view.CursorLat, p.view.CursorLon);
 }
 
 std::string Fit(std::string_view text, size_t width) {
@@ -73,7 +64,12 @@ void PrintIn(Program& p, int row, int col, std::string_view text, int colour) {
   p.io.screen.PrintAt(row, col, text);
 }
 
-// The latest-beacon slot of a call, looked up without disturbing LatestIndex.
+bool HasPosition(float lat, float lon) {
+  return !(lat == 0 && lon == 0);
+}
+
+}  // namespace
+
 int LatestSlotOf(const Program& p, std::string_view call10) {
   const StationTables& t = p.tables;
   for (int i = 0; i <= t.LatestCount; ++i)
@@ -81,7 +77,6 @@ int LatestSlotOf(const Program& p, std::string_view call10) {
   return -1;
 }
 
-// The station's latest beacon and its heard counts of the last hours, newest first.
 std::string LatestSummary(const Program& p, std::string_view call10) {
   const StationTables& t = p.tables;
   const int slot = LatestSlotOf(p, call10);
@@ -99,12 +94,6 @@ std::string LatestSummary(const Program& p, std::string_view call10) {
       RightTrimmed(FieldFrom(t.LatestList[static_cast<size_t>(slot)], kColBeaconText));
   return " Bcn:" + Fit(beacon, room) + heard;
 }
-
-bool HasPosition(float lat, float lon) {
-  return !(lat == 0 && lon == 0);
-}
-
-}  // namespace
 
 std::string LatitudeText(float lat) {
   return LatitudeField(lat);

@@ -60,15 +60,6 @@ void PlotCursor(Program& p) {
 std::string ReadMouseKey(Program& p) {
   return SerialMouseKey(p);
 }
-void PlotModesOff(Program& p) {
-  vantro::PlotModesOff(p);
-}
-void HeardPlotMode(Program& p, bool heard) {
-  DfSignalPlot(p, heard ? 1 : 0);
-}
-void DfPlotMode(Program& p) {
-  DfSignalPlot(p, -1);
-}
 void PhgPlotMode(Program& p) {
   PhgPlot(p);
 }
@@ -144,9 +135,6 @@ void QuerySent(Program& p) {
 std::string QueryText(const Program& p) {
   return p.transmit.QueryText;
 }
-void SharedPortToTnc(Program& p) {
-  if (IsOn(p.core.HspMode)) WriteMcr(p, platform::kMcrDtr | platform::kMcrRts);
-}
 
 // ---- Configuration, backups and set-up
 
@@ -155,10 +143,6 @@ void LoadBackup(Program& p) {
 }
 void SaveBackup(Program& p) {
   vantro::FileSaveBackup(p);
-}
-void ChooseReplayFile(Program& p) {
-  // The file is chosen here; playing it back belongs to the track tools.
-  if (vantro::ChooseReplayFile(p)) NotYetImplemented(p);
 }
 std::string SetupMenu(Program& p) {
   return vantro::SetupMenu(p);
@@ -172,48 +156,15 @@ bool AmtorMode(const Program& p) {
 
 // ---- Weather, DF, range plots and grids
 
-void EnterDfBearing(Program& p) {
-  NotYetImplemented(p);
-}
-void PlotFades(Program& p) {
-  NotYetImplemented(p);
-}
-void MakeFadePoint(Program& p) {
-  NotYetImplemented(p);
-}
 void EnterPhg(Program& p) {
   vantro::EnterPhg(p, p.tables.PositsList[0], false);
 }
 void PlotRangeRings(Program& p) {
   vantro::PlotRangeRings(p);
 }
-void CapGrid(Program& p) {
-  NotYetImplemented(p);
-}
-void GridSquares(Program& p) {
-  NotYetImplemented(p);
-}
 
-// ---- Navigation, DX cluster, telemetry, Morse
+// ---- Telemetry, Morse
 
-void FindStation(Program& p) {
-  NotYetImplemented(p);
-}
-void ReplayTracks(Program& p) {
-  NotYetImplemented(p);
-}
-bool GpsTimeSyncWaiting(const Program&) {
-  return false;
-}
-void DxAll(Program& p) {
-  NotYetImplemented(p);
-}
-void SelectDxFilter(Program& p) {
-  NotYetImplemented(p);
-}
-int DxSpotFilter(const Program& p) {
-  return p.persist.DxSpotFilter;
-}
 void TelemetryScreen(Program& p) {
   NotYetImplemented(p);
 }

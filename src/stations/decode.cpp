@@ -9,7 +9,10 @@
 
 #include "core/program.h"
 #include "core/waits.h"
+#include "dxcluster/dxcluster.h"
+#include "maps/grid.h"
 #include "messaging/messages.h"
+#include "nav/nmea.h"
 #include "stations/compressed.h"
 #include "stations/mic_e.h"
 #include "stations/store_hooks.h"
@@ -112,7 +115,7 @@ void ParseGridReport(Program& p, std::string_view line, int colon, std::string_v
   std::string position;
   std::string symbol_comment;
   int range = 0;
-  if (!hooks::ParseGridSquare(p, line, colon, call, position, range, symbol_comment)) return;
+  if (!parseGdSq(p, line, colon, call, position, range, symbol_comment)) return;
   p.decode.CandidateRecord.Assign(RecordHead(p, call) + std::string(Mid(line, colon + 1, 8)) +
                                   std::string(MidFrom(position, 2)) + symbol_comment);
   AcceptPosition(p, line, call, "", comment_at, false, beacon);
@@ -429,12 +432,12 @@ void DecodePacket(Program& p, std::string& line, Header& h) {
     }
   }
   char dti = At(line, colon + 1);
-  if (!position_form && OneOf(At(line, colon + 7), ",.")) hooks::RepairGga(p, line, colon, dti);
+  if (!position_form && OneOf(At(line, colon + 7), ",.")) RepairGga(line, colon, dti);
   if (dti == '$') {
     int start = colon;
     int good_fix = kOff;
     int data_seen = kOff;
-    hooks::ParseNmea(p, line, start, call, good_fix, data_seen, d.CandidateRecord);
+    ParseNmea(p, line, start, call, good_fix, data_seen, d.CandidateRecord);
     return;
   }
 
@@ -444,7 +447,7 @@ void DecodePacket(Program& p, std::string& line, Header& h) {
   d.LatestUpdate = kOn;
   if (dti != '_' || !PositionlessWx(p, line, colon)) ParseAnyPosition(p, line, h, dti, beacon);
   if (IsOn(p.core.DxClusterMode)) {
-    hooks::DecodeDxLine(p, line, colon, MidFrom(line, colon + 1), h.destination);
+    DecodeDxLine(p, line, colon, MidFrom(line, colon + 1), h.destination);
   }
   UpdateLatestBeacon(p, line, colon, call, beacon);
 }
