@@ -130,11 +130,11 @@ void PositsFooter(Program& p, int free_row) {
   const int r = Rows(p);
   PrintText(p, r, 54, "Track Memory is" + NumText(p.tables.TrackHistoryCount / 2) + "% full.");
   FrameTextRows(p, r, r, kTrackMemoryColour, 416, 639);
-  // The legend goes on the two rows above the status lines, and only when the table left them
-  // free: the status lines and the track memory note keep their rows, and on a full page of a
-  // 25-row screen the rows belong to stations, which matter more than the legend (on 43 rows
-  // there is always room).
-  const int first = r - 4;
+  // The legend goes on two rows above the status lines, and only when the table left them
+  // free: the status lines, the hooked station's row above them (R - 3) and the track memory
+  // note keep their rows, and on a full page of a 25-row screen the rows belong to stations,
+  // which matter more than the legend (on 43 rows there is always room).
+  const int first = r - 5;
   if (free_row > first) return;
   PrintText(p, first, 1,
             " ! fixed site,   @/z Local/Zulu time,    # Markd for spcl dsply  |  T Tracking ");

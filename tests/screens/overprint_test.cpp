@@ -154,6 +154,21 @@ const std::vector<OverprintCase>& Cases() {
          EXPECT_TRUE(Has(screen, " * objs(violet), +   Your UPLINKs(yel),")) << screen;
          EXPECT_TRUE(Has(Row(s, r), "Track Memory is 0 % full.")) << Row(s, r);
        }},
+      {"HookOnThePositionsListKeepsItsHeader",
+       [](TestStation& s) {
+         s.Hear("K1ABC>APRS:!3900.00N/07630.00W-home");
+         ShowPosits(s.p);
+         s.p.core.LastKeyTime = Clock(s.p) - 1;  // the read-out would be due on the map
+         ShowHooked(s.p, 1);
+       },
+       [](TestStation& s) {
+         EXPECT_TRUE(Has(Row(s, 2), " POSITIONS  (80 yard Pos filter is on)")) << Row(s, 2);
+         EXPECT_TRUE(Row(s, 4).starts_with("UNIT      RECVED")) << Row(s, 4);
+         EXPECT_FALSE(Has(s.tp.screen.TextDump(), " Rng")) << s.tp.screen.TextDump();
+         const int r = s.p.core.ScreenRows;
+         EXPECT_TRUE(Has(Row(s, r - 3), "K1ABC")) << Row(s, r - 3);
+         EXPECT_TRUE(Has(s.tp.screen.TextDump(), " * objs(violet), +   Your UPLINKs(yel),"));
+       }},
   };
   return cases;
 }
