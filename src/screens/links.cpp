@@ -23,7 +23,6 @@
 #include "stations/record.h"
 #include "tnc/own_hooks.h"
 #include "tnc/ports.h"
-#include "tnc/receive_hooks.h"
 #include "tnc/terminal.h"
 #include "tnc/tnc_init.h"
 #include "tnc/transmit.h"
@@ -210,7 +209,7 @@ void GridSquares(Program& p) {
 }
 void ClearAlarm(Program&) {}
 
-// ---- Navigation, DX cluster, telemetry, Morse
+// ---- Navigation, DX cluster, telemetry
 
 void FindStation(Program& p) {
   NotYetImplemented(p);
@@ -232,9 +231,6 @@ int DxSpotFilter(const Program& p) {
 }
 void TelemetryScreen(Program& p) {
   NotYetImplemented(p);
-}
-void SendMorse(Program& p, std::string_view text) {
-  hooks::SendMorse(p, text);
 }
 
 }  // namespace vantro::links

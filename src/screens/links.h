@@ -93,7 +93,7 @@ void GridSquares(Program& p);
 // Weather alarms: the alarm is no longer raised nor centred on (the alarm station was cleared).
 void ClearAlarm(Program& p);
 
-// ---- Navigation, DX cluster, telemetry, Morse
+// ---- Navigation, DX cluster, telemetry
 void FindStation(Program& p);
 void ReplayTracks(Program& p);
 bool GpsTimeSyncWaiting(const Program& p);
@@ -101,7 +101,6 @@ void DxAll(Program& p);
 void SelectDxFilter(Program& p);
 int DxSpotFilter(const Program& p);  // 0 all, 1 HF, 2 VHF
 void TelemetryScreen(Program& p);
-void SendMorse(Program& p, std::string_view text);
 
 }  // namespace links
 }  // namespace vantro

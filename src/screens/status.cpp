@@ -9,6 +9,7 @@
 #include "core/numtext.h"
 #include "core/program.h"
 #include "core/waits.h"
+#include "morse/morse.h"
 #include "screens/links.h"
 #include "stations/record.h"
 #include "tnc/ports.h"
@@ -281,7 +282,7 @@ void CwMenu(Program& p) {
   }
   if (key == "T") {
     const std::string call(RightTrimmed(Field(p.tables.PositsList[0], 1, 9)));
-    links::SendMorse(p, "test de " + call);
+    SendMorse(p, "test de " + call);
   }
 }
 

@@ -8,6 +8,7 @@
 #include "core/program.h"
 #include "core/waits.h"
 #include "messaging/messages.h"
+#include "morse/morse.h"
 #include "stations/store_hooks.h"
 #include "stations/tables.h"
 #include "tnc/ports.h"
@@ -175,8 +176,8 @@ void UpdateLatestBeacon(Program& p, std::string_view line, int colon, std::strin
     if (IsOn(p.core.CwEnabled)) {
       const LatestRecord& logged = t.BeaconLog[t.BeaconLogCount];
       BottomEcho(p, 6, FieldFrom(logged, 6));
-      hooks::SendMorse(p, "de " + std::string(Left(CallField(call), 9)) +
-                              std::string(RightTrimmed(FieldFrom(logged, 25))));
+      SendMorse(p, "de " + std::string(Left(CallField(call), 9)) +
+                       std::string(RightTrimmed(FieldFrom(logged, 25))));
     }
     d.StatusCode = "New:";
     if (!IsOn(p.core.BeepsOff)) p.io.speaker.Tone(1200, 3);

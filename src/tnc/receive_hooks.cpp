@@ -51,6 +51,4 @@ bool ParseGridSquare(Program&, std::string_view, int, std::string_view, std::str
   return false;
 }
 
-void SendMorse(Program&, std::string_view) {}
-
 }  // namespace vantro::hooks

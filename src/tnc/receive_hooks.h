@@ -60,8 +60,5 @@ void RewriteObject(Program& p, std::string& line, int gt, int& colon, std::strin
 bool ParseGridSquare(Program& p, std::string_view text, int start, std::string_view jitter_key,
                      std::string& position, int& range, std::string& symbol_comment);
 
-// Morse ident: sounds a text.
-void SendMorse(Program& p, std::string_view text);
-
 }  // namespace hooks
 }  // namespace vantro

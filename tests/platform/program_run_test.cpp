@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include "common/morse_decode.h"
 #include "platform/headless/fakes.h"
+#include "platform/options.h"
 #include "platform/surface.h"
 
 namespace vantro::platform {
@@ -164,6 +166,36 @@ TEST_F(ProgramRun, TermSignalEndsAHeadlessRunNormally) {
                         });
   EXPECT_EQ(r.status, 0) << r.errors;
   EXPECT_TRUE(fs::exists(dump));
+}
+
+// The CW test ident of the CONTROLS menu, recorded by --sound-wav at the time it sounds and
+// heard back by multimon-ng.
+TEST_F(ProgramRun, TheCwTestIdentIsInTheSoundRecording) {
+  if (!vantro::testing::MorseDecoderAvailable())
+    GTEST_SKIP() << "multimon-ng or sox is not installed";
+  std::string error;
+  ASSERT_TRUE(PrepareWorkingDir(work_, FindTemplateDir(""), &error)) << error;
+  // A configured station N0CALL with sounds on and Morse at 20 words a minute.
+  std::istringstream config(Slurp(std::string(VANTRO_FIXTURES) + "/config/CFIG65D.VNT"));
+  std::ofstream out(work_ / "CFIG65D.VNT", std::ios::binary);
+  std::string line;
+  for (int n = 1; std::getline(config, line); ++n) {
+    if (n <= 2) line.replace(0, 9, "N0CALL   ");
+    if (n == 39) line = " 0 \r";   // BeepsOff
+    if (n == 42) line = " 20 \r";  // CwSpeed
+    out << line << "\n";
+  }
+  out.close();
+  fs::path keys = t_.dir / "cw.keys";
+  std::ofstream(keys) << "<wait 0.5>\nC\nW\nT\n<wait 0.5>\n<quit>\n";
+  fs::path wav = t_.dir / "cw.wav";
+  Result r = RunProgram({"--headless", "--dir", work_.string(), "--port", "COM2=/dev/null",
+                         "--keys", keys.string(), "--sound-wav", wav.string()},
+                        t_.dir);
+  EXPECT_EQ(r.status, 0) << r.errors;
+  std::optional<std::string> heard = vantro::testing::DecodeMorseWav(wav.string());
+  ASSERT_TRUE(heard) << "sox or multimon-ng failed on " << wav;
+  EXPECT_NE(heard->find("TEST DE N0CALL"), std::string::npos) << *heard;
 }
 
 }  // namespace
