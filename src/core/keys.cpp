@@ -25,6 +25,7 @@
 #include "stations/maintenance.h"
 #include "stations/record.h"
 #include "stations/tables.h"
+#include "telemetry/telemetry.h"
 #include "tnc/ports.h"
 #include "tnc/transmit.h"
 
@@ -281,7 +282,7 @@ void RunExtendedKey(Program& p, char code) {
       SetupKey(p);
       break;
     case kAltT:
-      links::TelemetryScreen(p);
+      ShowTelemetry(p);
       break;
     case scan::kF1:
       ShowHelp(p);

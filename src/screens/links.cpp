@@ -229,8 +229,5 @@ void SelectDxFilter(Program& p) {
 int DxSpotFilter(const Program& p) {
   return p.persist.DxSpotFilter;
 }
-void TelemetryScreen(Program& p) {
-  NotYetImplemented(p);
-}
 
 }  // namespace vantro::links

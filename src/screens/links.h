@@ -100,7 +100,6 @@ bool GpsTimeSyncWaiting(const Program& p);
 void DxAll(Program& p);
 void SelectDxFilter(Program& p);
 int DxSpotFilter(const Program& p);  // 0 all, 1 HF, 2 VHF
-void TelemetryScreen(Program& p);
 
 }  // namespace links
 }  // namespace vantro
