@@ -20,6 +20,7 @@
 #include "tnc/timestamp.h"
 #include "tnc/timing.h"
 #include "tnc/tnc_init.h"
+#include "weather/state.h"
 
 namespace vantro {
 
@@ -47,6 +48,7 @@ struct Program {
   MessagingState messaging;  // messages, traffic ring, bulletins
   TelemetryState telemetry;  // telemetry definitions heard and sent, the screen's arrays
   PersistenceState persist;
+  WeatherState weather;     // rain history, alarm limits, raised alarm
 };
 
 }  // namespace vantro

@@ -101,7 +101,7 @@ void AskDeviceType(Program& p) {
       c.DeviceBaud = "2400";
       c.DeviceRefreshPeriod = 20;
       const double gauge = ValueOf(AskLine(p, "RainGuage in 100ths, 10ths or none (100,10, or 0)"));
-      p.persist.RainCalibration = gauge == 100 || gauge == 10 ? gauge : 0;
+      p.weather.RainCalibration = gauge == 100 || gauge == 10 ? gauge : 0;
       break;
     }
     case 'D':
@@ -277,7 +277,7 @@ void FirstTimeSetup(Program& p) {
   AskCallSign(p);
   c.TncBaud = "9600";
   c.TncMode = "TNC";
-  c.UnprotoPath = "RELAY";
+  c.UnprotoPath = kNewStationPath;
   const int tnc_number = AskTnc(p);
   AskClock(p);
   AskDevice(p, tnc_number);

@@ -45,12 +45,6 @@ void ScheduleOwnReport(Program& p, double due_time);
 // Symbols: a heard "!APRS1<" field replaces the per-SSID symbol table.
 void SetSsidSymbolTable(Program& p, std::string_view table);
 
-// Weather: a remote weather station's data line ("#..." or a 14-character "*...").
-void RemoteWx(Program& p, std::string_view line, int colon, PositRecord& candidate);
-// Weather alarms: returns 12 when the report (its data-type character in column 18) is beyond
-// an alarm limit, otherwise `result` unchanged.
-int WxAlarmCheck(Program& p, const PositRecord& aligned_report, int result);
-
 // Objects: rewrites an object report so that the object's name is the source (and sets
 // PositsIndex for it); `colon` and `call` follow the rewrite.
 void RewriteObject(Program& p, std::string& line, int gt, int& colon, std::string& call);
