@@ -1,5 +1,6 @@
-// multimon-ng's Morse decoder, run for real as an independent listener: a WAV file is turned
-// into raw 16-bit samples by sox and decoded by `multimon-ng -a MORSE_CW`.
+// multimon-ng's Morse decoder, run for real as an independent listener: raw 16-bit samples at
+// 22050 a second are decoded by `multimon-ng -a MORSE_CW`; a WAV file is turned into such
+// samples by sox first.
 #pragma once
 
 #include <unistd.h>
@@ -16,8 +17,23 @@ inline bool MorseDecoderAvailable() {
          0;
 }
 
-// The text multimon-ng hears in the WAV file, with blanks at either end removed; nullopt when
-// the conversion failed.
+// The text multimon-ng hears in a file of raw samples, with blanks at either end removed;
+// nullopt when it could not run.
+inline std::optional<std::string> DecodeMorseRaw(const std::string& raw_path) {
+  const std::string decode = "multimon-ng -q -t raw -a MORSE_CW '" + raw_path + "' 2>/dev/null";
+  FILE* pipe = popen(decode.c_str(), "r");
+  if (pipe == nullptr) return std::nullopt;
+  std::string output;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+  if (pclose(pipe) != 0) return std::nullopt;
+  const size_t first = output.find_first_not_of(" \r\n");
+  const size_t last = output.find_last_not_of(" \r\n");
+  return first == std::string::npos ? "" : output.substr(first, last - first + 1);
+}
+
+// The same for a WAV file.
 inline std::optional<std::string> DecodeMorseWav(const std::string& wav_path) {
   char raw_name[] = "/tmp/vantro-morse-XXXXXX";
   const int fd = mkstemp(raw_name);
@@ -27,21 +43,7 @@ inline std::optional<std::string> DecodeMorseWav(const std::string& wav_path) {
                               "' -t raw -e signed-integer -b 16 -c 1 -r 22050 '" + raw_name +
                               "' 2>/dev/null";
   std::optional<std::string> heard;
-  if (std::system(convert.c_str()) == 0) {
-    const std::string decode =
-        std::string("multimon-ng -q -t raw -a MORSE_CW '") + raw_name + "' 2>/dev/null";
-    if (FILE* pipe = popen(decode.c_str(), "r")) {
-      std::string output;
-      char buffer[4096];
-      size_t n;
-      while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-      if (pclose(pipe) == 0) {
-        const size_t first = output.find_first_not_of(" \r\n");
-        const size_t last = output.find_last_not_of(" \r\n");
-        heard = first == std::string::npos ? "" : output.substr(first, last - first + 1);
-      }
-    }
-  }
+  if (std::system(convert.c_str()) == 0) heard = DecodeMorseRaw(raw_name);
   std::remove(raw_name);
   return heard;
 }

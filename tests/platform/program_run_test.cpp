@@ -168,16 +168,13 @@ TEST_F(ProgramRun, TermSignalEndsAHeadlessRunNormally) {
   EXPECT_TRUE(fs::exists(dump));
 }
 
-// The CW test ident of the CONTROLS menu, recorded by --sound-wav at the time it sounds and
-// heard back by multimon-ng.
-TEST_F(ProgramRun, TheCwTestIdentIsInTheSoundRecording) {
-  if (!vantro::testing::MorseDecoderAvailable())
-    GTEST_SKIP() << "multimon-ng or sox is not installed";
+// A configured station N0CALL in the working folder, with sounds on and Morse at 20 words a
+// minute, answering CONTROLS W T with the test ident.
+void PrepareCwStation(const fs::path& work, const fs::path& keys) {
   std::string error;
-  ASSERT_TRUE(PrepareWorkingDir(work_, FindTemplateDir(""), &error)) << error;
-  // A configured station N0CALL with sounds on and Morse at 20 words a minute.
+  ASSERT_TRUE(PrepareWorkingDir(work, FindTemplateDir(""), &error)) << error;
   std::istringstream config(Slurp(std::string(VANTRO_FIXTURES) + "/config/CFIG65D.VNT"));
-  std::ofstream out(work_ / "CFIG65D.VNT", std::ios::binary);
+  std::ofstream out(work / "CFIG65D.VNT", std::ios::binary);
   std::string line;
   for (int n = 1; std::getline(config, line); ++n) {
     if (n <= 2) line.replace(0, 9, "N0CALL   ");
@@ -185,9 +182,16 @@ TEST_F(ProgramRun, TheCwTestIdentIsInTheSoundRecording) {
     if (n == 42) line = " 20 \r";  // CwSpeed
     out << line << "\n";
   }
-  out.close();
-  fs::path keys = t_.dir / "cw.keys";
   std::ofstream(keys) << "<wait 0.5>\nC\nW\nT\n<wait 0.5>\n<quit>\n";
+}
+
+// The CW test ident, recorded by --sound-wav at the time it sounds and heard back by
+// multimon-ng.
+TEST_F(ProgramRun, TheCwTestIdentIsInTheSoundRecording) {
+  if (!vantro::testing::MorseDecoderAvailable())
+    GTEST_SKIP() << "multimon-ng or sox is not installed";
+  fs::path keys = t_.dir / "cw.keys";
+  PrepareCwStation(work_, keys);
   fs::path wav = t_.dir / "cw.wav";
   Result r = RunProgram({"--headless", "--dir", work_.string(), "--port", "COM2=/dev/null",
                          "--keys", keys.string(), "--sound-wav", wav.string()},
@@ -195,6 +199,35 @@ TEST_F(ProgramRun, TheCwTestIdentIsInTheSoundRecording) {
   EXPECT_EQ(r.status, 0) << r.errors;
   std::optional<std::string> heard = vantro::testing::DecodeMorseWav(wav.string());
   ASSERT_TRUE(heard) << "sox or multimon-ng failed on " << wav;
+  EXPECT_NE(heard->find("TEST DE N0CALL"), std::string::npos) << *heard;
+}
+
+// The desktop front end plays the same ident through SDL audio: SDL's disk driver writes what
+// the sound card would have been given (22050 samples a second, as the speaker asks), and
+// multimon-ng hears it.  The window is SDL's off-screen one.
+TEST_F(ProgramRun, TheDesktopPlaysTheCwTestIdentThroughSdlAudio) {
+  if (!vantro::testing::MorseDecoderAvailable())
+    GTEST_SKIP() << "multimon-ng or sox is not installed";
+  fs::path keys = t_.dir / "cw.keys";
+  PrepareCwStation(work_, keys);
+  fs::path played = t_.dir / "played.raw";
+  ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  ::setenv("SDL_AUDIODRIVER", "disk", 1);
+  ::setenv("SDL_DISKAUDIOFILE", played.c_str(), 1);
+  // SDL's video and audio driver libraries leave allocations behind at exit, which the leak
+  // checker of a sanitizer build would turn into a failing exit status.
+  ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+  Result r = RunProgram(
+      {"--dir", work_.string(), "--port", "COM2=/dev/null", "--keys", keys.string()}, t_.dir);
+  for (const char* name :
+       {"SDL_VIDEODRIVER", "SDL_AUDIODRIVER", "SDL_DISKAUDIOFILE", "ASAN_OPTIONS"})
+    ::unsetenv(name);
+  EXPECT_EQ(r.status, 0) << r.errors;
+  ASSERT_GT(fs::file_size(played), 0u) << "no window or no audio: " << r.errors;
+  EXPECT_EQ(r.errors.find("running headless"), std::string::npos) << r.errors;
+  // The disk driver writes raw samples; multimon-ng reads them as they are.
+  std::optional<std::string> heard = vantro::testing::DecodeMorseRaw(played.string());
+  ASSERT_TRUE(heard) << "multimon-ng failed on " << played;
   EXPECT_NE(heard->find("TEST DE N0CALL"), std::string::npos) << *heard;
 }
 
