@@ -4,7 +4,10 @@
 #pragma once
 
 #include "core/state.h"
+#include "df/df.h"
+#include "dxcluster/dxcluster.h"
 #include "maps/draw.h"
+#include "maps/grid.h"
 #include "maps/maplist.h"
 #include "maps/view.h"
 #include "messaging/messages.h"
@@ -43,12 +46,15 @@ struct Program {
   MapView view;              // projection, range, cursor, saved views
   MapStore maps;             // the map list and the four loaded maps
   MapDrawing drawing;        // feature switches, border display, overlay
+  GridState grid;            // the CAP search-grid table
   ScreensState screens;      // list pages, show-just filter, list cursor
   PlotState plot;            // symbols, plot modes, last plotted station, hook, mouse
+  DfState df;                // magnetic variation, temporary bearing, fade-point counters
+  DxClusterState dx;         // call-prefix table, spot filter, database call, mail mark
   MessagingState messaging;  // messages, traffic ring, bulletins
   TelemetryState telemetry;  // telemetry definitions heard and sent, the screen's arrays
   PersistenceState persist;
-  WeatherState weather;     // rain history, alarm limits, raised alarm
+  WeatherState weather;  // rain history, alarm limits, raised alarm
 };
 
 }  // namespace vantro

@@ -10,6 +10,7 @@
 
 #include "common/morse_decode.h"
 #include "common/screen_output.h"
+#include "dxcluster/dxcluster.h"
 #include "platform/headless/sound_wav.h"
 #include "screens/status.h"
 #include "stations/station_fixture.h"
@@ -27,12 +28,13 @@ std::string UnitText(std::string_view text) {
   return out;
 }
 
-// What the speaker was given, as unit text; every tone must last `unit` ticks.
+// The Morse tones the speaker was given, as unit text (other tones, such as the beep of a
+// new beacon, are left out); every Morse tone must last `unit` ticks.
 std::string SpokenUnits(const platform::LogSpeaker& speaker, double unit) {
   std::string out;
   for (const auto& [frequency, ticks] : speaker.tones) {
+    if (frequency != kMorseTone && frequency != kMorseSilence) continue;
     EXPECT_DOUBLE_EQ(ticks, unit);
-    EXPECT_TRUE(frequency == kMorseTone || frequency == kMorseSilence) << frequency;
     out += frequency == kMorseTone ? '-' : ' ';
   }
   return out;
@@ -124,14 +126,22 @@ TEST(SendMorse, ANewBeaconIsSentWithItsCallWhileCwIsOn) {
   s.p.core.CwEnabled = kOn;
   s.Hear("K3ABC>APRS:>On the air");
   ASSERT_EQ(s.p.tables.BeaconLogCount, 1);
-  std::string units;
-  for (const auto& [frequency, ticks] : s.tp.speaker.tones) {
-    if (frequency == kMorseTone || frequency == kMorseSilence)
-      units += frequency == kMorseTone ? '-' : ' ';
-  }
   // The call in 9 characters and the logged line from column 25 (here " air").
   EXPECT_EQ(Field(s.p.tables.BeaconLog[1], 18, 28), ">On the air");
-  EXPECT_EQ(units, UnitText("de K3ABC     air"));
+  EXPECT_EQ(SpokenUnits(s.tp.speaker, 1.0), UnitText("de K3ABC     air"));
+}
+
+TEST(SendMorse, ADxSpotIsAnnouncedWithTheSpottedCall) {
+  TestStation s;
+  std::filesystem::copy_file(std::filesystem::path(VANTRO_SOURCE_DIR) / "data" / "dxcalls.dat",
+                             s.tp.dir / "dxcalls.dat");
+  SwitchDxClusterMode(s.p);  // DX mode switches the Morse announcements on
+  ASSERT_EQ(s.p.core.CwEnabled, kOn);
+  char spot[128];
+  std::snprintf(spot, sizeof spot, "DX de %-7.7s%11.1f  %-12.12s %-30.30s %4sZ", "K1TTT:", 14025.0,
+                "VE3ABC", "CW up 2", "1200");
+  s.Hear(std::string("W3LPL-2>K1USR:") + spot);
+  EXPECT_EQ(SpokenUnits(s.tp.speaker, MorseUnitTicks(s.p.core.CwSpeed)), UnitText("VE3ABC"));
 }
 
 // The test ident as a WAV file, heard back by a Morse decoder nobody here wrote.
