@@ -6,7 +6,6 @@
 
 #include "core/display.h"
 #include "core/help.h"
-#include "core/later.h"
 #include "core/mainloop.h"
 #include "core/menu.h"
 #include "core/program.h"
@@ -15,6 +14,7 @@
 #include "maps/draw.h"
 #include "maps/maplist.h"
 #include "maps/view.h"
+#include "messaging/objects.h"
 #include "persistence/quit.h"
 #include "platform/keyboard.h"
 #include "screens/links.h"
@@ -155,7 +155,7 @@ void RunPlainKey(Program& p, char key) {
       break;
     case 'K':
       if (p.tables.HookedIndex > kNone)
-        links::KillOwnObject(p);
+        KillOwnObject(p);
       else
         links::KillOldestMessage(p);
       break;
@@ -251,7 +251,7 @@ void RunExtendedKey(Program& p, char code) {
   PageKey(p, code == scan::kCtrlPgDn ? 'V' : code);
   switch (code) {
     case scan::kIns:
-      if (p.tables.HookedIndex > kNone) links::MoveStation(p, p.tables.HookedIndex);
+      if (p.tables.HookedIndex > kNone) MoveStation(p, p.tables.HookedIndex);
       break;
     case scan::kRight:
     case scan::kLeft:
@@ -309,7 +309,7 @@ void RunExtendedKey(Program& p, char code) {
 void AfterKey(Program& p) {
   CoreState& c = p.core;
   c.LastKeyTime = Clock(p);
-  if (p.loop.CyclePointer != 0) later::NetconBanner(p);
+  if (p.loop.CyclePointer != 0) NetconBanner(p);
   if (c.DisplayPage != "MAP") {
     p.tables.HookedIndex = kNone;
     p.drawing.BorderMode = kOff;
@@ -379,12 +379,12 @@ void FileMenu(Program& p) {
 void InputsMenu(Program& p) {
   const std::string answer = Menu(p, kInputsMenuText);
   if (answer == "A" && p.core.DisplayPage == "MAP") {
-    links::AddObjectAtCursor(p);
+    AddObject(p);
   } else if (answer == "D") {
     links::EnterDfBearing(p);
     links::PlotOwnStation(p);
   } else if (answer == "M") {
-    links::MoveStation(p, 0);
+    PlaceOwnStation(p);
   } else if (answer == "P") {
     links::EnterPhg(p);
   }

@@ -10,10 +10,6 @@
 
 namespace vantro::later {
 
-void NetconBanner(Program&) {
-  // Shown by the objects' code once it is part of the program.
-}
-
 void ParseNmea(Program&, const std::string&) {
   // GPS sentences are decoded once the NMEA reader is part of the program.
 }

@@ -18,9 +18,6 @@ struct Program;
 
 namespace later {
 
-// Objects: the NETCON banner shown while the object cycle runs.
-void NetconBanner(Program& p);
-
 // Own devices.
 void ParseNmea(Program& p, const std::string& line);
 // The weather station and the direction finder read into `record`, which is then stored.

@@ -108,21 +108,6 @@ int MessageRowsShown(const Program&) {
 }
 void RefreshMessageArea(Program&) {}
 void MessageAreaOff(Program&) {}
-void KillOwnObject(Program& p) {
-  NotYetImplemented(p);
-}
-void MoveStation(Program& p, int) {
-  NotYetImplemented(p);
-}
-void AddObjectAtCursor(Program& p) {
-  NotYetImplemented(p);
-}
-bool OwnObjectsPending(const Program& p) {
-  return p.transmit.ObjectsPending != 0;
-}
-double NextObjectTime(const Program& p) {
-  return p.transmit.NextObjectTime;
-}
 bool OutgoingMessagesPending(const Program&) {
   return false;
 }

@@ -51,11 +51,6 @@ void MessageSendPass(Program& p);  // T: a send pass now, then the message area
 int MessageRowsShown(const Program& p);
 void RefreshMessageArea(Program& p);
 void MessageAreaOff(Program& p);         // the message area is no longer on screen
-void KillOwnObject(Program& p);          // the hooked object
-void MoveStation(Program& p, int slot);  // to the cursor, with the position editor
-void AddObjectAtCursor(Program& p);
-bool OwnObjectsPending(const Program& p);
-double NextObjectTime(const Program& p);
 bool OutgoingMessagesPending(const Program& p);
 double NextMessageTime(const Program& p);
 

@@ -7,6 +7,8 @@
 
 #include "core/program.h"
 #include "core/waits.h"
+#include "messaging/object_report.h"
+#include "messaging/objects.h"
 #include "stations/store_hooks.h"
 #include "stations/tables.h"
 #include "tnc/ports.h"
@@ -264,6 +266,8 @@ void DecodePacket(Program& p, std::string& line, Header& h) {
   StationTables& t = p.tables;
   int colon = h.colon;
   std::string call = h.call;
+  // Objects and items in today's forms are read in the old form from here on.
+  const bool standard_object = OldFormObjectReport(p, line, colon);
   const char mark = At(line, colon + 10);
   const bool kill = mark == '_';
   if (kill) line[static_cast<size_t>(colon + 10 - 1)] = '-';  // handled as a killed station
@@ -278,7 +282,7 @@ void DecodePacket(Program& p, std::string& line, Header& h) {
     return;
   }
   if (mark == '*' || kill) {
-    hooks::RewriteObject(p, line, h.gt, colon, call);
+    RewriteObject(p, line, h.gt, colon, call, standard_object);
     if (kill && t.PositsIndex == kNone) {
       d.StatusCode = "Kld:";
       return;
@@ -302,7 +306,8 @@ void DecodePacket(Program& p, std::string& line, Header& h) {
   if (IsOn(p.core.DxClusterMode)) {
     hooks::DecodeDxLine(p, line, colon, MidFrom(line, colon + 1), h.destination);
   }
-  UpdateLatestBeacon(p, line, colon, call, beacon);
+  // The latest list keeps the sender's entry, also for an object it sent.
+  UpdateLatestBeacon(p, line, colon, h.call, beacon);
 }
 
 }  // namespace vantro

@@ -46,8 +46,6 @@ int WxAlarmCheck(Program&, const PositRecord&, int result) {
 
 void ReceiveMessage(Program&, std::string_view, int, std::string_view) {}
 
-void RewriteObject(Program&, std::string&, int, int&, std::string&) {}
-
 bool ParseGridSquare(Program&, std::string_view, int, std::string_view, std::string&, int&,
                      std::string&) {
   return false;

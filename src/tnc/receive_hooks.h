@@ -54,10 +54,6 @@ int WxAlarmCheck(Program& p, const PositRecord& aligned_report, int result);
 // Messages: a line whose info position 10 is ":".
 void ReceiveMessage(Program& p, std::string_view line, int colon, std::string_view call);
 
-// Objects: rewrites an object report so that the object's name is the source (and sets
-// PositsIndex for it); `colon` and `call` follow the rewrite.
-void RewriteObject(Program& p, std::string& line, int gt, int& colon, std::string& call);
-
 // Grid squares: decodes "[" + 4 or 6 locator characters + "]" after position `start`; true
 // with a position text ("/" + DDMM.mmN + "/" + DDDMM.mmW), a range and the symbol part.
 bool ParseGridSquare(Program& p, std::string_view text, int start, std::string_view jitter_key,

@@ -10,6 +10,7 @@
 #include "core/numtext.h"
 #include "core/program.h"
 #include "core/waits.h"
+#include "messaging/object_report.h"
 #include "tnc/own_hooks.h"
 #include "tnc/tnc_init.h"
 
@@ -120,12 +121,6 @@ std::string AmtorStatusForm(const Program& p) {
   form += "\r";
   form += kAmtorKeys;
   return form;
-}
-
-std::string ObjectText(const Program& p, int slot, char type) {
-  const PositRecord& rec = p.tables.PositsList[static_cast<size_t>(slot)];
-  return std::string(Field(rec, 1, 9)) + type +
-         std::string(RightTrimmed(FieldFrom(rec, kColStationTime)));
 }
 
 std::string PingText(const Program& p) {
@@ -266,7 +261,9 @@ void SendOwnObject(Program& p, char type, int slot) {
   if (due > now && due < t.NextObjectTime) t.NextObjectTime = due;
   if (!((due <= now && IsOn(p.core.TransmitOn)) || Forced(p))) return;
 
-  if (p.core.DisplayPage == "MAP" && !hooks::DfSignalPlotRunning(p)) hooks::PlotOwnStation(p, slot);
+  // Not while the DF signal plot is running, which draws only the DF reports.
+  if (p.core.DisplayPage == "MAP" && p.plot.PlotMode != kPlotDfRunning)
+    hooks::PlotOwnStation(p, slot);
   SendingNotice(p);
   Wait(p, 0.4 * t.HfDelayFactor);
   WriteLine(p, kTncChannel, ObjectText(p, slot, type == '+' ? '*' : type));
