@@ -1,0 +1,251 @@
+// The life of an own object as the operator makes it, with the keys: created at the cursor with
+// AddOBJ, edited, sent at growing intervals, moved with Ins, killed with K; what the TNC gets
+// at each step, and Dire Wolf's decoder reading the same packets.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "messaging/object_report.h"
+#include "messaging/objects.h"
+#include "messaging/objects_fixture.h"
+
+namespace vantro {
+namespace {
+
+using testing::ObjectStation;
+
+const std::string kIns = platform::ExtendedKey(platform::scan::kIns);
+
+// AddOBJ at the cursor: the cursor position kept, the name, a balloon, course 90 and speed 5,
+// a comment, the time now, and "Y".
+void AddBalloon(ObjectStation& st) {
+  st.Key("A");             // INPUTS AddOBJ
+  st.Answer("");           // latitude as the cursor has it
+  st.Answer("");           // longitude too
+  st.Answer("HAMFEST");    // the name
+  st.Key("M");             // SYMBOLS: Mobiles
+  st.Key("B");             // Balloon
+  st.Answer("90");         // course
+  st.Answer("5");          // speed
+  st.Answer("Swap meet");  // comment
+  st.Answer("");           // the time now
+  st.Key("Y");
+  st.Run("I");
+}
+
+// The intervals of slot 1 after each of its sends over `seconds` of housekeeping.
+std::vector<float> IntervalsWhileSending(ObjectStation& st, double seconds,
+                                         std::vector<std::string>& packets) {
+  std::vector<float> intervals;
+  st.RunPasses(seconds, [&] {
+    for (const std::string& packet : st.SentObjects()) {
+      packets.push_back(packet);
+      intervals.push_back(st.p.tables.PositsSendInterval[1]);
+    }
+  });
+  return intervals;
+}
+
+TEST(OwnObject, CreatedEditedSentMovedAndKilled) {
+  ObjectStation st;
+  st.Cursor(39.26f, 76.61f);
+  AddBalloon(st);
+  EXPECT_EQ(st.keys.starved, 0);
+  ASSERT_EQ(st.p.tables.PositsCount, 1);
+  EXPECT_EQ(st.Posit(1), "HAMFEST   201200 +201200/3915.60N/07636.60WO090/005/Swap meet");
+  EXPECT_EQ(st.p.tables.PositsSendInterval[1], 5);
+  EXPECT_EQ(st.p.tables.HookedIndex, kNone);
+  EXPECT_EQ(st.Row(st.p.core.ScreenRows - 2).substr(0, 14), " Pos:+201200/3");
+
+  // Sent at once, then ever more rarely: 1.5 x the interval + 2 after each send.
+  std::vector<std::string> packets;
+  std::vector<float> intervals = IntervalsWhileSending(st, 120, packets);
+  ASSERT_GE(packets.size(), 4u);
+  EXPECT_EQ(packets.front(), ";HAMFEST  *201200/3915.60N/07636.60WO090/005/Swap meet");
+  intervals.resize(4);
+  EXPECT_EQ(intervals, (std::vector<float>{9.5f, 16.25f, 26.375f, 41.5625f}));
+
+  // Hooked with Enter on the map, moved with the cursor and Ins: the position is the cursor's,
+  // the symbol and course stay, and it is sent again at once.
+  st.Cursor(39.26f, 76.61f);
+  st.Run("\r");
+  ASSERT_EQ(st.p.tables.HookedIndex, 1);
+  st.Cursor(39.3f, 76.55f);
+  st.Key("\r");    // SYMBOLS: none, the balloon stays
+  st.Answer("");   // course stays
+  st.Answer("");   // speed stays
+  st.Answer("");   // comment stays
+  st.Answer("S");  // time stays
+  st.Key("Y");
+  st.Run(kIns);
+  EXPECT_EQ(st.keys.starved, 0);
+  EXPECT_EQ(st.Posit(1), "HAMFEST   " + st.p.stamps.StationTime +
+                             " +201200/3918.00N/07633.00WO090/005/Swap meet");
+  EXPECT_EQ(st.p.tables.PositsSendInterval[1], 5);
+  packets.clear();
+  intervals = IntervalsWhileSending(st, 30, packets);
+  ASSERT_GE(packets.size(), 2u);
+  EXPECT_EQ(packets.front(), ";HAMFEST  *201200/3918.00N/07633.00WO090/005/Swap meet");
+  EXPECT_EQ(intervals.front(), 9.5f);
+
+  // Killed with K while hooked: sent as killed at once and then at growing intervals.
+  st.Cursor(39.3f, 76.55f);
+  st.Run("\r");
+  ASSERT_EQ(st.p.tables.HookedIndex, 1);
+  st.Run("K");
+  EXPECT_EQ(st.p.tables.PositsList[1].at(kColType), '_');
+  packets.clear();
+  intervals = IntervalsWhileSending(st, 60, packets);
+  ASSERT_GE(packets.size(), 3u);
+  EXPECT_EQ(packets.front(), ";HAMFEST  _201200/3918.00N/07633.00WO090/005/Swap meet");
+  EXPECT_EQ(std::vector<float>(intervals.begin(), intervals.begin() + 3),
+            (std::vector<float>{14, 23, 36.5f}));
+}
+
+TEST(OwnObject, DecodeAprsReadsWhatIsSent) {
+  ObjectStation st;
+  st.Cursor(39.26f, 76.61f);
+  AddBalloon(st);
+  std::vector<std::string> packets;
+  IntervalsWhileSending(st, 6, packets);
+  st.Run("\r");
+  st.Run("K");
+  IntervalsWhileSending(st, 6, packets);
+  // An area, which today's stations know as the "l" of the alternate table.
+  st.p.tables.PositsList[2].Assign(
+      "FLOOD     201200 +201200/3916.00N/07637.00Wl407/312 Flood zone");
+  st.p.tables.PositsCount = 2;
+  packets.push_back(ObjectText(st.p, 2, '*'));
+  ASSERT_EQ(packets.size(), 3u);
+  EXPECT_EQ(packets[2], ";FLOOD    *201200/3916.00N\\07637.00Wl407/312 Flood zone");
+
+  std::vector<std::string> monitored;
+  for (const std::string& info : packets) monitored.push_back("N0CALL>APRS,WIDE2-1:" + info);
+  const std::string decoded = testing::DecodeAprs(monitored);
+  if (decoded.empty()) GTEST_SKIP() << "decode_aprs is not installed";
+  // Each packet as decode_aprs prints it: its line, then what it found.
+  const auto block = [&](size_t i) {
+    const size_t at = decoded.find(monitored[i]);
+    const size_t end = i + 1 < monitored.size() ? decoded.find(monitored[i + 1]) : decoded.size();
+    return at == std::string::npos ? std::string() : decoded.substr(at, end - at);
+  };
+  const std::string live = block(0), killed = block(1), area = block(2);
+  EXPECT_NE(live.find("Object, \"HAMFEST\", Original Balloon"), std::string::npos) << live;
+  EXPECT_NE(live.find("N 39 15.6000, W 076 36.6000"), std::string::npos) << live;
+  EXPECT_NE(live.find("6 MPH, course 90"), std::string::npos) << live;
+  EXPECT_NE(killed.find("Killed Object, \"HAMFEST\", Original Balloon"), std::string::npos)
+      << killed;
+  EXPECT_NE(area.find("Object, \"FLOOD\", Areas"), std::string::npos) << area;
+  EXPECT_NE(area.find("N 39 16.0000, W 076 37.0000"), std::string::npos) << area;
+  EXPECT_EQ(decoded.find("Error"), std::string::npos) << decoded;
+}
+
+TEST(OwnObject, AnswerNLeavesTheListAsItWas) {
+  ObjectStation st;
+  st.Key("A");
+  st.Answer("");
+  st.Answer("");
+  st.Answer("NOTME");
+  st.Key("\r");
+  for (int i = 0; i < 4; ++i) st.Answer("");
+  st.Key("N");
+  st.Run("I");
+  EXPECT_EQ(st.keys.starved, 0);
+  EXPECT_EQ(st.p.tables.PositsCount, 0);
+  st.RunPasses(20, [] {});
+  EXPECT_TRUE(st.SentObjects().empty());
+}
+
+TEST(OwnObject, AnEmptyNameAddsNothing) {
+  ObjectStation st;
+  st.Key("A");
+  st.Answer("");
+  st.Answer("");
+  st.Answer("");
+  st.Run("I");
+  EXPECT_EQ(st.keys.starved, 0);
+  EXPECT_EQ(st.p.tables.PositsCount, 0);
+}
+
+TEST(OwnObject, AddObjWorksOnlyOnTheMap) {
+  ObjectStation st;
+  st.Run("P");
+  st.Key("A");
+  st.Run("I");
+  EXPECT_EQ(st.p.tables.PositsCount, 0);
+  EXPECT_EQ(st.keys.starved, 0) << "nothing more is asked off the map";
+}
+
+TEST(OwnObject, MovingAReceivedStationMakesItAnUplinkedObject) {
+  ObjectStation st;
+  st.Hear("W3ABC>APRS:;BALLOON  *201330z3915.50N/07636.25WO");
+  ASSERT_EQ(st.p.tables.PositsList[1].at(kColType), '*');
+  st.Cursor(39.2583f, 76.6042f);
+  st.Run("\r");
+  ASSERT_EQ(st.p.tables.HookedIndex, 1);
+  st.Cursor(39.3f, 76.5f);
+  st.Key("\r");
+  for (int i = 0; i < 3; ++i) st.Answer("");
+  st.Answer("S");
+  st.Key("Y");
+  st.Run(kIns);
+  EXPECT_EQ(st.keys.starved, 0);
+  EXPECT_EQ(st.p.tables.PositsList[1].at(kColType), '+');
+  st.RunPasses(6, [] {});
+  const std::vector<std::string> sent = st.SentObjects();
+  ASSERT_EQ(sent.size(), 1u);
+  // The owner the list noted for it is no part of the comment that goes out.
+  EXPECT_EQ(sent[0], ";BALLOON  *201330z3918.00N/07630.00WO");
+}
+
+TEST(OwnObject, QuitUplinkStopsSendingWithoutAKill) {
+  ObjectStation st;
+  AddBalloon(st);
+  st.RunPasses(6, [] {});
+  EXPECT_EQ(st.SentObjects().size(), 1u);
+  st.Run("P");  // the positions list, cursor on the first row (the own station)
+  st.Run(platform::ExtendedKey(platform::scan::kDown));
+  st.Key("Q");
+  st.Run("\r");
+  EXPECT_EQ(st.p.tables.PositsList[1].at(kColType), '*');
+  st.RunPasses(120, [] {});
+  EXPECT_TRUE(st.SentObjects().empty());
+}
+
+TEST(OwnObject, KOnAStationThatIsNoOwnObjectChangesNothing) {
+  ObjectStation st;
+  st.Hear("W3ABC>APRS:;BALLOON  *201330z3915.50N/07636.25WO");
+  EXPECT_FALSE(KillObject(st.p, 1));
+  EXPECT_FALSE(KillObject(st.p, 0));
+  EXPECT_EQ(st.p.tables.PositsList[1].at(kColType), '*');
+}
+
+TEST(ObjectCycle, ShowsTheNetconBannerAfterEveryKey) {
+  ObjectStation st;
+  st.Answer("30");
+  st.Run(std::string(1, 14));  // Ctrl-N: the cycle on, every 30 seconds
+  const int row = st.p.core.ScreenRows - 1;
+  EXPECT_EQ(st.Row(row),
+            "***  CAUTION !  NETCON is enabled!  You control ALL POSITS!  (^N to cancel)  ***");
+  const int ch = st.p.core.CharHeight;
+  EXPECT_EQ(st.tp.screen.Point(320, (row - 1) * ch), 12) << "boxed in light red";
+  st.Run("6");  // any key shows it again
+  EXPECT_EQ(st.Row(row).substr(0, 16), "***  CAUTION !  ");
+  st.Run(std::string(1, 14));  // off again: the row is blanked and stays so
+  EXPECT_EQ(st.Row(row), "");
+  st.Run("6");
+  EXPECT_EQ(st.Row(row), "");
+
+  // While on, a heard object is sent as if it were the operator's, one per step.
+  st.Hear("W3ABC>APRS:;BALLOON  *201330z3915.50N/07636.25WO");
+  st.Answer("10");
+  st.Run(std::string(1, 14));
+  st.Sent();
+  st.RunPasses(30, [] {});
+  const std::vector<std::string> sent = st.SentObjects();
+  ASSERT_FALSE(sent.empty());
+  EXPECT_EQ(sent[0], ";BALLOON  *201330z3915.50N/07636.25WO");
+}
+
+}  // namespace
+}  // namespace vantro
