@@ -124,6 +124,9 @@ int Run(int argc, char** argv) {
   int code = 0;
   {
     vantro::Program program(platform);
+    // The command line wins over the ports file; an RF station needs neither.
+    const int stations = options.stations > 0 ? options.stations : port_map.station_capacity();
+    if (stations > 0) vantro::SetStationCapacity(program.tables, stations);
     try {
       vantro::Startup(program, options.command_line);
     } catch (const ExitRequest& end) {

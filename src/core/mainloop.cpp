@@ -153,7 +153,7 @@ int ObjectCycleStep(Program& p) {
   if (l.CyclePointer == 0 || Age(p, l.LastCycleTime) <= l.CyclePeriod) return 0;
   if (++l.CyclePointer > t.PositsCount) l.CyclePointer = 1;
   int sent = 0;
-  for (int slot = l.CyclePointer; slot <= t.PositsCount && slot < kListSlots; ++slot) {
+  for (int slot = l.CyclePointer; slot <= t.PositsCount && slot < t.Slots(); ++slot) {
     if (t.PositsList[slot].at(kColType) == kObjectType) {
       p.core.LastKey = "X";
       SendOwnObject(p, '+', slot);

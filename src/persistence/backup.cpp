@@ -27,8 +27,8 @@ constexpr std::string_view kQuitBackup = "BACKUP.BK";
 constexpr std::string_view kHeardEnd = ", 999";
 constexpr int kHeardEndValue = 990;  // a heard-log number this high ends its line
 constexpr int kMaxHeardColumnsLoaded = 22;
-constexpr int kMaxHeardNumbers = 25;  // numbers read from one heard-log line
-constexpr int kMaxBeaconLogLoaded = 48;
+constexpr int kMaxHeardNumbers = 25;     // numbers read from one heard-log line
+constexpr int kMaxBeaconLogLoaded = 48;  // with the default capacity
 constexpr size_t kMaxSentLoaded = 8;
 constexpr size_t kMaxReceivedLoaded = 22;
 constexpr int kNoticeColour = 11;
@@ -80,6 +80,12 @@ int NextSlot(int& count, int last) {
   return count;
 }
 
+// How many beacon-log lines a load keeps: 48 with the default capacity, a whole log of a
+// larger station.
+int BeaconLogLoaded(const StationTables& t) {
+  return t.Capacity > kDefaultCapacity ? t.Capacity : kMaxBeaconLogLoaded;
+}
+
 void ReadView(Program& p, std::string_view rest) {
   size_t pos = 0;
   double v[3];
@@ -95,7 +101,7 @@ void ReadView(Program& p, std::string_view rest) {
 
 void ReadLatest(Program& p, LoadState& s, std::string_view rest) {
   StationTables& t = p.tables;
-  const int slot = NextSlot(t.LatestCount, kMaxEntries);
+  const int slot = NextSlot(t.LatestCount, t.Capacity);
   t.LatestList[slot].Assign(rest);
   t.DigiList[slot].Clear();
   if (t.LatestCount == 1 && Field(t.LatestList[1], kColCall, kColCall + 8) ==
@@ -107,7 +113,7 @@ void ReadLatest(Program& p, LoadState& s, std::string_view rest) {
 
 void ReadPosit(Program& p, std::string_view rest) {
   StationTables& t = p.tables;
-  const int slot = NextSlot(t.PositsCount, kMaxEntries);
+  const int slot = NextSlot(t.PositsCount, t.Capacity);
   PositRecord& rec = t.PositsList[slot];
   rec.Assign(rest);
   // An object the operator was uplinking is an ordinary object once reloaded.
@@ -120,7 +126,7 @@ void ReadPosit(Program& p, std::string_view rest) {
 
 void ReadHeard(Program& p, LoadState& s, std::string_view rest) {
   StationTables& t = p.tables;
-  const int row = std::min(s.heard_row++, kMaxEntries);
+  const int row = std::min(s.heard_row++, t.Capacity);
   // The call field is 10 characters and a comma (a call may hold a comma); a shorter one ends
   // at its comma.
   size_t pos = kColCallEnd + 1;
@@ -164,7 +170,7 @@ void ReadLine(Program& p, LoadState& s, std::string_view line) {
   } else if (type == "p") {
     ReadPosit(p, rest);
   } else if (type == "a") {
-    t.BeaconLog[NextSlot(t.BeaconLogCount, kMaxBeaconLogLoaded)].Assign(rest);
+    t.BeaconLog[NextSlot(t.BeaconLogCount, BeaconLogLoaded(t))].Assign(rest);
   } else if (type == "r" && s.replace) {
     m.Traffic[NextSlot(m.TrafficIndex, persist::kTrafficSlots)].Assign(rest);
   } else if (type == "s" && s.replace && s.began_with_own) {

@@ -21,6 +21,7 @@ const OptionSpec kOptions[] = {
     {"--dir", Value::Text},       {"--port", Value::Text},       {"--headless", Value::None},
     {"--keys", Value::Text},      {"--screenshot", Value::Text}, {"--text-dump", Value::Text},
     {"--sound-log", Value::Text}, {"--display", Value::Text},    {"--help", Value::None},
+    {"--stations", Value::Text},
 };
 
 bool Apply(const std::string& name, const std::string& value, Options* o, std::string* error) {
@@ -44,6 +45,12 @@ bool Apply(const std::string& name, const std::string& value, Options* o, std::s
       return false;
     }
     o->cga = value == "cga";
+  } else if (name == "--stations") {
+    if (!ParseStationCapacity(value, &o->stations)) {
+      *error = "--stations takes a number of stations from " + std::to_string(kFewestStations) +
+               " to " + std::to_string(kMostStations);
+      return false;
+    }
   } else if (name == "--help") {
     o->help = true;
   }
@@ -51,6 +58,18 @@ bool Apply(const std::string& name, const std::string& value, Options* o, std::s
 }
 
 }  // namespace
+
+bool ParseStationCapacity(std::string_view text, int* capacity) {
+  if (text.empty() || text.size() > 6) return false;
+  int n = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    n = n * 10 + (c - '0');
+  }
+  if (n < kFewestStations || n > kMostStations) return false;
+  *capacity = n;
+  return true;
+}
 
 bool ParseOptions(const std::vector<std::string>& args, Options* options, std::string* error) {
   for (size_t i = 0; i < args.size(); ++i) {
@@ -101,7 +120,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options* options, std::s
 std::string UsageText() {
   return "usage: vantro [/EXT] [--dir DIR] [--port COMn=SPEC]... [--headless] [--keys FILE]\n"
          "              [--screenshot FILE] [--text-dump FILE] [--sound-log FILE]\n"
-         "              [--display cga]\n"
+         "              [--display cga] [--stations N]\n"
          "  /EXT               configuration file \\CFIG65D.EXT (default VNT)\n"
          "  --dir DIR          working directory (default: the per-user data directory)\n"
          "  --port COMn=SPEC   attach COM1..COM4 to a device path, exec:COMMAND,\n"
@@ -111,7 +130,9 @@ std::string UsageText() {
          "  --screenshot FILE  PNG of the screen at the end\n"
          "  --text-dump FILE   text of the screen at the end\n"
          "  --sound-log FILE   one line per tone: FREQUENCY TICKS\n"
-         "  --display cga      run on a 640 x 200 display\n";
+         "  --display cga      run on a 640 x 200 display\n"
+         "  --stations N       stations the lists hold, 78 to 20000 (default 78, or\n"
+         "                     STATIONS=N in ports.cfg)\n";
 }
 
 fs::path DefaultDataDir() {

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/link/open.h"
+#include "platform/options.h"
 #include "platform/serial_transports.h"
 
 namespace vantro::platform {
@@ -126,6 +127,16 @@ bool PortMap::LoadFile(const std::string& path, std::string* error) {
     if (links_.Take(text, &setting_error)) {
       if (setting_error.empty()) continue;
       if (error) *error = path + " line " + std::to_string(line_number) + ": " + setting_error;
+      return false;
+    }
+    if (Upper(Trim(text.substr(0, text.find('=')))) == "STATIONS") {
+      if (text.find('=') != std::string_view::npos &&
+          ParseStationCapacity(Trim(text.substr(text.find('=') + 1)), &station_capacity_))
+        continue;
+      if (error)
+        *error = path + " line " + std::to_string(line_number) +
+                 ": STATIONS must be a number from " + std::to_string(kFewestStations) + " to " +
+                 std::to_string(kMostStations);
       return false;
     }
     if (!SetFromOption(text)) {

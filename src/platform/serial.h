@@ -92,10 +92,13 @@ class PortMap {
   std::string SpecFor(std::string_view port_name) const;
   // The link settings read from the ports file ("APRSIS_PASSCODE=", "APRSIS_FILTER=").
   const link::LinkSettings& link_settings() const { return links_; }
+  // "STATIONS=N": how many stations the lists hold; 0 when the file does not say.
+  int station_capacity() const { return station_capacity_; }
 
  private:
   std::map<int, std::string> specs_;
   link::LinkSettings links_;
+  int station_capacity_ = 0;
 };
 
 // Opens the channel of a port name ("COM1:" to "COM4:") for the program.

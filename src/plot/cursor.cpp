@@ -29,22 +29,6 @@ constexpr float kHookReach = 0.0008f;  // degrees per mile of range
 constexpr int kPosColumns = 75;
 constexpr int kHeardShown = 8;  // hours of heard counts in the hooked summary
 
-std::string CoordText(float value, int degree_digits, char positive, char negative) {
-  const char hemisphere = value < 0 ? negative : positive;
-  // Far beyond the earth only by a runaway cursor; kept to three digits of degrees.
-  const double a = std::min(std::fabs(static_cast<double>(value)), 999.0);
-  int degrees = static_cast<int>(std::floor(a));
-  int hundredths = static_cast<int>(std::lround((a - degrees) * 6000));
-  if (hundredths >= 6000) {  // 59.995 minutes and more round up to the next degree
-    ++degrees;
-    hundredths -= 6000;
-  }
-  char text[64];
-  std::snprintf(text, sizeof text, "%0*d%02d.%02d%c", degree_digits, degrees, hundredths / 100,
-                hundredths % 100, hemisphere);
-  return text;
-}
-
 // The cursor ring: the image captured at start-up, or the same ring made here.
 const platform::Image& CursorGlyph(Program& p) {
   platform::Image& image = p.core.CursorImage;
@@ -119,11 +103,11 @@ bool HasPosition(float lat, float lon) {
 }  // namespace
 
 std::string LatitudeText(float lat) {
-  return CoordText(lat, 2, 'N', 'S');
+  return LatitudeField(lat);
 }
 
 std::string LongitudeText(float lon) {
-  return CoordText(lon, 3, 'W', 'E');
+  return LongitudeField(lon);
 }
 
 std::string PlotCur(Program& p) {
@@ -148,7 +132,7 @@ bool CursorReadoutPending(const Program& p) {
 
 void ShowHooked(Program& p, int slot) {
   StationTables& t = p.tables;
-  if (slot < 0 || slot >= kListSlots) return;
+  if (slot < 0 || slot >= p.tables.Slots()) return;
   const PositRecord& rec = t.PositsList[static_cast<size_t>(slot)];
   MapView& v = p.view;
   float lat, lon;
@@ -234,7 +218,7 @@ void StepHook(Program& p, int step) {
 
 void CenterOnHooked(Program& p) {
   const int slot = p.tables.HookedIndex;
-  if (slot < 0 || slot >= kListSlots) return;
+  if (slot < 0 || slot >= p.tables.Slots()) return;
   const bool on_map = p.core.DisplayPage == "MAP";
   if (!on_map) p.view.ViewRange = std::min(p.view.ViewRange, 32.0f);
   float lat, lon;

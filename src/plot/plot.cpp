@@ -316,7 +316,7 @@ void DrawCallLabel(Program& p, float x, float y, char symbol, float age, float m
 
 bool AutoRecenter(Program& p, int slot, bool force) {
   if (slot != p.tables.TrackedIndex && !force) return false;
-  if (slot < 0 || slot >= kListSlots) return false;
+  if (slot < 0 || slot >= p.tables.Slots()) return false;
   float lat, lon;
   RecordToLatLon(p.tables.PositsList[static_cast<size_t>(slot)], lat, lon);
   if (lat == 0 && lon == 0) return false;  // no position to follow
@@ -342,7 +342,7 @@ bool AutoRecenter(Program& p, int slot, bool force) {
 void PlotPreviousPosition(Program& p, const PositRecord& stored) {
   const int slot = p.tables.PositsIndex;
   const float mark =
-      slot >= 0 && slot < kListSlots ? p.tables.PositsMark[static_cast<size_t>(slot)] : 0;
+      slot >= 0 && slot < p.tables.Slots() ? p.tables.PositsMark[static_cast<size_t>(slot)] : 0;
   // With two pages the map is kept on its own page while a list is shown: the dot goes onto
   // that page, not over the list.
   platform::Surface& s = p.io.screen;
@@ -355,7 +355,7 @@ void PlotPreviousPosition(Program& p, const PositRecord& stored) {
 }
 
 void PlotStoredPosition(Program& p, int slot) {
-  if (slot < 0 || slot >= kListSlots) return;
+  if (slot < 0 || slot >= p.tables.Slots()) return;
   if (AutoRecenter(p, slot, false)) SelectAndDrawMap(p);
   float erase = 0;
   PlotStation(p, p.tables.PositsList[static_cast<size_t>(slot)], erase,

@@ -198,8 +198,11 @@ void PageRange(Program& p, int& top, int count) {
   if (top > count || top < 0) top = 0;
   p.screens.PageLast = std::min(top + kPageStep, count);
   if (count > kPageStep) {
-    PrintText(p, 5, 71,
-              "Pg" + NumText((top + 14) / kPageStep + 1) + "of" + NumText(count / kPageStep + 1));
+    // A long list's page numbers need more room than the row has from column 71: the
+    // indicator then moves left so that it ends at the last column.
+    const std::string indicator =
+        "Pg" + NumText((top + 14) / kPageStep + 1) + "of" + NumText(count / kPageStep + 1);
+    PrintText(p, 5, std::min(71, kColumns + 1 - static_cast<int>(indicator.size())), indicator);
   }
   p.io.screen.Locate(kListFirstRow, 1);
 }
@@ -360,7 +363,7 @@ void ShowStationBeacons(Program& p) {
   const double vs = p.core.VertScale;
   const int bar = static_cast<int>(std::lround(28 * vs));
   p.io.screen.Box(136, bar, 384, bar + 4, kStationBarColour, true);
-  const int slot = std::clamp(t.LatestIndex, 0, kListSlots - 1);
+  const int slot = std::clamp(t.LatestIndex, 0, t.Slots() - 1);
   const std::string call(Field(t.LatestList[slot], 1, 9));
   PrintText(p, 2, 18, "ONLY FROM THE STATION " + call);
   int row = kListFirstRow;

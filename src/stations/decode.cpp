@@ -156,7 +156,7 @@ void UpdateLatestBeacon(Program& p, std::string_view line, int colon, std::strin
   DecodeState& d = p.decode;
   StationTables& t = p.tables;
   const int slot = t.LatestIndex;
-  if (slot <= 0 || slot >= kListSlots || !IsOn(d.LatestUpdate)) return;
+  if (slot <= 0 || slot >= t.Slots() || !IsOn(d.LatestUpdate)) return;
   LatestRecord& latest = t.LatestList[slot];
 
   // The text is compared as it will be kept: cut to the record and without trailing blanks,

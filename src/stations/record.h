@@ -168,6 +168,11 @@ inline std::string_view RightTrimmed(std::string_view text) {
   return text.substr(0, n);
 }
 
+// A latitude in degrees (north positive) as the record's DDMM.mmN and a longitude (west
+// positive) as DDDMM.mmW: the minutes rounded to hundredths, "S" and "E" for negative values.
+std::string LatitudeField(double lat);
+std::string LongitudeField(double lon);
+
 // The number a text starts with, as the classic VAL reads it: leading blanks skipped, an
 // optional sign, digits with one decimal point; 0 when no number begins the text.
 float ValueOf(std::string_view text);

@@ -46,7 +46,7 @@ bool PositionChanged(Program& p, const PositRecord& candidate, const PositRecord
 void StorePosition(Program& p, const PositRecord& candidate) {
   StationTables& t = p.tables;
   const int slot = t.PositsIndex;
-  if (slot < 0 || slot >= kListSlots) return;
+  if (slot < 0 || slot >= p.tables.Slots()) return;
   if (MarkedNotAPosition(candidate)) return;
 
   const bool changed = PositionChanged(p, candidate, t.PositsList[slot], slot);

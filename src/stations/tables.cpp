@@ -18,7 +18,7 @@ constexpr std::string_view kKillViceDelete =
 
 int FindCall(std::string_view call, const auto& list, int count) {
   const std::string field = CallField(call);
-  const int last = std::min(count, kListSlots - 1);
+  const int last = std::min(count, static_cast<int>(list.size()) - 1);
   for (int i = 0; i <= last; ++i) {
     if (Field(list[i], kColCall, kColCallEnd) == field) return i;
   }
@@ -48,8 +48,23 @@ void RefuseDelete(Program& p) {
 
 }  // namespace
 
-StationTables::StationTables() {
+StationTables::StationTables(int capacity) {
+  SetStationCapacity(*this, capacity);
   PositsList[0] = DefaultOwnRecord("NOCALL");
+}
+
+void SetStationCapacity(StationTables& t, int capacity) {
+  t.Capacity = std::clamp(capacity, kDefaultCapacity, kLargestCapacity);
+  const size_t slots = static_cast<size_t>(t.Slots());
+  t.PositsList.resize(slots);
+  t.PositsMark.resize(slots);
+  t.PositsSendTime.resize(slots);
+  t.PositsSendInterval.resize(slots);
+  t.LatestList.resize(slots);
+  t.DigiList.resize(slots);
+  for (auto& column : t.HeardCounts) column.resize(slots);
+  t.BeaconLog.resize(slots);
+  t.TrackHistory.resize(static_cast<size_t>(t.TrackSlots()));
 }
 
 PositRecord DefaultOwnRecord(std::string_view call) {
@@ -67,8 +82,8 @@ void FindLatest(Program& p, std::string_view call) {
 void AddPosits(Program& p, std::string_view call) {
   StationTables& t = p.tables;
   ++t.PositsCount;
-  if (t.PositsCount >= kMaxEntries + 1) {
-    t.PositsCount = kMaxEntries + 1;
+  if (t.PositsCount >= t.Capacity + 1) {
+    t.PositsCount = t.Capacity + 1;
     DeletePosits(p, 1);  // slot 1 is never refused, even an uplinked object
   }
   const int slot = t.PositsCount;
@@ -85,9 +100,9 @@ void AddPosits(Program& p, std::string_view call) {
 void AddLatest(Program& p, std::string_view call, LatestKind kind) {
   StationTables& t = p.tables;
   ++t.LatestCount;
-  if (t.LatestCount >= kMaxEntries + 1) {
-    t.LatestCount = kMaxEntries;
-    for (int i = 1; i <= kMaxEntries; ++i) MoveLatestSlot(p, i + 1, i);
+  if (t.LatestCount >= t.Capacity + 1) {
+    t.LatestCount = t.Capacity;
+    for (int i = 1; i <= t.Capacity; ++i) MoveLatestSlot(p, i + 1, i);
   }
   const int slot = t.LatestCount;
   const bool dx_user = kind == LatestKind::DxClusterUser;
@@ -140,10 +155,10 @@ void DeleteLatest(Program& p, int n) {
 void AppendBeaconLog(Program& p, std::string_view line) {
   StationTables& t = p.tables;
   ++t.BeaconLogCount;
-  if (t.BeaconLogCount >= kMaxEntries + 1) {
+  if (t.BeaconLogCount >= t.Capacity + 1) {
     t.BeaconLogSaveDue = kOn;
-    t.BeaconLogCount = kMaxEntries;
-    for (int i = 1; i < kMaxEntries; ++i) t.BeaconLog[i] = t.BeaconLog[i + 1];
+    t.BeaconLogCount = t.Capacity;
+    for (int i = 1; i < t.Capacity; ++i) t.BeaconLog[i] = t.BeaconLog[i + 1];
   }
   t.BeaconLog[t.BeaconLogCount].Assign(line);
 }
@@ -175,13 +190,14 @@ void ZeroMemory(Program& p) {
 
 void AddTrackHistory(Program& p, int slot) {
   StationTables& t = p.tables;
-  if (slot < 0 || slot >= kListSlots) return;
-  if (t.TrackHistoryCount >= kTrackSlots - 2) hooks::SaveTrackHistory(p);
+  if (slot < 0 || slot >= t.Slots()) return;
+  const int slots = t.TrackSlots();
+  if (t.TrackHistoryCount >= slots - 2) hooks::SaveTrackHistory(p);
   // When the history could not be written (no HSTS folder, say) it is still full: the oldest
   // record makes room so the table never runs past its last slot.
-  if (t.TrackHistoryCount >= kTrackSlots - 1) {
-    for (int i = 1; i < kTrackSlots - 1; ++i) t.TrackHistory[i] = t.TrackHistory[i + 1];
-    t.TrackHistoryCount = kTrackSlots - 2;
+  if (t.TrackHistoryCount >= slots - 1) {
+    for (int i = 1; i < slots - 1; ++i) t.TrackHistory[i] = t.TrackHistory[i + 1];
+    t.TrackHistoryCount = slots - 2;
   }
   ++t.TrackHistoryCount;
   t.TrackHistory[t.TrackHistoryCount] = t.PositsList[slot];

@@ -12,7 +12,7 @@ void RedrawPathStatus(Program& p) {
 }
 
 void PlotOwnStation(Program& p, int slot) {
-  if (slot < 0 || slot >= kListSlots) return;
+  if (slot < 0 || slot >= p.tables.Slots()) return;
   float erase = 0;
   PlotStation(p, p.tables.PositsList[static_cast<size_t>(slot)], erase,
               p.tables.PositsMark[static_cast<size_t>(slot)], p.screens.ShowJustFilter, 0,

@@ -67,7 +67,7 @@ bool ScreenGpsSentence(Program& p, std::string& line, std::string& prefix) {
     // no station to give them to.
     p.decode.StatusCode = "LN2:";
     t.PositsIndex = t.OwnGpsIndex;
-    if (t.OwnGpsIndex >= 0 && t.OwnGpsIndex < kListSlots) {
+    if (t.OwnGpsIndex >= 0 && t.OwnGpsIndex < t.Slots()) {
       int start = 0;
       int good_fix = kOff;
       const std::string call(Field(t.PositsList[t.OwnGpsIndex], kColCall, kColCallEnd));

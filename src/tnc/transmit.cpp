@@ -253,7 +253,7 @@ void SendOwnObject(Program& p, char type, int slot) {
   TransmitTimers& t = p.transmit;
   StationTables& tb = p.tables;
   if ((type != '+' && type != '_') || !IsOn(p.core.UplinksOn)) return;
-  if (slot < 1 || slot >= kListSlots) return;
+  if (slot < 1 || slot >= tb.Slots()) return;
   const size_t i = static_cast<size_t>(slot);
   t.ObjectsPending = kOn;
   const double due = tb.PositsSendTime[i];

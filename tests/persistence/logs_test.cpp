@@ -46,12 +46,12 @@ TEST(TrackHistory, FullHistoryFromTheStoreIsWrittenToItsFile) {
   Station st;
   TwoStations(st.p);
   st.p.core.LogOn = kOn;
-  for (int i = 0; i < kTrackSlots; ++i) {
+  for (int i = 0; i < st.p.tables.TrackSlots(); ++i) {
     Put(st.p.tables.PositsList[2], kColComment, "run " + std::to_string(i));
     AddTrackHistory(st.p, 2);
   }
   const std::vector<std::string> lines = CrLfLines(st.ReadFile("HSTS/TK201200.HST"));
-  ASSERT_EQ(lines.size(), static_cast<size_t>(kTrackSlots - 2));
+  ASSERT_EQ(lines.size(), static_cast<size_t>(st.p.tables.TrackSlots() - 2));
   EXPECT_NE(lines.back().find("run 197"), std::string::npos);
   EXPECT_LT(st.p.tables.TrackHistoryCount, 10);
 }

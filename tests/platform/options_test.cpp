@@ -39,6 +39,16 @@ TEST(OptionsTest, EveryOptionInBothFormsAndTheProgramsOwnCommandLine) {
   EXPECT_FALSE(plain.cga);
 }
 
+TEST(OptionsTest, StationCapacityInBothForms) {
+  Options o;
+  std::string error;
+  ASSERT_TRUE(ParseOptions({"--stations", "2000"}, &o, &error)) << error;
+  EXPECT_EQ(o.stations, 2000);
+  ASSERT_TRUE(ParseOptions({"--stations=78"}, &o, &error)) << error;
+  EXPECT_EQ(o.stations, 78);
+  EXPECT_EQ(Options().stations, 0) << "unset: the ports file or the default decides";
+}
+
 TEST(OptionsTest, MistakesAreExplained) {
   struct Case {
     std::vector<std::string> args;
@@ -49,6 +59,9 @@ TEST(OptionsTest, MistakesAreExplained) {
       {{"--keys="}, "--keys needs a value"},
       {{"--headless=yes"}, "--headless takes no value"},
       {{"--display", "vga"}, "--display takes cga or ega, not \"vga\""},
+      {{"--stations", "77"}, "--stations takes a number of stations from 78 to 20000"},
+      {{"--stations=20001"}, "--stations takes a number of stations from 78 to 20000"},
+      {{"--stations", "2k"}, "--stations takes a number of stations from 78 to 20000"},
   };
   for (const Case& c : cases) {
     Options o;

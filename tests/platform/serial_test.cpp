@@ -386,5 +386,21 @@ TEST(PortMapTest, PortsFileSkipsCommentsAndBlankLinesAndNamesABadLine) {
   EXPECT_TRUE(map.LoadFile((platform.dir / "absent.cfg").string(), &error));
 }
 
+TEST(PortMapTest, PortsFileSetsTheStationCapacity) {
+  TestPlatform platform;
+  std::string path = (platform.dir / "ports.cfg").string();
+  PortMap map;
+  std::string error;
+  EXPECT_EQ(map.station_capacity(), 0);
+  std::ofstream(path) << "COM1=aprs-is:localhost\nAPRSIS_RANGE=50\nstations = 5000\n";
+  ASSERT_TRUE(map.LoadFile(path, &error)) << error;
+  EXPECT_EQ(map.station_capacity(), 5000);
+  for (const char* bad : {"STATIONS=50", "STATIONS=many", "STATIONS=", "STATIONS"}) {
+    std::ofstream(path) << bad << "\n";
+    EXPECT_FALSE(map.LoadFile(path, &error)) << bad;
+    EXPECT_EQ(error, path + " line 1: STATIONS must be a number from 78 to 20000") << bad;
+  }
+}
+
 }  // namespace
 }  // namespace vantro::platform

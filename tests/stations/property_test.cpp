@@ -100,18 +100,18 @@ class Fuzzer {
 void ExpectSane(const TestStation& s) {
   const StationTables& t = s.p.tables;
   ASSERT_GE(t.PositsCount, 0);
-  ASSERT_LE(t.PositsCount, kMaxEntries);
+  ASSERT_LE(t.PositsCount, kDefaultCapacity);
   ASSERT_GE(t.LatestCount, 0);
-  ASSERT_LE(t.LatestCount, kMaxEntries);
-  ASSERT_LE(t.BeaconLogCount, kMaxEntries);
-  ASSERT_LE(t.TrackHistoryCount, kTrackSlots - 1);
+  ASSERT_LE(t.LatestCount, kDefaultCapacity);
+  ASSERT_LE(t.BeaconLogCount, kDefaultCapacity);
+  ASSERT_LE(t.TrackHistoryCount, t.TrackSlots() - 1);
   for (int index :
        {t.PositsIndex, t.LatestIndex, t.HookedIndex, t.TrackedIndex, t.AlarmIndex, t.OwnGpsIndex}) {
     ASSERT_GE(index, kNone);
-    ASSERT_LT(index, kListSlots);
+    ASSERT_LT(index, (kDefaultCapacity + 2));
   }
-  ASSERT_EQ(t.PositsList[kListSlots - 1], PositRecord());
-  ASSERT_EQ(t.LatestList[kListSlots - 1], LatestRecord());
+  ASSERT_EQ(t.PositsList[(kDefaultCapacity + 2) - 1], PositRecord());
+  ASSERT_EQ(t.LatestList[(kDefaultCapacity + 2) - 1], LatestRecord());
   ASSERT_GE(s.p.rx.RecentLineIndex, 0);
   ASSERT_LT(s.p.rx.RecentLineIndex, kRecentLines);
   ASSERT_LE(s.p.decode.StatusCode.size(), 4u);

@@ -25,13 +25,13 @@ TEST(PositsList, NewEntryReadsTheTemplate) {
 
 TEST(PositsList, SeventyNinthStationPushesOutTheOldest) {
   TestStation s;
-  for (int i = 1; i <= kMaxEntries; ++i) AddPosits(s.p, Numbered("ST", i));
+  for (int i = 1; i <= kDefaultCapacity; ++i) AddPosits(s.p, Numbered("ST", i));
   s.p.tables.TrackedIndex = 10;  // ST10
   s.p.tables.AlarmIndex = 1;     // ST1, the one that goes
   AddPosits(s.p, "NEWEST");
   const StationTables& t = s.p.tables;
-  EXPECT_EQ(t.PositsCount, kMaxEntries);
-  EXPECT_EQ(t.PositsIndex, kMaxEntries);
+  EXPECT_EQ(t.PositsCount, kDefaultCapacity);
+  EXPECT_EQ(t.PositsIndex, kDefaultCapacity);
   EXPECT_EQ(TestStation::Call(t.PositsList[1]), "ST2");
   EXPECT_EQ(TestStation::Call(t.PositsList[77]), "ST78");
   EXPECT_EQ(TestStation::Call(t.PositsList[78]), "NEWEST");
@@ -42,7 +42,7 @@ TEST(PositsList, SeventyNinthStationPushesOutTheOldest) {
 
 TEST(PositsList, FullListDropsEvenAnUplinkedObjectInSlot1) {
   TestStation s;
-  for (int i = 1; i <= kMaxEntries; ++i) AddPosits(s.p, Numbered("ST", i));
+  for (int i = 1; i <= kDefaultCapacity; ++i) AddPosits(s.p, Numbered("ST", i));
   Put(s.p.tables.PositsList[1], kColType, "+");
   AddPosits(s.p, "NEWEST");
   EXPECT_EQ(TestStation::Call(s.p.tables.PositsList[1]), "ST2");
@@ -128,15 +128,15 @@ TEST(LatestList, FullListShiftsRecordsDigisAndHeardCounts) {
   TestStation s;
   StationTables& t = s.p.tables;
   t.HeardColumn = 2;
-  for (int i = 1; i <= kMaxEntries; ++i) {
+  for (int i = 1; i <= kDefaultCapacity; ++i) {
     AddLatest(s.p, Numbered("ST", i));
     Put(t.DigiList[i], 2, Numbered("ST", i) + ">APRS:");
     t.HeardCounts[1][i] = static_cast<int16_t>(i);
     t.HeardCounts[2][i] = static_cast<int16_t>(100 + i);
   }
   AddLatest(s.p, "NEWEST");
-  EXPECT_EQ(t.LatestCount, kMaxEntries);
-  EXPECT_EQ(t.LatestIndex, kMaxEntries);
+  EXPECT_EQ(t.LatestCount, kDefaultCapacity);
+  EXPECT_EQ(t.LatestIndex, kDefaultCapacity);
   EXPECT_EQ(TestStation::Call(t.LatestList[1]), "ST2");
   EXPECT_EQ(t.DigiList[1].Trimmed(), " ST2>APRS:");
   EXPECT_EQ(t.HeardCounts[1][1], 2);
@@ -172,11 +172,11 @@ TEST(LatestList, DeleteMovesDigisAndHeardCountsWithTheirStations) {
 TEST(BeaconLog, RollsOverAtItsCapacityAndAsksForASave) {
   TestStation s;
   StationTables& t = s.p.tables;
-  for (int i = 1; i <= kMaxEntries; ++i) AppendBeaconLog(s.p, Numbered("line ", i));
+  for (int i = 1; i <= kDefaultCapacity; ++i) AppendBeaconLog(s.p, Numbered("line ", i));
   EXPECT_EQ(t.BeaconLogSaveDue, 0);
   AppendBeaconLog(s.p, "line 79");
   EXPECT_EQ(t.BeaconLogSaveDue, kOn);
-  EXPECT_EQ(t.BeaconLogCount, kMaxEntries);
+  EXPECT_EQ(t.BeaconLogCount, kDefaultCapacity);
   EXPECT_EQ(t.BeaconLog[1].Trimmed(), "line 2");
   EXPECT_EQ(t.BeaconLog[78].Trimmed(), "line 79");
   EXPECT_EQ(t.BeaconLog[79], LatestRecord());
@@ -214,13 +214,71 @@ TEST(ZeroMemory, EmptiesTheListsAndKeepsTheOwnRecord) {
   EXPECT_EQ(s.LatestCalls(), (std::vector<std::string>{"K1DEF"}));
 }
 
+// A station sized for an APRS-IS feed keeps every station it hears up to its capacity, with
+// the heard counts and digipeater records of each; only the next one after that pushes out the
+// oldest.
+TEST(StationCapacity, LargeListsKeepEveryStationHeardUpToTheirCapacity) {
+  TestStation s;
+  SetStationCapacity(s.p.tables, 2000);
+  const StationTables& t = s.p.tables;
+  EXPECT_EQ(t.Capacity, 2000);
+  EXPECT_EQ(TestStation::Call(t.PositsList[0]), "N0CALL") << "the own record stays";
+  s.p.tables.HeardColumn = 1;
+  auto hear = [&](int i) {
+    const std::string call = Numbered("ST", i);
+    s.Hear(call + ">APRS,WIDE2-1:!4237.14N/07120.83W-" + call);
+  };
+  for (int i = 1; i <= 2000; ++i) hear(i);
+  hear(1000);  // heard twice
+  ASSERT_EQ(t.PositsCount, 2000);
+  ASSERT_EQ(t.LatestCount, 2000);
+  EXPECT_EQ(TestStation::Call(t.PositsList[2000]), "ST2000");
+  EXPECT_EQ(TestStation::Call(t.LatestList[1000]), "ST1000");
+  EXPECT_EQ(t.HeardCounts[1][1000], 2);
+  EXPECT_EQ(t.HeardCounts[1][2000], 1);
+  EXPECT_EQ(t.DigiList[2000].Trimmed(), "*ST2000>APRS,WIDE2-1:");
+
+  hear(2001);
+  EXPECT_EQ(t.PositsCount, 2000);
+  EXPECT_EQ(t.LatestCount, 2000);
+  EXPECT_EQ(TestStation::Call(t.PositsList[1]), "ST2");
+  EXPECT_EQ(TestStation::Call(t.LatestList[999]), "ST1000");
+  EXPECT_EQ(t.HeardCounts[1][999], 2) << "the heard counts move with their station";
+  EXPECT_EQ(t.DigiList[1999].Trimmed(), "*ST2000>APRS,WIDE2-1:");
+  EXPECT_EQ(TestStation::Call(t.LatestList[2000]), "ST2001");
+  EXPECT_EQ(t.PositsList[2001], PositRecord()) << "the slot past the end is never written";
+}
+
+TEST(StationCapacity, BeaconLogAndTrackHistoryGrowWithTheLists) {
+  TestStation s;
+  SetStationCapacity(s.p.tables, 500);
+  StationTables& t = s.p.tables;
+  for (int i = 1; i <= 500; ++i) AppendBeaconLog(s.p, Numbered("line ", i));
+  EXPECT_EQ(t.BeaconLogSaveDue, 0);
+  AppendBeaconLog(s.p, "line 501");
+  EXPECT_EQ(t.BeaconLogCount, 500);
+  EXPECT_EQ(t.BeaconLog[1].Trimmed(), "line 2");
+  // Room for a snapshot of every station and as many moves again.
+  EXPECT_EQ(t.TrackSlots(), 1044);
+  EXPECT_EQ(StationTables().TrackSlots(), 200);
+}
+
+TEST(StationCapacity, StaysWithinItsRange) {
+  StationTables t;
+  SetStationCapacity(t, 10);
+  EXPECT_EQ(t.Capacity, kDefaultCapacity);
+  EXPECT_EQ(t.PositsList.size(), 80u);
+  SetStationCapacity(t, 1000000);
+  EXPECT_EQ(t.Capacity, kLargestCapacity);
+}
+
 TEST(TrackHistory, StaysWithinItsTwoHundredSlots) {
   TestStation s;
   AddPosits(s.p, "K1ABC");
   for (int i = 0; i < 450; ++i) {
     Put(s.p.tables.PositsList[1], kColComment, std::to_string(i));
     AddTrackHistory(s.p, 1);
-    ASSERT_LE(s.p.tables.TrackHistoryCount, kTrackSlots - 1);
+    ASSERT_LE(s.p.tables.TrackHistoryCount, s.p.tables.TrackSlots() - 1);
   }
   // Without the track-history file the newest records are kept.
   const StationTables& t = s.p.tables;
