@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "core/program.h"
+#include "stations/compressed.h"
 #include "stations/record.h"
 
 namespace vantro {
@@ -55,6 +56,18 @@ bool PlainPosition(std::string_view pos) {
          (ew == 'W' || ew == 'E');
 }
 
+// The position of an object or item and what follows it, with a compressed position written
+// out in the uncompressed notation (its course and speed, range or altitude in front of the
+// comment).  Empty when there is no position of either kind.
+std::string PositionAndRest(std::string_view rest) {
+  if (PlainPosition(rest)) return std::string(rest);
+  CompressedPosition pos;
+  if (rest.empty() || std::isdigit(static_cast<unsigned char>(rest[0])) ||
+      !DecodeCompressed(rest, pos) || !SymbolTable(pos.symbol_table))
+    return {};
+  return PositionFields(pos) + ExtensionText(pos) + std::string(rest.substr(kCompressedLength));
+}
+
 // The old-form report: name (blank-padded to 9) + mark + time + position and the rest.
 std::string OldForm(std::string_view name, char mark, std::string_view time,
                     std::string_view position_and_rest) {
@@ -68,8 +81,8 @@ std::string ObjectToOldForm(const Program& p, std::string_view info) {
   const char mark = At(info, 2 + kNameWidth);
   if (mark != '*' && mark != '_') return {};
   const std::string time = RecordTime(p, Mid(info, 3 + kNameWidth, kTimeWidth));
-  const std::string_view rest = MidFrom(info, 3 + kNameWidth + kTimeWidth);
-  if (time.empty() || !PlainPosition(rest)) return {};
+  const std::string rest = PositionAndRest(MidFrom(info, 3 + kNameWidth + kTimeWidth));
+  if (time.empty() || rest.empty()) return {};
   return OldForm(Mid(info, 2, kNameWidth), mark, time, rest);
 }
 
@@ -84,8 +97,8 @@ std::string ItemToOldForm(std::string_view info) {
     if (At(info, i) == '!' || At(info, i) == '_') return {};
   }
   if (at == 0) return {};
-  const std::string_view rest = MidFrom(info, at + 1);
-  if (!PlainPosition(rest)) return {};
+  const std::string rest = PositionAndRest(MidFrom(info, at + 1));
+  if (rest.empty()) return {};
   return OldForm(Mid(info, 2, at - 2), At(info, at) == '!' ? '*' : '_', kNoTime, rest);
 }
 

@@ -104,7 +104,7 @@ void Move(Program& p, int slot, const std::string& position) {
 }  // namespace
 
 void MoveStation(Program& p, int slot) {
-  if (slot < 0 || slot > p.tables.PositsCount || slot >= kListSlots) return;
+  if (slot < 0 || slot > p.tables.PositsCount || slot >= p.tables.Slots()) return;
   Move(p, slot, CursorPosition(p));
 }
 
@@ -115,7 +115,7 @@ void PlaceOwnStation(Program& p) {
 
 bool KillObject(Program& p, int slot) {
   StationTables& t = p.tables;
-  if (slot <= 0 || slot >= kListSlots) return false;
+  if (slot <= 0 || slot >= p.tables.Slots()) return false;
   PositRecord& rec = t.PositsList[slot];
   if (rec.at(kColType) != '+') return false;
   Put(rec, kColType, "_");

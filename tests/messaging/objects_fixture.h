@@ -1,12 +1,8 @@
 // A station for the object tests: the fixture maps drawn on a 640 x 350 screen round the bay,
 // a loopback TNC whose written packets the test reads, a fixed own station, keys typed by the
-// test, the housekeeping rhythm of the main loop on the fake clock, and decode_aprs as the
-// independent reader of what is sent.
+// test, and the housekeeping rhythm of the main loop on the fake clock.
 #pragma once
 
-#include <array>
-#include <cstdio>
-#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <memory>
@@ -167,31 +163,5 @@ class ObjectStation {
   Program p;
   platform::LoopbackChannel* tnc = nullptr;
 };
-
-// Dire Wolf's decoder on TNC-2 monitor lines, its colour escapes taken away: one text for all of
-// them.  Empty when decode_aprs is not on this machine.
-inline std::string DecodeAprs(const std::vector<std::string>& monitor_lines) {
-  if (std::system("command -v decode_aprs > /dev/null 2>&1") != 0) return {};
-  // The lines are kept beside the other test output, one file per test.
-  const std::filesystem::path in =
-      OutputPath(std::string("decode_aprs_") +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt");
-  {
-    std::FILE* f = std::fopen(in.c_str(), "w");
-    for (const std::string& line : monitor_lines) std::fprintf(f, "%s\n", line.c_str());
-    std::fclose(f);
-  }
-  const std::string command =
-      "decode_aprs < '" + in.string() + "' 2>&1 | sed 's/\\x1b\\[[0-9;]*m//g'";
-  std::string out;
-  if (std::FILE* pipe = popen(command.c_str(), "r")) {
-    std::array<char, 4096> buffer;
-    size_t n;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-      out.append(buffer.data(), n);
-    pclose(pipe);
-  }
-  return out;
-}
 
 }  // namespace vantro::testing

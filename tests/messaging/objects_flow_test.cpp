@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "common/decode_aprs.h"
 #include "messaging/object_report.h"
 #include "messaging/objects.h"
 #include "messaging/objects_fixture.h"
@@ -119,25 +120,28 @@ TEST(OwnObject, DecodeAprsReadsWhatIsSent) {
   ASSERT_EQ(packets.size(), 3u);
   EXPECT_EQ(packets[2], ";FLOOD    *201200/3916.00N\\07637.00Wl407/312 Flood zone");
 
+  if (!testing::DecodeAprsAvailable()) GTEST_SKIP() << "decode_aprs is not installed";
   std::vector<std::string> monitored;
   for (const std::string& info : packets) monitored.push_back("N0CALL>APRS,WIDE2-1:" + info);
-  const std::string decoded = testing::DecodeAprs(monitored);
-  if (decoded.empty()) GTEST_SKIP() << "decode_aprs is not installed";
-  // Each packet as decode_aprs prints it: its line, then what it found.
-  const auto block = [&](size_t i) {
-    const size_t at = decoded.find(monitored[i]);
-    const size_t end = i + 1 < monitored.size() ? decoded.find(monitored[i + 1]) : decoded.size();
-    return at == std::string::npos ? std::string() : decoded.substr(at, end - at);
-  };
-  const std::string live = block(0), killed = block(1), area = block(2);
-  EXPECT_NE(live.find("Object, \"HAMFEST\", Original Balloon"), std::string::npos) << live;
-  EXPECT_NE(live.find("N 39 15.6000, W 076 36.6000"), std::string::npos) << live;
-  EXPECT_NE(live.find("6 MPH, course 90"), std::string::npos) << live;
-  EXPECT_NE(killed.find("Killed Object, \"HAMFEST\", Original Balloon"), std::string::npos)
-      << killed;
-  EXPECT_NE(area.find("Object, \"FLOOD\", Areas"), std::string::npos) << area;
-  EXPECT_NE(area.find("N 39 16.0000, W 076 37.0000"), std::string::npos) << area;
-  EXPECT_EQ(decoded.find("Error"), std::string::npos) << decoded;
+  const std::vector<testing::AprsReading> read = testing::DecodeAprs(monitored);
+  ASSERT_EQ(read.size(), 3u);
+  const testing::AprsReading &live = read[0], &killed = read[1], &area = read[2];
+  EXPECT_NE(live.text.find("Object, \"HAMFEST\", Original Balloon"), std::string::npos)
+      << live.text;
+  EXPECT_NEAR(live.latitude, 39.26, 1e-4);
+  EXPECT_NEAR(live.longitude, 76.61, 1e-4);
+  EXPECT_EQ(live.course, 90);
+  EXPECT_EQ(live.speed_mph, 6) << "5 knots";
+  EXPECT_NE(killed.text.find("Killed Object, \"HAMFEST\", Original Balloon"), std::string::npos)
+      << killed.text;
+  EXPECT_NE(area.text.find("Object, \"FLOOD\", Areas"), std::string::npos) << area.text;
+  EXPECT_NEAR(area.latitude, 39 + 16.0 / 60, 1e-4);
+  EXPECT_NEAR(area.longitude, 76 + 37.0 / 60, 1e-4);
+  for (const testing::AprsReading& r : read) {
+    EXPECT_TRUE(r.has_position) << r.text;
+    EXPECT_FALSE(r.invalid) << r.text;
+    EXPECT_EQ(r.text.find("Error"), std::string::npos) << r.text;
+  }
 }
 
 TEST(OwnObject, AnswerNLeavesTheListAsItWas) {

@@ -61,6 +61,14 @@ INSTANTIATE_TEST_SUITE_P(
                   "AIDSTAT09", Owned("AIDSTAT09 201200 *******/3915.50N/07636.25W+First aid")},
         HeardCase{"ItemOfThreeCharacters", "W3ABC>APRS:)EOC!3915.50N/07636.25Wh", "EOC",
                   Owned("EOC       201200 *******/3915.50N/07636.25Wh")},
+        // Compressed positions are written out as the records keep them, with course and
+        // speed (88 degrees, 36 knots here) in front of the comment.
+        HeardCase{"CompressedObject", "W3ABC>APRS:;LEADER   *201330z/5L!!<*e7>7P[Leader", "LEADER",
+                  Owned("LEADER    201200 *201330z4930.00N/07245.00W>088/036Leader")},
+        HeardCase{"CompressedItem", "W3ABC>APRS:)CAR!/5L!!<*e7>7P[Car", "CAR",
+                  Owned("CAR       201200 *******/4930.00N/07245.00W>088/036Car")},
+        HeardCase{"CompressedWithoutCourse", "W3ABC>APRS:;SHELTER  *201330z\\5L!!<*e7h  TOpen",
+                  "SHELTER", Owned("SHELTER   201200 *201330z4930.00N\\07245.00WhOpen")},
         HeardCase{"OldForm", "W3ABC>APRS:HAMFEST  *201330z3915.50N/07636.25W-Swap meet", "HAMFEST",
                   Owned("HAMFEST   201200 *201330z3915.50N/07636.25W-Swap meet")}),
     [](const auto& info) { return info.param.name; });
@@ -124,13 +132,15 @@ TEST(HeardObject, OtherTablesAndMalformedReportsAreNoObjects) {
   // The old form takes only the primary table; today's forms the two tables but no overlay;
   // a report without a whole time or position is none, and an item's name has 3 to 9
   // characters.
-  for (const char* line : {"W3ABC>APRS:STORM    *201330z3915.50N\\07636.25W@Hurricane",
-                           "W3ABC>APRS:;STORM    *201330z3915.50N507636.25W#Digi",
-                           "W3ABC>APRS:;STORM    *2013z3915.50N/07636.25W-Short time",
-                           "W3ABC>APRS:;STORM    *201330z3915.50N/0763",
-                           "W3ABC>APRS:;STORM    x201330z3915.50N/07636.25W-No mark",
-                           "W3ABC>APRS:)AB!3915.50N/07636.25W-Name too short",
-                           "W3ABC>APRS:)TENLETTERS!3915.50N/07636.25W-Name too long"}) {
+  for (const char* line :
+       {"W3ABC>APRS:STORM    *201330z3915.50N\\07636.25W@Hurricane",
+        "W3ABC>APRS:;STORM    *201330z3915.50N507636.25W#Digi",
+        "W3ABC>APRS:;STORM    *2013z3915.50N/07636.25W-Short time",
+        "W3ABC>APRS:;STORM    *201330z3915.50N/0763",
+        "W3ABC>APRS:;STORM    x201330z3915.50N/07636.25W-No mark",
+        "W3ABC>APRS:;STORM    *201330zA5L!!<*e7#  TOverlay",
+        "W3ABC>APRS:;STORM    *201330z/5L!!<*e", "W3ABC>APRS:)AB!3915.50N/07636.25W-Name too short",
+        "W3ABC>APRS:)TENLETTERS!3915.50N/07636.25W-Name too long"}) {
     SCOPED_TRACE(line);
     TestStation s;
     s.Hear(line);
