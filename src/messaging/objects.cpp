@@ -93,12 +93,19 @@ void Move(Program& p, int slot, const std::string& position) {
   PutField(rec, kColLatitude, kColLongitudeEnd, position);
   if (EditPosition(p, rec) != "Y") return;
   if (slot > 0) Put(rec, kColType, "+");
-  StoreAndSchedule(p, slot, rec);
   if (slot == 0) {
     p.transmit.NextDeviceTxTime = Clock(p);
     p.transmit.PositionInterval = kObjectInterval;
-    p.plot.OwnPositionUnset = kOff;
+    // A new station placed at last: the map drops the prompt that asked for it.
+    if (IsOn(p.plot.OwnPositionUnset)) {
+      p.plot.OwnPositionUnset = kOff;
+      if (p.core.DisplayPage == "MAP") {
+        SelectAndDrawMap(p);
+        p.screens.MapRedrawDue = false;
+      }
+    }
   }
+  StoreAndSchedule(p, slot, rec);
 }
 
 }  // namespace
