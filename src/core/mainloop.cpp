@@ -43,9 +43,11 @@ constexpr double kMinIdle = 0.01;   // the shortest, so a timer just short of du
 constexpr int kNoticeColour = 10;
 constexpr char kObjectType = '*';
 
+// More than 9 characters on the port, or lines of a burst that the last turn read but left
+// for this one.
 bool TncLineWaiting(Program& p) {
-  return IsOn(p.core.TncEnabled) && Waiting(p, kTncChannel) > kTncLineThreshold &&
-         p.core.TncMode == "TNC";
+  return IsOn(p.core.TncEnabled) && p.core.TncMode == "TNC" &&
+         (Waiting(p, kTncChannel) > kTncLineThreshold || LinesHeldBack(p));
 }
 
 // A GGA or GLL fix that no VTG sentence completed within 2 seconds is stored as it is.  The

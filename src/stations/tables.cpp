@@ -26,13 +26,14 @@ int FindCall(std::string_view call, const auto& list, int count) {
 }
 
 // Moves LatestList slot `from` into slot `to` with its digipeater record (unless the DX
-// cluster uses those records) and its heard counts of columns 1..HeardColumn.
+// cluster uses those records) and its heard counts of columns 0..HeardColumn: in the first
+// hour after midnight the counts are in column 0.
 void MoveLatestSlot(Program& p, int from, int to) {
   StationTables& t = p.tables;
   t.LatestList[to] = t.LatestList[from];
   if (!IsOn(p.core.DxClusterMode)) t.DigiList[to] = t.DigiList[from];
   const int last_column = std::min(t.HeardColumn, kHeardColumns - 1);
-  for (int c = 1; c <= last_column; ++c) t.HeardCounts[c][to] = t.HeardCounts[c][from];
+  for (int c = 0; c <= last_column; ++c) t.HeardCounts[c][to] = t.HeardCounts[c][from];
 }
 
 // Shows the refusal to delete an uplinked object on the bottom row and lets it be read.
@@ -45,6 +46,9 @@ void RefuseDelete(Program& p) {
   p.io.speaker.Beep();
   Wait(p, 3);  // time to read it
 }
+
+// Removes slot n and closes the gap, keeping the indexes on their stations.
+void RemovePosits(Program& p, int n);
 
 }  // namespace
 
@@ -84,7 +88,7 @@ void AddPosits(Program& p, std::string_view call) {
   ++t.PositsCount;
   if (t.PositsCount >= t.Capacity + 1) {
     t.PositsCount = t.Capacity + 1;
-    DeletePosits(p, 1);  // slot 1 is never refused, even an uplinked object
+    RemovePosits(p, 1);  // the oldest goes, even an uplinked object
   }
   const int slot = t.PositsCount;
   t.PositsList[slot] =
@@ -109,6 +113,9 @@ void AddLatest(Program& p, std::string_view call, LatestKind kind) {
   t.LatestList[slot] =
       LatestRecord(CallField(call) + p.stamps.StationStamp + (dx_user ? "DXcluster user" : "NEW"));
   t.DigiList[slot].Clear();
+  // A slot freed by a deletion keeps the counts of the station that left it; a new station
+  // starts unheard.
+  for (auto& column : t.HeardCounts) column[slot] = 0;
   t.LatestIndex = slot;
   if (!dx_user) p.decode.StatusCode = "Add:";
 }
@@ -116,10 +123,17 @@ void AddLatest(Program& p, std::string_view call, LatestKind kind) {
 void DeletePosits(Program& p, int n) {
   StationTables& t = p.tables;
   if (n < 1 || n > t.PositsCount) return;
-  if (t.PositsList[n].at(kColType) == '+' && n != 1) {
+  if (t.PositsList[n].at(kColType) == '+') {
     RefuseDelete(p);
     return;
   }
+  RemovePosits(p, n);
+}
+
+namespace {
+
+void RemovePosits(Program& p, int n) {
+  StationTables& t = p.tables;
   --t.PositsCount;
   for (int i = n; i <= t.PositsCount; ++i) {
     t.PositsList[i] = t.PositsList[i + 1];
@@ -143,6 +157,8 @@ void DeletePosits(Program& p, int n) {
   if (own_gps_moved && t.OwnGpsIndex == 0) t.OwnGpsIndex = kNone;
   t.HookedIndex = kNone;
 }
+
+}  // namespace
 
 void DeleteLatest(Program& p, int n) {
   StationTables& t = p.tables;

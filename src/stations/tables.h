@@ -87,7 +87,8 @@ void AddPosits(Program& p, std::string_view call);
 void AddLatest(Program& p, std::string_view call, LatestKind kind = LatestKind::Station);
 
 // Removes a slot and closes the gap.  An object the operator is uplinking ("+") is not
-// deleted from a slot above 1: the operator must kill it so other stations drop it too.
+// deleted: the operator must kill it so other stations drop it too.  (A full list drops its
+// oldest entry in AddPosits, uplinked or not.)
 void DeletePosits(Program& p, int n);
 void DeleteLatest(Program& p, int n);
 

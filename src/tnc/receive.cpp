@@ -209,6 +209,10 @@ void RcvPkt(Program& p) {
   }
 }
 
+bool LinesHeldBack(const Program& p) {
+  return HasLineEnd(p.rx.TncPending);
+}
+
 void DoRcvPkt(Program& p, std::string line) {
   p.core.TraceText = "In DoRcvPkt";
   p.decode.StatusCode = "Hrd:";

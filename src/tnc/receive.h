@@ -1,8 +1,9 @@
 // The receive path: monitored lines from the TNC, framed, kept for the VIEW page, screened in
 // a fixed order and handed to the decoders, then the positions they produced are stored.
 //
-// Entered from the main loop whenever more than 9 characters wait on the TNC port; it runs
-// while characters (or complete lines) wait, so a burst is handled in one call.
+// Entered from the main loop whenever more than 9 characters wait on the TNC port or lines of
+// a burst are held back; it runs while characters (or complete lines) wait, up to a bound per
+// call, so a burst is handled within a turn or two.
 #pragma once
 
 #include <array>
@@ -36,8 +37,10 @@ struct ReceiveState {
 // passed without a carriage return.  Leading control characters (a line feed) are dropped.
 std::string ReadTncLine(Program& p, double timeout);
 
-// The receive loop.
+// The receive loop.  It takes a bounded helping of lines per call; true while lines it read
+// are still waiting in TncPending, for the main loop to call it again on its next turn.
 void RcvPkt(Program& p);
+bool LinesHeldBack(const Program& p);
 
 // Screens and dispatches one line; leaves CandidateRecord, PosAccepted and PositsIndex for the
 // store requests and may hand back an ExtraLine.

@@ -48,6 +48,22 @@ TEST(MainLoopTurn, ReceivesOnlyWhenMoreThanNineCharactersWait) {
   }
 }
 
+// A burst bigger than one helping of the receive path: what the first turn read but could not
+// handle waits in the line buffer, not on the port, and the very next turn takes it.
+TEST(MainLoopTurn, TheRestOfABurstIsTakenOnTheNextTurn) {
+  Station st;
+  platform::LoopbackChannel& tnc = st.AttachTnc();
+  std::string burst;
+  for (int i = 0; i < 60; ++i) burst += "K1A" + std::to_string(i) + ">APRS:>status\r";
+  tnc.Inject(burst);
+  TurnWithoutHousekeeping(st.p);
+  EXPECT_LT(st.p.core.PacketCount, 60) << "one helping is bounded";
+  EXPECT_EQ(IdleTimeout(st.p), 0) << "the loop must not sleep on lines it already holds";
+  TurnWithoutHousekeeping(st.p);
+  EXPECT_EQ(st.p.core.PacketCount, 60);
+  EXPECT_EQ(st.p.tables.LatestCount, 60);
+}
+
 // A keyboard that notes how much waits on the TNC port when the program asks it for a key.
 class TncWatchingKeyboard : public platform::Keyboard {
  public:

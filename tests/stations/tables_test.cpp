@@ -48,19 +48,27 @@ TEST(PositsList, FullListDropsEvenAnUplinkedObjectInSlot1) {
   EXPECT_EQ(TestStation::Call(s.p.tables.PositsList[1]), "ST2");
 }
 
-TEST(PositsList, UplinkedObjectIsKilledNotDeleted) {
+// The operator's Delete refuses an uplinked object in any slot, the first included: only the
+// automatic drop of a full list may remove it.
+class UplinkedObjectDeleteTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(UplinkedObjectDeleteTest, IsKilledNotDeleted) {
   TestStation s;
   AddPosits(s.p, "K1ABC");
   AddPosits(s.p, "OBJECT1");
-  Put(s.p.tables.PositsList[2], kColType, "+");
+  const int slot = GetParam();
+  Put(s.p.tables.PositsList[slot], kColType, "+");
   const double before = s.tp.clock.SecondsSinceMidnight();
-  DeletePosits(s.p, 2);
+  DeletePosits(s.p, slot);
   EXPECT_EQ(s.p.tables.PositsCount, 2);
   EXPECT_EQ(s.BottomRow(),
             "KILL vice DELETE your own OBJ so that it is killed from everyone elses screen!  ");
   EXPECT_FALSE(s.tp.speaker.tones.empty());
   EXPECT_GE(s.tp.clock.SecondsSinceMidnight() - before, 3.0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Slots, UplinkedObjectDeleteTest, ::testing::Values(1, 2),
+                         [](const auto& info) { return "slot_" + std::to_string(info.param); });
 
 TEST(PositsList, DeleteKeepsIndexesOnTheirStations) {
   TestStation s;
@@ -168,6 +176,32 @@ TEST(LatestList, DeleteMovesDigisAndHeardCountsWithTheirStations) {
   EXPECT_EQ(t.HeardCounts[1][2], 30);
   EXPECT_EQ(t.HeardCounts[1][3], 40);
 }
+
+// Heard counts follow their stations through a deletion, in the first hour after midnight
+// (column 0) as in any other, and a new station starts from nothing in the slot it takes.
+class HeardCountsAfterDeleteTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(HeardCountsAfterDeleteTest, StayWithTheirStations) {
+  TestStation s;
+  StationTables& t = s.p.tables;
+  t.HeardColumn = GetParam();
+  auto hear = [&](const char* call, int times) {
+    for (int i = 0; i < times; ++i) s.Hear(std::string(call) + ">APRS:>status");
+  };
+  hear("ST1", 2);
+  hear("ST2", 6);
+  hear("ST3", 1);
+  DeleteLatest(s.p, 1);
+  hear("ST4", 1);
+  EXPECT_EQ(s.LatestCalls(), (std::vector<std::string>{"ST2", "ST3", "ST4"}));
+  const int col = t.HeardColumn;
+  EXPECT_EQ(t.HeardCounts[col][1], 6);
+  EXPECT_EQ(t.HeardCounts[col][2], 1);
+  EXPECT_EQ(t.HeardCounts[col][3], 1) << "heard once, not the counts of the station before it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Columns, HeardCountsAfterDeleteTest, ::testing::Values(0, 1, 5),
+                         [](const auto& info) { return "column_" + std::to_string(info.param); });
 
 TEST(BeaconLog, RollsOverAtItsCapacityAndAsksForASave) {
   TestStation s;
