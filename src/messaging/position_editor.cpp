@@ -246,6 +246,12 @@ void ShowPositionLine(Program& p, const PositRecord& record) {
   p.io.host.Present();
 }
 
+void ClearPositionLine(Program& p) {
+  const int row = p.core.ScreenRows - 1;
+  PrintText(p, row, 1, std::string(80, ' '));
+  FrameTextRows(p, row, row, p.core.BackColour);
+}
+
 std::string EditPosition(Program& p, PositRecord& record) {
   PositRecord rec = record;
   PutField(rec, kColTime, kColType - 1, p.stamps.StationStamp);
@@ -278,6 +284,7 @@ std::string EditPosition(Program& p, PositRecord& record) {
 
   const std::string answer = Confirm(p);
   if (answer == "Y") record = rec;
+  ClearPositionLine(p);
   return answer;
 }
 

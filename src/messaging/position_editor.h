@@ -28,6 +28,8 @@ bool ValidPositionText(std::string_view text);
 // " POS: " and the first 74 characters of the record on the row above the bottom line, boxed
 // in light cyan.
 void ShowPositionLine(Program& p, const PositRecord& record);
+// Blanks that row and its box again; the editor does so when it is done.
+void ClearPositionLine(Program& p);
 
 // The extent of an area along one axis: INT(square root of (|difference| in degrees x 6000 +
 // 1)), at most 99.

@@ -123,7 +123,12 @@ TEST(EditPosition, EveryStepShowsTheRecordOnThePositionLine) {
   const std::string line = before_yes.substr(static_cast<size_t>(row - 1) * 81, 80);
   EXPECT_EQ(line.substr(0, 6), " POS: ");
   EXPECT_EQ(line.substr(6, 52), "W3ABC-9   201200 @201159z3915.50N/07636.25W>090/032/");
-  EXPECT_EQ(st.tp.screen.Point(320, (row - 1) * st.p.core.CharHeight), 11);
+  const platform::Frame& frame = st.keys.last_frame;
+  const int top_edge = (row - 1) * st.p.core.CharHeight;
+  EXPECT_EQ(frame.pixels[static_cast<size_t>(top_edge) * frame.width + 320], 11) << "light cyan";
+  // Once the editor is done, the row is free again.
+  EXPECT_EQ(st.Row(row), "");
+  EXPECT_EQ(st.tp.screen.Point(320, top_edge), 0);
 }
 
 // ---- Areas

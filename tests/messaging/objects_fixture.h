@@ -45,12 +45,14 @@ class TypedKeys : public platform::Keyboard {
       return {};
     }
     seen.push_back(screen_.TextDump());
+    last_frame = screen_.Render();
     std::string key = keys.front();
     keys.pop_front();
     return key;
   }
   std::deque<std::string> keys;
   std::vector<std::string> seen;  // the text screen before each key
+  platform::Frame last_frame;     // the screen when the last key was taken
   int starved = 0;
 
  private:
