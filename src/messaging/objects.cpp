@@ -74,8 +74,9 @@ void AddObject(Program& p) {
   // Only nine characters of a name go on the air, so the list keeps no more than that.
   const std::string name = CallField(answer.substr(0, kNameWidth));
 
-  PositRecord rec(name + p.stamps.StationStamp + "+" + p.stamps.StationTime + "/" + position +
-                  std::string(kNewObjectTail));
+  // Stamped now, in the zone the station's clock keeps.
+  PositRecord rec(name + p.stamps.StationStamp + "+" + p.stamps.StationTime +
+                  p.stamps.OwnStampPrefix.back() + position + std::string(kNewObjectTail));
   if (EditPosition(p, rec) != "Y") return;
 
   // A name already in the list is that entry, which the operator now sends.
