@@ -160,6 +160,19 @@ TEST(OwnObject, AnswerNLeavesTheListAsItWas) {
   EXPECT_TRUE(st.SentObjects().empty());
 }
 
+TEST(OwnObject, ANameAlreadyInTheListIsThatEntry) {
+  ObjectStation st;
+  st.Hear("W3ABC>APRS:;HAMFEST  *201330z3915.50N/07636.25W-Swap meet");
+  st.Hear("W3ABC>APRS:!3910.00N/07630.00W-Home");
+  ASSERT_EQ(st.p.tables.PositsCount, 2);
+  st.Cursor(39.26f, 76.61f);
+  AddBalloon(st);
+  EXPECT_EQ(st.keys.starved, 0);
+  EXPECT_EQ(st.p.tables.PositsCount, 2) << "no second HAMFEST";
+  EXPECT_EQ(st.Posit(1).substr(0, 44),
+            "HAMFEST   " + st.p.stamps.StationTime + " +201200/3915.60N/07636.60WO");
+}
+
 TEST(OwnObject, AnEmptyNameAddsNothing) {
   ObjectStation st;
   st.Key("A");
