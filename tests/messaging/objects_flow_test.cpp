@@ -229,6 +229,27 @@ TEST(OwnObject, QuitUplinkStopsSendingWithoutAKill) {
   EXPECT_TRUE(st.SentObjects().empty());
 }
 
+TEST(OwnObject, DIsRefusedForAnUplinkedObjectButTakesAKilledOne) {
+  ObjectStation st;
+  st.Hear("W3ABC>APRS:!3910.00N/07630.00W-Home");
+  st.Cursor(39.26f, 76.61f);
+  AddBalloon(st);
+  ASSERT_EQ(st.p.tables.PositsCount, 2);
+  st.Run("\r");
+  ASSERT_EQ(st.p.tables.HookedIndex, 2);
+  const size_t tones = st.tp.speaker.tones.size();
+  st.Run("D");
+  EXPECT_EQ(st.p.tables.PositsCount, 2);
+  EXPECT_EQ(st.tp.speaker.tones.size(), tones + 1) << "the refusal beeps";
+  // The redraw hooks it again: K kills it, and then D takes it.
+  ASSERT_EQ(st.p.tables.HookedIndex, 2);
+  st.Run("K");
+  EXPECT_EQ(st.p.tables.PositsList[2].at(kColType), '_');
+  ASSERT_EQ(st.p.tables.HookedIndex, 2);
+  st.Run("D");
+  EXPECT_EQ(st.p.tables.PositsCount, 1) << "once killed, it may go";
+}
+
 TEST(OwnObject, KOnAStationThatIsNoOwnObjectChangesNothing) {
   ObjectStation st;
   st.Hear("W3ABC>APRS:;BALLOON  *201330z3915.50N/07636.25WO");
