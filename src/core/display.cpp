@@ -26,6 +26,13 @@ void FrameRow(Program& p, int row, int colour) {
   p.io.screen.Box(0, RowTop(p, row), kScreenRight, RowBottom(p, row), colour, false);
 }
 
+void ClearTextPage(Program& p) {
+  platform::Surface& s = p.io.screen;
+  if (s.page_count() > 1) s.SetPages(0, 0);
+  s.Colour(p.core.TextColour, p.core.BackColour);
+  s.Cls(p.core.BackColour);
+}
+
 void ShowNotice(Program& p, std::string_view text, int colour) {
   p.io.screen.PrintAt(1, kNoticeColumn, text);
   p.io.screen.Box(kNoticeLeft, 0, kScreenRight, p.core.CharHeight, colour, false);

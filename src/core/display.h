@@ -20,6 +20,10 @@ void FrameRow(Program& p, int row, int colour);
 // The notice area: `text` at row 1, column 60, framed from pixel (404, 0) to (639, CharHeight).
 void ShowNotice(Program& p, std::string_view text, int colour);
 
+// Shows the text page (page 0 where there are two) cleared to the background colour, with the
+// normal text colours, for a page of text that covers the whole screen.
+void ClearTextPage(Program& p);
+
 // A message on the bottom row, padded or cut to the 80 columns, framed in `colour`.
 void ShowMessage(Program& p, std::string_view text, int colour);
 

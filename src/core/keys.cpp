@@ -14,6 +14,8 @@
 #include "maps/draw.h"
 #include "maps/maplist.h"
 #include "maps/view.h"
+#include "messaging/bulletins.h"
+#include "messaging/messages.h"
 #include "messaging/objects.h"
 #include "persistence/quit.h"
 #include "platform/keyboard.h"
@@ -124,7 +126,7 @@ void RunPlainKey(Program& p, char key) {
       ShowAllBeacons(p, true);
       break;
     case 'B':
-      links::BulletinsPage(p);
+      ShowBulletins(p);
       break;
     case 'C':
       ControlsKey(p);
@@ -133,7 +135,7 @@ void RunPlainKey(Program& p, char key) {
       DeleteHookedOrDigis(p);
       break;
     case 'E':
-      links::EraseOutgoingMessages(p);
+      EraseOutgoing(p, false);
       break;
     case 'F':
       FileMenu(p);
@@ -157,7 +159,7 @@ void RunPlainKey(Program& p, char key) {
       if (p.tables.HookedIndex > kNone)
         KillOwnObject(p);
       else
-        links::KillOldestMessage(p);
+        KillIncoming(p);
       break;
     case 'L':
     case '>':
@@ -179,7 +181,7 @@ void RunPlainKey(Program& p, char key) {
       QuitCommand(p);
       break;
     case 'R':
-      links::MailPage(p);
+      ShowTrafficPage(p);
       break;
     case ' ':
       ShowMap(p);
@@ -189,10 +191,10 @@ void RunPlainKey(Program& p, char key) {
       MarkedStationsOnly(p);
       break;
     case 'S':
-      links::ComposeMessage(p);
+      ComposeMessage(p);
       break;
     case 'T':
-      links::MessageSendPass(p);
+      ShowAndSendMessages(p);
       p.core.LastKey.clear();
       break;
     case 'U':
@@ -269,7 +271,7 @@ void RunExtendedKey(Program& p, char code) {
       links::EnterBeaconText(p);
       break;
     case kAltE:
-      if (p.core.DisplayPage == "BLTNS") links::EraseBulletins(p);
+      if (p.core.DisplayPage == "BLTNS") EraseBulletins(p);
       break;
     case kAltF:
       links::SelectDxFilter(p);
@@ -317,7 +319,7 @@ void AfterKey(Program& p) {
     p.screens.ShowAll = kOn;
   }
   if (c.DisplayPage == "VIEW") ShowView(p, false);
-  links::BulletinNotice(p);
+  BulletinNotice(p);
 }
 
 }  // namespace
@@ -524,10 +526,11 @@ void ShowMap(Program& p) {
   if (kept) {
     p.io.screen.SetPages(MapPage(p), MapPage(p));
     p.core.DisplayPage = "MAP";
-    links::RefreshMessageArea(p);
+    RefreshMessageArea(p);
     return;
   }
   DrawMapNow(p);
+  RefreshMessageArea(p);
 }
 
 void SwitchTextRows(Program& p) {

@@ -26,10 +26,6 @@ void SortDxMail(Program&) {
   // Sorted once the DX cluster is part of the program.
 }
 
-void HourlyTrafficTick(Program&) {
-  // The message traffic tick runs once messaging is part of the program.
-}
-
 void CancelBeamHeading(Program&) {
   // An own DF beam heading expires once DF is part of the program.
 }

@@ -26,9 +26,7 @@ void ReadDfDevice(Program& p, PositRecord& record, double poll_age);
 
 // Housekeeping duties.
 void SortDxMail(Program& p);
-// The hourly duties besides the heard-count column: the message traffic tick, and the expiry
-// of an own DF beam heading after three hours.
-void HourlyTrafficTick(Program& p);
+// The expiry of an own DF beam heading after three hours (an hourly duty).
 void CancelBeamHeading(Program& p);
 void AlarmTick(Program& p);
 void SaveBeaconLog(Program& p);

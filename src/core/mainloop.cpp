@@ -11,6 +11,8 @@
 #include "core/menu.h"
 #include "core/program.h"
 #include "core/waits.h"
+#include "messaging/bulletins.h"
+#include "messaging/messages.h"
 #include "plot/mouse.h"
 #include "plot/phg.h"
 #include "screens/lists.h"
@@ -194,7 +196,7 @@ void Housekeeping(Program& p) {
   ObjectCycleStep(p);
   if (HourChanged(p)) {
     HourlyHeardTick(p);
-    later::HourlyTrafficTick(p);
+    TrafficTick(p);
     later::CancelBeamHeading(p);
   }
   later::AlarmTick(p);
@@ -232,6 +234,7 @@ void MainLoopTurn(Program& p) {
   // Closing the window asks to quit as the quit key does.
   if (p.io.host.TakeCloseRequest()) c.PendingInput = "Q";
   RunStep(p, [&] { KeyboardDispatch(p); });
+  RunStep(p, [&] { BulletinNotice(p); });
   RunStep(p, [&] { OwnDevice(p); });
 }
 

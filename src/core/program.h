@@ -7,6 +7,7 @@
 #include "maps/draw.h"
 #include "maps/maplist.h"
 #include "maps/view.h"
+#include "messaging/messages.h"
 #include "persistence/state.h"
 #include "platform/platform.h"
 #include "plot/plot.h"
@@ -42,6 +43,7 @@ struct Program {
   MapDrawing drawing;       // feature switches, border display, overlay
   ScreensState screens;     // list pages, show-just filter, list cursor
   PlotState plot;           // symbols, plot modes, last plotted station, hook, mouse
+  MessagingState messaging;  // messages, traffic ring, bulletins
   PersistenceState persist;
 };
 

@@ -12,6 +12,7 @@
 #include "core/numtext.h"
 #include "core/program.h"
 #include "core/waits.h"
+#include "messaging/messages.h"
 #include "persistence/filing.h"
 #include "persistence/links.h"
 #include "persistence/logs.h"
@@ -71,7 +72,7 @@ struct LoadState {
   bool replace = false;
   bool began_with_own = false;  // the backup's first latest record was the own station's
   int heard_row = 0;            // the HeardCounts slot the next "h" line fills
-  persist::MessageStores messages;
+  MessageStores messages;
 };
 
 // The next slot of a list whose count is `count`; a full list keeps overwriting its last slot.
@@ -162,7 +163,7 @@ void ReadLine(Program& p, LoadState& s, std::string_view line) {
   const std::string_view type = line.substr(0, comma);
   const std::string_view rest = comma == std::string_view::npos ? "" : line.substr(comma + 1);
   StationTables& t = p.tables;
-  persist::MessageStores& m = s.messages;
+  MessageStores& m = s.messages;
   if (type == "c") {
     ReadView(p, rest);
   } else if (type == "l") {
@@ -172,7 +173,7 @@ void ReadLine(Program& p, LoadState& s, std::string_view line) {
   } else if (type == "a") {
     t.BeaconLog[NextSlot(t.BeaconLogCount, BeaconLogLoaded(t))].Assign(rest);
   } else if (type == "r" && s.replace) {
-    m.Traffic[NextSlot(m.TrafficIndex, persist::kTrafficSlots)].Assign(rest);
+    m.Traffic[NextSlot(m.TrafficIndex, kTrafficSlots)].Assign(rest);
   } else if (type == "s" && s.replace && s.began_with_own) {
     StoreText(m.Sent, kMaxSentLoaded, rest);
   } else if (type == "t" && s.replace && s.began_with_own) {
@@ -203,7 +204,7 @@ bool AllDigits(std::string_view text) {
 
 std::string BackupText(const Program& p) {
   const StationTables& t = p.tables;
-  const persist::MessageStores m = persist::TakeMessages(p);
+  const MessageStores m = TakeMessages(p);
   std::string text;
   Line(text, "c",
        NumText(p.view.MapCenterLat) + "," + NumText(p.view.MapCenterLon) + "," +
@@ -214,9 +215,9 @@ std::string BackupText(const Program& p) {
   for (int i = 1; i <= t.PositsCount; ++i) Line(text, "p", t.PositsList[i].Trimmed());
   for (int i = 1; i <= t.BeaconLogCount; ++i) Line(text, "a", t.BeaconLog[i].Trimmed());
   // The ring oldest first: the slot after the one written last, round to that one.
-  const int current = std::clamp(m.TrafficIndex, 0, persist::kTrafficSlots);
-  for (int k = 1; k <= persist::kTrafficSlots; ++k) {
-    const int slot = (current + k - 1) % persist::kTrafficSlots + 1;
+  const int current = std::clamp(m.TrafficIndex, 0, kTrafficSlots);
+  for (int k = 1; k <= kTrafficSlots; ++k) {
+    const int slot = (current + k - 1) % kTrafficSlots + 1;
     Line(text, "r", m.Traffic[static_cast<size_t>(slot)].Trimmed());
   }
   Line(text, "h", "TIME      ," + HeardNumbers(t, 0));
@@ -231,7 +232,7 @@ void ReadBackupText(Program& p, std::string_view text, bool replace) {
   s.replace = replace;
   if (replace) EmptyTables(p);
   for (std::string_view line : TextLines(text)) ReadLine(p, s, line);
-  if (replace) persist::RestoreMessages(p, s.messages);
+  if (replace) RestoreMessages(p, s.messages);
 }
 
 std::string BackupLoadName(std::string_view answer, bool hf_mode) {
@@ -321,7 +322,7 @@ void LoadBackup(Program& p) {
   ClearPromptLine(p);
   MarkMapForRedraw(p);
   ShowLatest(p);
-  links::RefreshMessageArea(p);
+  RefreshMessageArea(p);
   c.LastKeyTime = Clock(p);
   c.ErrorFlag = 0;
 }

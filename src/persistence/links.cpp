@@ -5,13 +5,6 @@
 
 namespace vantro::persist {
 
-// Messaging keeps the sent and received messages and the traffic ring once it is part of the
-// program; until then a backup writes an empty ring and a load keeps nothing of them.
-MessageStores TakeMessages(const Program&) {
-  return {};
-}
-void RestoreMessages(Program&, const MessageStores&) {}
-
 // The magnetic variation is kept by the DF code once it is part of the program.
 bool MagVarAvailable() {
   return false;

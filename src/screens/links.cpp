@@ -79,42 +79,6 @@ void DrawSymbol(Program& p, char code, int x, int y, int colour) {
   MapDrawSymbol(p, code, x, y, colour);
 }
 
-// ---- Messages, bulletins and objects
-
-void BulletinsPage(Program& p) {
-  NotYetImplemented(p);
-}
-void EraseBulletins(Program& p) {
-  NotYetImplemented(p);
-}
-void BulletinNotice(Program&) {}
-void EraseOutgoingMessages(Program& p) {
-  NotYetImplemented(p);
-}
-void KillOldestMessage(Program& p) {
-  NotYetImplemented(p);
-}
-void MailPage(Program& p) {
-  NotYetImplemented(p);
-}
-void ComposeMessage(Program& p) {
-  NotYetImplemented(p);
-}
-void MessageSendPass(Program& p) {
-  NotYetImplemented(p);
-}
-int MessageRowsShown(const Program&) {
-  return 0;
-}
-void RefreshMessageArea(Program&) {}
-void MessageAreaOff(Program&) {}
-bool OutgoingMessagesPending(const Program&) {
-  return false;
-}
-double NextMessageTime(const Program& p) {
-  return p.transmit.NextMessageTime;
-}
-
 // ---- TNC and own packets
 
 void ChangeUnprotoPath(Program& p) {

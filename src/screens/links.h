@@ -38,22 +38,6 @@ std::string SymbolMenus(Program& p);
 // Draws a symbol centred on (x, y).
 void DrawSymbol(Program& p, char code, int x, int y, int colour);
 
-// ---- Messages, bulletins and objects
-void BulletinsPage(Program& p);
-void EraseBulletins(Program& p);
-void BulletinNotice(Program& p);
-void EraseOutgoingMessages(Program& p);
-void KillOldestMessage(Program& p);
-void MailPage(Program& p);
-void ComposeMessage(Program& p);
-void MessageSendPass(Program& p);  // T: a send pass now, then the message area
-// Rows the message area takes at the bottom of a list screen (received + sent messages).
-int MessageRowsShown(const Program& p);
-void RefreshMessageArea(Program& p);
-void MessageAreaOff(Program& p);         // the message area is no longer on screen
-bool OutgoingMessagesPending(const Program& p);
-double NextMessageTime(const Program& p);
-
 // ---- TNC and own packets
 void ChangeUnprotoPath(Program& p);
 void SelectDigipath(Program& p);

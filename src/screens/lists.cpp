@@ -10,6 +10,7 @@
 #include "core/numtext.h"
 #include "core/program.h"
 #include "maps/maplist.h"
+#include "messaging/messages.h"
 #include "screens/links.h"
 #include "screens/status.h"
 #include "stations/maintenance.h"
@@ -58,6 +59,7 @@ void ListFrame(Program& p, int colour) {
   if (s.page_count() > 1) s.SetPages(0, 0);
   s.Colour(p.core.TextColour, p.core.BackColour);
   s.Cls(p.core.BackColour);
+  MessageAreaOff(p);
   p.screens.ListCursorDrawn = false;
   s.Box(0, 0, 639, static_cast<int>(std::lround(2.3 * p.core.CharHeight)), colour, true);
 }
@@ -380,7 +382,7 @@ void ShowView(Program& p, bool with_buffer) {
   const int r = Rows(p);
   if (p.core.DisplayPage != "VIEW") {
     p.core.DisplayPage = "VIEW";
-    links::MessageAreaOff(p);
+    MessageAreaOff(p);
     if (screen.page_count() > 1) screen.SetPages(0, 0);
     screen.Colour(p.core.TextColour, p.core.BackColour);
     screen.Cls(p.core.BackColour);
@@ -417,7 +419,7 @@ void RecordEcho(Program& p, std::string_view text, std::string_view tag, int top
   if (tag == " Pos" && c.DisplayPage == "POSITS") slot = p.tables.PositsIndex;
   if (slot >= 0) {
     const int row = slot - top + kListFirstRow;
-    const int message_rows = links::MessageRowsShown(p);
+    const int message_rows = MessageRowsShown(p);
     const bool under_messages = message_rows > 0 && row >= 24 - message_rows;
     if (row >= 1 && row <= kListLastRow && !under_messages)
       PrintText(p, row, 1, Left(text, kColumns));

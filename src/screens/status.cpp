@@ -144,9 +144,8 @@ void DrawTopStatus(Program& p) {
     counts += IsOn(p.transmit.ObjectsPending)
                   ? " O" + CountdownText(p.transmit.NextObjectTime - now)
                   : std::string(4, ' ');
-    counts += links::OutgoingMessagesPending(p)
-                  ? " M" + CountdownText(links::NextMessageTime(p) - now)
-                  : std::string(4, ' ');
+    counts += IsOn(p.messaging.MsgsPending) ? " M" + CountdownText(p.messaging.NextMsgCheck - now)
+                                            : std::string(4, ' ');
     PrintText(p, 1, 66, counts.substr(0, std::min<size_t>(counts.size(), kColumns - 65)));
     // One query per refresh, until the count runs out.
     if (links::PendingQueries(p) > 0) {

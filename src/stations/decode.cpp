@@ -7,6 +7,7 @@
 
 #include "core/program.h"
 #include "core/waits.h"
+#include "messaging/messages.h"
 #include "messaging/object_report.h"
 #include "messaging/objects.h"
 #include "stations/store_hooks.h"
@@ -254,7 +255,7 @@ Header HeaderCheck(Program& p, std::string_view line) {
     if (h.destination == prefix) accept = true;
   }
   if (IsOn(p.core.IgnoreMode)) {
-    accept = destination4 == "SPCL" || Upper(Mid(line, h.colon + 10, 4)) == ":ACK";
+    accept = destination4 == "SPCL" || IsAckField(line, h.colon);
   }
   if (IsOn(p.core.OtherPkts)) accept = true;
   h.accepted = accept;
@@ -277,8 +278,8 @@ void DecodePacket(Program& p, std::string& line, Header& h) {
     d.StatusCode = "ID: ";
     return;
   }
-  if (mark == ':') {
-    hooks::ReceiveMessage(p, line, colon, call);
+  if (IsMessageField(line, colon)) {
+    ReceiveMessage(p, line, colon, call);
     return;
   }
   if (mark == '*' || kill) {

@@ -40,6 +40,4 @@ void SaveTrackHistory(Program& p) {
 
 void RaiseAlarm(Program&) {}
 
-void ClearTrafficList(Program&) {}
-
 }  // namespace vantro::hooks

@@ -39,8 +39,5 @@ void SaveTrackHistory(Program& p);
 // Weather alarms: the alarm station moved (AlarmRaised).
 void RaiseAlarm(Program& p);
 
-// Messages: ZeroMem empties the traffic ring.
-void ClearTrafficList(Program& p);
-
 }  // namespace hooks
 }  // namespace vantro

@@ -6,6 +6,7 @@
 
 #include "core/program.h"
 #include "core/waits.h"
+#include "messaging/messages.h"
 #include "stations/store_hooks.h"
 
 namespace vantro {
@@ -190,7 +191,7 @@ void ZeroMemory(Program& p) {
     t.PositsList[i].Clear();
     t.PositsMark[i] = 0;
   }
-  hooks::ClearTrafficList(p);
+  ClearTrafficList(p);
   t.LatestCount = 0;
   t.PositsCount = 0;
   t.BeaconLogCount = 0;

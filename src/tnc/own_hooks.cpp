@@ -23,14 +23,6 @@ void EchoOwnBeacon(Program& p) {
   RecordEcho(p, p.tables.LatestList[0].view(), " Bcn", p.screens.LatestTop);
 }
 
-void MessageSendPass(Program&) {
-  // Outgoing messages are sent by the messaging code once it is part of the program.
-}
-
-void RebaseMessageDueTimes(Program&) {}
-
-void PullMessagesForward(Program&, double, double) {}
-
 void OwnLatLon(const Program& p, float& lat, float& lon) {
   RecordToLatLon(p.tables.PositsList[0], lat, lon);
 }

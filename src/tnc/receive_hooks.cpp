@@ -44,8 +44,6 @@ int WxAlarmCheck(Program&, const PositRecord&, int result) {
   return result;
 }
 
-void ReceiveMessage(Program&, std::string_view, int, std::string_view) {}
-
 bool ParseGridSquare(Program&, std::string_view, int, std::string_view, std::string&, int&,
                      std::string&) {
   return false;

@@ -51,9 +51,6 @@ void RemoteWx(Program& p, std::string_view line, int colon, PositRecord& candida
 // an alarm limit, otherwise `result` unchanged.
 int WxAlarmCheck(Program& p, const PositRecord& aligned_report, int result);
 
-// Messages: a line whose info position 10 is ":".
-void ReceiveMessage(Program& p, std::string_view line, int colon, std::string_view call);
-
 // Grid squares: decodes "[" + 4 or 6 locator characters + "]" after position `start`; true
 // with a position text ("/" + DDMM.mmN + "/" + DDDMM.mmW), a range and the symbol part.
 bool ParseGridSquare(Program& p, std::string_view text, int start, std::string_view jitter_key,

@@ -10,6 +10,7 @@
 #include "core/numtext.h"
 #include "core/program.h"
 #include "core/waits.h"
+#include "messaging/messages.h"
 #include "messaging/object_report.h"
 #include "tnc/own_hooks.h"
 #include "tnc/tnc_init.h"
@@ -147,7 +148,7 @@ void TransmitPass(Program& p) {
     t.NextBeaconTime = t.BeaconInterval;
     t.NextDeviceTxTime = t.PositionInterval;
     for (int i = 1; i <= tb.PositsCount; ++i) tb.PositsSendTime[i] = tb.PositsSendInterval[i];
-    hooks::RebaseMessageDueTimes(p);
+    RebaseMessageDueTimes(p);
   }
   t.LastPassTime = Clock(p);
   if (IsOn(p.core.TransmitOn) || Forced(p)) {
@@ -157,7 +158,7 @@ void TransmitPass(Program& p) {
     t.ObjectsPending = kOff;
     for (int slot = 1; slot <= tb.PositsCount; ++slot)
       SendOwnObject(p, tb.PositsList[static_cast<size_t>(slot)].at(kColType), slot);
-    hooks::MessageSendPass(p);
+    SendPass(p, Forced(p) ? SendMode::TransmitAll : SendMode::Normal);
   }
   p.core.LastKey.clear();
 }
@@ -321,7 +322,7 @@ void QueryAnswer(Program& p, std::string_view line, int colon, int spread) {
   for (int i = 1; i <= tb.PositsCount; ++i) {
     if (tb.PositsSendTime[i] > base) tb.PositsSendTime[i] = static_cast<float>(i + base);
   }
-  hooks::PullMessagesForward(p, base, 2 * f);
+  PullMessagesForward(p, base, 2 * f);
 }
 
 void QueryCommand(Program& p) {

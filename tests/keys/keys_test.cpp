@@ -215,7 +215,7 @@ TEST(KeyboardDispatch, AfterEveryKeyAwayFromTheMapNothingStaysHooked) {
 }
 
 TEST(KeyboardDispatch, CommandsStillToComeSayNotYetImplemented) {
-  for (const char* key : {"B", "E", "R", "S"}) {
+  for (const char* key : {"N"}) {
     TestStation s;
     RunKey(s.p, key);
     EXPECT_EQ(Trimmed(s.tp.screen.TextRow(23)), " Not yet implemented..") << key;

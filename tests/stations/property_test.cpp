@@ -114,7 +114,9 @@ void ExpectSane(const TestStation& s) {
   ASSERT_EQ(t.LatestList[(kDefaultCapacity + 2) - 1], LatestRecord());
   ASSERT_GE(s.p.rx.RecentLineIndex, 0);
   ASSERT_LT(s.p.rx.RecentLineIndex, kRecentLines);
-  ASSERT_LE(s.p.decode.StatusCode.size(), 4u);
+  // A repeated message shows its repeat count and the line in place of the 4-character code.
+  const std::string& code = s.p.decode.StatusCode;
+  ASSERT_TRUE(code.size() <= 4u || code.starts_with("DUPE[")) << code;
   ASSERT_EQ(s.p.rx.TncPending.find('\r'), std::string::npos) << "every complete line is taken";
 }
 
