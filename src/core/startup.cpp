@@ -77,7 +77,7 @@ void SetBuiltInDefaults(Program& p, std::string_view command_line) {
   c.PosFilter = kOff;
   c.OtherPkts = kOff;
   c.TransmitOn = c.UplinksOn = c.DeadReckoning = c.FadeOn = c.LogOn = kOn;
-  c.UnprotoPath = "RELAY";
+  c.UnprotoPath = kNewStationPath;
   c.HfMode = c.IgnoreMode = kOff;
   c.DeviceRefreshPeriod = 30;
   c.DeviceTxPeriod = 600;

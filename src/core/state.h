@@ -6,6 +6,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "platform/surface.h"
 #include "stations/record.h"
@@ -22,11 +23,15 @@ inline bool IsOn(int flag) {
 // the general handler for the rest of the run.
 enum class ErrorPhase { General, ProbeEga, ProbeRows43, ProbeSecondPage, ProbeColour200 };
 
+// The digipeater path of a new station: one fill-in hop, then one wide-area hop, as mobiles and
+// portable stations use it today.  A saved configuration keeps its own path.
+constexpr std::string_view kNewStationPath = "WIDE1-1,WIDE2-1";
+
 struct CoreState {
   // Identity and path.
   std::string MyCall = "NOCALL   ";  // upper case, blank-padded to 9 characters
   std::string ProgramVersion = "6.6";
-  std::string UnprotoPath = "RELAY";  // "NONE" means no path
+  std::string UnprotoPath{kNewStationPath};  // "NONE" means no path
   std::string MyAlias;
   std::string ConfigFileName = "\\CFIG65D.VNT";
   std::string MapListName = "MAPLIST.VNT";

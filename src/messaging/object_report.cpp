@@ -32,18 +32,20 @@ bool Digits(std::string_view text) {
   return true;
 }
 
+// The primary or alternate table, or an overlay character (the alternate table with it).
 bool SymbolTable(char c) {
-  return c == '/' || c == '\\';
+  return c != '\0' && kSymbolTableCharacters.find(c) != std::string_view::npos;
 }
 
-// The 7-character time of an object in the form the records keep (DDHHMM and "z" or "/"); an
-// HHMMSSh time (UTC hours, minutes and seconds) takes today's day.  Empty when malformed.
-std::string RecordTime(const Program& p, std::string_view time) {
+// The 7-character time of an object: DDHHMM and "z" or "/", or HHMMSSh (UTC hours, minutes
+// and seconds), which the position decoder turns into the day and time the records keep.
+// Empty when malformed.
+std::string RecordTime(std::string_view time) {
   if (time.size() != kTimeWidth || !Digits(time.substr(0, 6))) return {};
   const char zone = time[6];
   if (zone == 'z' || zone == 'Z') return std::string(time.substr(0, 6)) + "z";
   if (zone == '/') return std::string(time);
-  if (zone == 'h') return p.stamps.StationTime.substr(0, 2) + std::string(time.substr(0, 4)) + "z";
+  if (zone == 'h') return std::string(time);
   return {};
 }
 
@@ -77,10 +79,10 @@ std::string OldForm(std::string_view name, char mark, std::string_view time,
 }
 
 // ";NAME_____*DDHHMMz..." into "NAME_____*DDHHMMz...".
-std::string ObjectToOldForm(const Program& p, std::string_view info) {
+std::string ObjectToOldForm(std::string_view info) {
   const char mark = At(info, 2 + kNameWidth);
   if (mark != '*' && mark != '_') return {};
-  const std::string time = RecordTime(p, Mid(info, 3 + kNameWidth, kTimeWidth));
+  const std::string time = RecordTime(Mid(info, 3 + kNameWidth, kTimeWidth));
   const std::string rest = PositionAndRest(MidFrom(info, 3 + kNameWidth + kTimeWidth));
   if (time.empty() || rest.empty()) return {};
   return OldForm(Mid(info, 2, kNameWidth), mark, time, rest);
@@ -104,10 +106,10 @@ std::string ItemToOldForm(std::string_view info) {
 
 }  // namespace
 
-bool OldFormObjectReport(const Program& p, std::string& line, int colon) {
+bool OldFormObjectReport(std::string& line, int colon) {
   const std::string_view info = MidFrom(line, colon + 1);
   std::string report;
-  if (At(info, 1) == kObjectType) report = ObjectToOldForm(p, info);
+  if (At(info, 1) == kObjectType) report = ObjectToOldForm(info);
   if (At(info, 1) == kItemType) report = ItemToOldForm(info);
   if (report.empty()) return false;
   line = std::string(Left(line, colon)) + report;

@@ -20,9 +20,9 @@ namespace vantro {
 struct Program;
 
 // Rewrites a ";" object or ")" item report in `line` (whose header ends at `colon`) into the
-// old form, in place, and returns true.  A line that is not such a report, or whose report is
-// malformed or names a symbol table other than "/" and "\", is left as it is (false).
-bool OldFormObjectReport(const Program& p, std::string& line, int colon);
+// old form, in place, and returns true.  A compressed position is written out uncompressed.
+// A line that is not such a report, or whose report is malformed, is left as it is (false).
+bool OldFormObjectReport(std::string& line, int colon);
 
 // The report of the own object in PositsList slot `slot` as it is sent, in today's object form:
 // ";" + name + `type` ("*" live or "_" killed) + time + position + comment.

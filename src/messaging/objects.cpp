@@ -49,7 +49,8 @@ void StoreAndSchedule(Program& p, int slot, const PositRecord& rec) {
 void RewriteObject(Program& p, std::string& line, int gt, int& colon, std::string& call,
                    bool standard) {
   const char table = At(line, colon + kInfoSymbolTable);
-  if (table != '/' && !(standard && table == '\\')) return;
+  const bool any_table = standard && kSymbolTableCharacters.find(table) != std::string_view::npos;
+  if (table != '/' && !any_table) return;
   std::string name(Mid(line, colon + 1, kNameWidth));
   name.resize(kNameWidth, ' ');
   name += ' ';

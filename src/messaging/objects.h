@@ -21,7 +21,7 @@ struct Program;
 // name is the source and the report starts with its "*" (or "-" for a kill), and sets
 // PositsIndex for the name; `colon` and `call` follow the rewrite.  A report whose symbol table
 // is not "/" is left as it is; one that came in today's forms (`standard`) may also use the
-// alternate table "\".
+// alternate table "\" or an overlay character.
 void RewriteObject(Program& p, std::string& line, int gt, int& colon, std::string& call,
                    bool standard);
 

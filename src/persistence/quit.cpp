@@ -60,7 +60,9 @@ void RestoreTnc(Program& p, const std::optional<std::string>& restore) {
   ClearPromptLine(p);
   if (every.empty()) every = "120";
   TncCommand(p, "B E " + every);
-  if (c.UnprotoPath.find("GATE") != std::string::npos) TncCommand(p, "UN APRS VIA RELAY");
+  if (c.UnprotoPath.find("GATE") != std::string::npos) {
+    TncCommand(p, "UN APRS VIA " + std::string(kNewStationPath));
+  }
   static constexpr std::string_view kRestoring[] = {
       // Without its outer blanks the first line fits the 80 columns.
       "VANTRO  has modified the following TNC parameters:  ECHO, MCOM, BK, MSTAMP, FLOW",

@@ -277,7 +277,7 @@ void FirstTimeSetup(Program& p) {
   AskCallSign(p);
   c.TncBaud = "9600";
   c.TncMode = "TNC";
-  c.UnprotoPath = "RELAY";
+  c.UnprotoPath = kNewStationPath;
   const int tnc_number = AskTnc(p);
   AskClock(p);
   AskDevice(p, tnc_number);

@@ -66,8 +66,11 @@ void SetBand(Program& p, bool hf) {
   CoreState& c = p.core;
   c.HfMode = hf ? kOn : kOff;
   const std::string old_path = c.UnprotoPath;
-  if (hf && c.UnprotoPath.starts_with("RELAY")) c.UnprotoPath = "NONE";
-  if (!hf && c.UnprotoPath.starts_with("NONE")) c.UnprotoPath = "RELAY";
+  // The VHF paths of a new station (today's and the retired RELAY) give way to none on HF.
+  if (hf && (c.UnprotoPath.starts_with("RELAY") || c.UnprotoPath == kNewStationPath)) {
+    c.UnprotoPath = "NONE";
+  }
+  if (!hf && c.UnprotoPath.starts_with("NONE")) c.UnprotoPath = kNewStationPath;
   if (c.UnprotoPath != old_path || IsOn(c.TncIsKam)) links::InitTnc(p);
 }
 
@@ -168,7 +171,8 @@ void DrawTopStatus(Program& p) {
   if (IsOn(c.DxClusterMode)) PrintText(p, 1, 18, " DX CLUSTER MODE  IS ON  ");
 
   // The digipeat watch: once per transmission, a note when our packet was not heard back.
-  if (IsOn(c.TransmitOn) && IsOn(c.TncEnabled) && c.UnprotoPath.size() >= 3 &&
+  // Over APRS-IS no digipeater repeats anything, so the note would be false every time.
+  if (IsOn(c.TransmitOn) && IsOn(c.TncEnabled) && c.UnprotoPath.size() >= 3 && !TncIsAprsIs(p) &&
       now - links::LastSendTime(p) > 12) {
     links::SetLastSendTime(p, now + 900);
     if (now - links::OwnEchoTime(p) > 18) {

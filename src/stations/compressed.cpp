@@ -68,7 +68,8 @@ void DecodeExtension(std::string_view block, CompressedPosition& out) {
   } else if (cd <= 89) {
     out.has_course_speed = true;
     out.course = cd * 4;
-    out.speed = static_cast<int>(std::lround(std::pow(1.08, sd) - 1));
+    out.knots = std::pow(1.08, sd) - 1;
+    out.speed = static_cast<int>(std::lround(out.knots));
   }
 }
 
@@ -108,6 +109,15 @@ std::string ExtensionText(const CompressedPosition& pos) {
   } else if (pos.has_altitude) {
     std::snprintf(text, sizeof text, "/A=%06d", std::min(pos.altitude, 999999));
   }
+  return text;
+}
+
+std::string WindText(const CompressedPosition& pos) {
+  constexpr double kMphPerKnot = 1.150779;
+  if (!pos.has_course_speed) return "";
+  char text[32];
+  std::snprintf(text, sizeof text, "%03d/%03d", pos.course,
+                std::min(static_cast<int>(std::lround(pos.knots * kMphPerKnot)), 999));
   return text;
 }
 

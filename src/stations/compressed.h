@@ -24,8 +24,9 @@ struct CompressedPosition {
   char symbol_table = '/';
   char symbol_code = ' ';
   bool has_course_speed = false;
-  int course = 0;  // degrees, 0-356
-  int speed = 0;   // knots, rounded
+  int course = 0;    // degrees, 0-356
+  int speed = 0;     // knots, rounded
+  double knots = 0;  // the speed before rounding
   bool has_range = false;
   int range = 0;  // radio range in miles, rounded
   bool has_altitude = false;
@@ -44,5 +45,9 @@ std::string PositionFields(const CompressedPosition& pos);
 // The data extension a decoded block carries, in the uncompressed notation: "CCC/SSS" for
 // course and speed, "RNGrrrr" for a radio range, "/A=aaaaaa" for an altitude, else empty.
 std::string ExtensionText(const CompressedPosition& pos);
+
+// A weather station's wind, which travels in the course/speed bytes, as an uncompressed weather
+// report starts: direction "/" speed in mph ("088/042"); empty when the block has no course.
+std::string WindText(const CompressedPosition& pos);
 
 }  // namespace vantro

@@ -105,7 +105,11 @@ constexpr int kColStationTimeEnd = 24;
 constexpr int kColZone = 25;      // "z" or "/"
 constexpr int kColLatitude = 26;  // 26-33 DDMM.mmN
 constexpr int kColLatitudeEnd = 33;
+// "/" primary, "\" alternate, or an overlay character "0"-"9" / "A"-"Z" standing for the
+// alternate table with that overlay, as uncompressed reports send it; compressed and Mic-E
+// reports are written the same way (a compressed overlay digit "a"-"j" becomes "0"-"9").
 constexpr int kColSymbolTable = 34;
+constexpr std::string_view kSymbolTableCharacters = "/\\0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 constexpr int kColLongitude = 35;  // 35-43 DDDMM.mmW
 constexpr int kColLongitudeEnd = 43;
 constexpr int kColSymbol = 44;

@@ -127,4 +127,8 @@ void WriteMcr(Program& p, int value) {
   if (p.ports.tnc) p.ports.tnc->WriteMcr(value);
 }
 
+bool TncIsAprsIs(const Program& p) {
+  return p.core.TncPortName.starts_with("aprs-is:");
+}
+
 }  // namespace vantro

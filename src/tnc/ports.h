@@ -45,4 +45,8 @@ void WriteLine(Program& p, int channel, std::string_view text);  // text + CR
 int ReadMcr(Program& p);
 void WriteMcr(Program& p, int value);
 
+// True while the TNC port is an APRS-IS link ("aprs-is:HOST[:PORT]"): packets come from the
+// internet, not from the radio channel, so there is no channel load and no digipeater to hear.
+bool TncIsAprsIs(const Program& p);
+
 }  // namespace vantro

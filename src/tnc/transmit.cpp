@@ -86,7 +86,18 @@ std::string AmtorCall(const FixedRecord<W>& rec) {
 }  // namespace
 
 std::string StatusBeaconText(const Program& p) {
-  return std::string(RightTrimmed(FieldFrom(p.tables.LatestList[0], kColBeaconText)));
+  // A status report is ">" and the text.  The record's own time-stamp prefix stays off the air:
+  // a local time has no place in a status report, and receivers read "@DDHHMM/" as a broken
+  // position.  A grid square kept in brackets goes out in the status report's locator form,
+  // with the own symbol.
+  const LatestRecord& status = p.tables.LatestList[0];
+  const std::string text(RightTrimmed(FieldFrom(status, kColStatusText)));
+  if (status.at(kColBeaconText) == '[' && status.at(kColStatusPrefixEnd) == ']') {
+    const PositRecord& own = p.tables.PositsList[0];
+    return ">" + Upper(Field(status, kColBeaconText + 1, kColStatusPrefixEnd - 1)) +
+           own.at(kColSymbolTable) + own.at(kColSymbol) + " " + text;
+  }
+  return ">" + text;
 }
 
 std::string PositionText(const Program& p) {

@@ -11,6 +11,7 @@
 #include <optional>
 #include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vantro::testing {
@@ -25,9 +26,25 @@ struct AprsReading {
   std::optional<int> course;
   std::optional<int> altitude_feet;
   std::optional<double> range_miles;
+  std::optional<double> wind_mph;  // a weather report's wind
+  std::optional<int> wind_direction;
   char overlay = '\0';   // the overlay character it names, if any
   bool invalid = false;  // it reported something "Invalid"
 };
+
+// A record's latitude ("DDMM.mmN", degree_digits 2) or longitude ("DDDMM.mmW", 3) in degrees,
+// west positive as the readings are; digits hidden by the sender read as 0.
+inline double RecordFieldDegrees(std::string_view field, int degree_digits) {
+  std::string digits(field);
+  for (char& ch : digits) {
+    if (ch == ' ') ch = '0';
+  }
+  const double degrees = std::stod(digits.substr(0, static_cast<size_t>(degree_digits)));
+  const double minutes = std::stod(digits.substr(static_cast<size_t>(degree_digits), 5));
+  const char h = digits.back();
+  const double value = degrees + minutes / 60;
+  return h == 'S' || h == 'E' ? -value : value;
+}
 
 inline bool DecodeAprsAvailable() {
   return std::system("command -v decode_aprs >/dev/null 2>&1") == 0;
@@ -53,6 +70,11 @@ inline AprsReading ReadReport(const std::string& report) {
   if (std::regex_search(report, m, altitude)) r.altitude_feet = std::stoi(m[1]);
   if (std::regex_search(report, m, range)) r.range_miles = std::stod(m[1]);
   if (std::regex_search(report, m, overlay)) r.overlay = m[1].str()[0];
+  static const std::regex wind(R"(wind ([\d.]+) mph, direction (\d+))");
+  if (std::regex_search(report, m, wind)) {
+    r.wind_mph = std::stod(m[1]);
+    r.wind_direction = std::stoi(m[2]);
+  }
   return r;
 }
 

@@ -189,7 +189,7 @@ TEST(LinkTncTest, OwnBeaconAndPositionLeaveWithCallDestinationAndPath) {
   MakeTimeStamp(s.p);
   TransmitPass(s.p);
   EXPECT_EQ(SentPackets(s.stream().written),
-            (std::vector<std::string>{"N0CALL-5>APRS,WIDE1-1,WIDE2-1:@201200/VANTRO link test",
+            (std::vector<std::string>{"N0CALL-5>APRS,WIDE1-1,WIDE2-1:>VANTRO link test",
                                       "N0CALL-5>APRS,WIDE1-1,WIDE2-1:@201200/4903.50N/07201.75W-"
                                       "Test station"}));
   // The status beacon's probe of command mode found the TNC answering.

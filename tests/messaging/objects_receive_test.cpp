@@ -69,6 +69,11 @@ INSTANTIATE_TEST_SUITE_P(
                   Owned("CAR       201200 *******/4930.00N/07245.00W>088/036Car")},
         HeardCase{"CompressedWithoutCourse", "W3ABC>APRS:;SHELTER  *201330z\\5L!!<*e7h  TOpen",
                   "SHELTER", Owned("SHELTER   201200 *201330z4930.00N\\07245.00WhOpen")},
+        // An overlay stands for the alternate table with that character on the symbol.
+        HeardCase{"StandardObjectOverlay", "W3ABC>APRS:;DIGI     *201330z3915.50N507636.25W#Digi",
+                  "DIGI", Owned("DIGI      201200 *201330z3915.50N507636.25W#Digi")},
+        HeardCase{"CompressedOverlay", "W3ABC>APRS:;NODE     *201330zA5L!!<*e7#  TNode", "NODE",
+                  Owned("NODE      201200 *201330z4930.00NA07245.00W#Node")},
         HeardCase{"OldForm", "W3ABC>APRS:HAMFEST  *201330z3915.50N/07636.25W-Swap meet", "HAMFEST",
                   Owned("HAMFEST   201200 *201330z3915.50N/07636.25W-Swap meet")}),
     [](const auto& info) { return info.param.name; });
@@ -129,16 +134,13 @@ TEST(HeardObject, ASenderWithAPositionKeepsIt) {
 }
 
 TEST(HeardObject, OtherTablesAndMalformedReportsAreNoObjects) {
-  // The old form takes only the primary table; today's forms the two tables but no overlay;
-  // a report without a whole time or position is none, and an item's name has 3 to 9
-  // characters.
+  // The old form takes only the primary table; a report without a whole time or position is none,
+  // and an item's name has 3 to 9 characters.
   for (const char* line :
        {"W3ABC>APRS:STORM    *201330z3915.50N\\07636.25W@Hurricane",
-        "W3ABC>APRS:;STORM    *201330z3915.50N507636.25W#Digi",
         "W3ABC>APRS:;STORM    *2013z3915.50N/07636.25W-Short time",
         "W3ABC>APRS:;STORM    *201330z3915.50N/0763",
         "W3ABC>APRS:;STORM    x201330z3915.50N/07636.25W-No mark",
-        "W3ABC>APRS:;STORM    *201330zA5L!!<*e7#  TOverlay",
         "W3ABC>APRS:;STORM    *201330z/5L!!<*e", "W3ABC>APRS:)AB!3915.50N/07636.25W-Name too short",
         "W3ABC>APRS:)TENLETTERS!3915.50N/07636.25W-Name too long"}) {
     SCOPED_TRACE(line);
@@ -155,7 +157,7 @@ TEST(OldFormObjectReport, LeavesOtherLinesAlone) {
   for (const char* text : {"W3ABC>APRS:!3910.00N/07630.00W-Home", "W3ABC>APRS::N0CALL   :Hi{1",
                            "W3ABC>APRS:;", "W3ABC>APRS:)"}) {
     std::string line = text;
-    EXPECT_FALSE(OldFormObjectReport(s.p, line, 11)) << text;
+    EXPECT_FALSE(OldFormObjectReport(line, 11)) << text;
     EXPECT_EQ(line, text);
   }
 }

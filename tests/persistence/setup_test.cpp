@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
               EXPECT_EQ(c.TncBaud, "9600");
               EXPECT_EQ(c.TncMode, "TNC");
               EXPECT_EQ(c.HfMode, kOff);
-              EXPECT_EQ(c.UnprotoPath, "RELAY");
+              EXPECT_EQ(c.UnprotoPath, "WIDE1-1,WIDE2-1");
               EXPECT_EQ(c.TncIsKam, kOn);
               EXPECT_EQ(c.TncIsAea, kOff);
               EXPECT_EQ(c.ClockIsZulu, kOff);

@@ -184,6 +184,16 @@ TEST(ChannelLoad, ShownAboveThirtyPercentInItsColourAndReset) {
   ShowChannelLoad(idle.p, last, packets);
   EXPECT_EQ(idle.Row(25), std::string(80, ' '));
   EXPECT_EQ(packets, 0);
+
+  // An APRS-IS feed is not a radio channel: nothing is shown, the count still starts again.
+  PlotScreen internet;
+  internet.p.core.TncPortName = "aprs-is:rotate.aprs2.net:14580";
+  last = Clock(internet.p) - 15;
+  packets = 40;
+  ShowChannelLoad(internet.p, last, packets);
+  EXPECT_EQ(internet.Row(25), std::string(80, ' '));
+  EXPECT_EQ(internet.At(416, 340), 0);
+  EXPECT_EQ(packets, 0);
 }
 
 }  // namespace

@@ -290,6 +290,25 @@ INSTANTIATE_TEST_SUITE_P(
                       AgeCase{"@201230/", false, 0}, AgeCase{"@180000/", false, 48},
                       AgeCase{"@311100/", false, 48}));
 
+// Hidden digits (position ambiguity) read as 0: the record names the corner of its area.
+TEST(RecordPosition, HiddenDigitsCountAsZero) {
+  struct Case {
+    const char* posit;
+    float lat, lon;
+  };
+  for (const Case& c :
+       {Case{"K1ABC     201200 !******/4237.14N/07120.83W-", 42 + 37.14f / 60, 71 + 20.83f / 60},
+        Case{"K1ABC     201200 !******/4237.  N/07120.83W-", 42 + 37.0f / 60, 71 + 20.83f / 60},
+        Case{"K1ABC     201200 !******/423 .  N/0712 .  W-", 42 + 30.0f / 60, 71 + 20.0f / 60},
+        Case{"K1ABC     201200 !******/3352.13S\\15112.56E#", -(33 + 52.13f / 60),
+             -(151 + 12.56f / 60)}}) {
+    float lat, lon;
+    RecordToLatLon(PositRecord(c.posit), lat, lon);
+    EXPECT_NEAR(lat, c.lat, 1e-4f) << c.posit;
+    EXPECT_NEAR(lon, c.lon, 1e-4f) << c.posit;
+  }
+}
+
 TEST(Age, StampFromTheLastDaysOfLastMonth) {
   PlotScreen s;
   s.p.stamps.OwnStampPrefix = "@010100/";

@@ -48,15 +48,6 @@ TEST_P(CompressedFields, DecodesToTheRecordFields) {
 INSTANTIATE_TEST_SUITE_P(Blocks, CompressedFields, ::testing::ValuesIn(kBlocks),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The record's minutes, read back from its text, against decode_aprs's four decimals.
-double RecordDegrees(const std::string& field, int degree_digits) {
-  const double degrees = std::stod(field.substr(0, static_cast<size_t>(degree_digits)));
-  const double minutes = std::stod(field.substr(static_cast<size_t>(degree_digits), 5));
-  const char h = field.back();
-  const double value = degrees + minutes / 60;
-  return h == 'S' || h == 'E' ? -value : value;
-}
-
 TEST(CompressedBlock, AgreesWithDecodeAprs) {
   if (!testing::DecodeAprsAvailable()) GTEST_SKIP() << "decode_aprs is not installed";
   std::vector<std::string> lines;
@@ -72,8 +63,8 @@ TEST(CompressedBlock, AgreesWithDecodeAprs) {
     EXPECT_FALSE(r.invalid) << r.text;
     const std::string fields = PositionFields(pos);
     constexpr double kHalfHundredth = 0.0051 / 60;  // half the record's last digit, in degrees
-    EXPECT_NEAR(RecordDegrees(fields.substr(0, 8), 2), r.latitude, kHalfHundredth);
-    EXPECT_NEAR(RecordDegrees(fields.substr(9, 9), 3), r.longitude, kHalfHundredth);
+    EXPECT_NEAR(testing::RecordFieldDegrees(fields.substr(0, 8), 2), r.latitude, kHalfHundredth);
+    EXPECT_NEAR(testing::RecordFieldDegrees(fields.substr(9, 9), 3), r.longitude, kHalfHundredth);
     EXPECT_EQ(pos.symbol_table == '/' || pos.symbol_table == '\\' ? '\0' : pos.symbol_table,
               r.overlay);
     EXPECT_EQ(pos.has_course_speed, r.course.has_value());
@@ -111,6 +102,15 @@ TEST(CompressedBlock, RefusesWhatIsNotABlock) {
     CompressedPosition pos;
     EXPECT_FALSE(DecodeCompressed(c.text, pos)) << c.name;
   }
+}
+
+TEST(CompressedBlock, WeatherWindIsDirectionAndMph) {
+  CompressedPosition pos;
+  ASSERT_TRUE(DecodeCompressed(R"(/8wPp<K"=_7PG)", pos));
+  EXPECT_EQ(ExtensionText(pos), "088/036") << "knots, as a course and speed";
+  EXPECT_EQ(WindText(pos), "088/042") << "36.2 knots are 41.7 mph";
+  ASSERT_TRUE(DecodeCompressed(R"(/8wPp<K"=_  G)", pos));
+  EXPECT_EQ(WindText(pos), "");
 }
 
 TEST(CompressedBlock, TypeByteOnlyCountsWhenCourseDataIsThere) {

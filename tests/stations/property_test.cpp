@@ -38,6 +38,15 @@ const std::vector<std::string> kGoodLines = {
     "K1ABC>ID:K1ABC/R WIDE",
     "*** CONNECTED to K1ABC",
     "N0CALL>APRS:!0000.00N/00000.00W/Default Posit",
+    // Today's forms: compressed, Mic-E (current and old), "=", "h" stamps, overlays.
+    "W1XYZ-9>APRS,WIDE1-1:!/8wPp<K\"=>7PGMobile",
+    "G4ABC>APRS:@201155zS4K!!NK6m#{5GLondon digi",
+    "K1YZB>APRS:=/8wPp<K\"=_7PGg010t045h50b10132",
+    "W1XYZ-7>TR3W1T,WIDE1-1,WIDE2-1:`c0ooXt>/]Commuting=",
+    "K1ABC-7>TR3W1T-2:'c0ooXt>/`\"4T}test",
+    "K1AMB-9>TR3WLZ:`c0ooXt>/]x=",
+    "K1VWX>APRS,WIDE2-1:=4235.00NS07110.00W#Messaging digi",
+    "K1ABC>APRS:@165500h4236.50N/07115.20W>088/036/Mobile",
 };
 
 class Fuzzer {

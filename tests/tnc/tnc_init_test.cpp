@@ -191,7 +191,7 @@ TEST_P(ChangePath, SetsTheTncAndShowsWhatItHolds) {
 INSTANTIATE_TEST_SUITE_P(
     Answers, ChangePath,
     ::testing::Values(PathCase{"WIDE,GATE", "UNPROTO APRS VIA WIDE,GATE", "WIDE,GATE"},
-                      PathCase{"none", "UNPROTO APRS", ""}, PathCase{"", "", "RELAY"}));
+                      PathCase{"none", "UNPROTO APRS", ""}, PathCase{"", "", "WIDE1-1,WIDE2-1"}));
 
 TEST(ChangePath, PromptShowsTheCurrentPath) {
   TncStation st;
@@ -199,7 +199,8 @@ TEST(ChangePath, PromptShowsTheCurrentPath) {
   st.tp.keyboard.Push("\x1b");
   ChangeUnprotoPath(st.p);
   const std::string& screen = st.keys.seen.back();
-  EXPECT_EQ(screen.substr(22 * 81, 50), " Currently via RELAY.  Enter new path, or NONE? _ ");
+  EXPECT_EQ(screen.substr(22 * 81, 60),
+            " Currently via WIDE1-1,WIDE2-1.  Enter new path, or NONE? _ ");
 }
 
 TEST(SelectDigipath, SavesRecallsAndLists) {
@@ -238,7 +239,7 @@ TEST(SelectDigipath, UnsavedKeyChangesNothing) {
   std::string& path = st.p.core.UnprotoPath;
   st.tp.keyboard.Push("B");
   SelectDigipath(st.p, path);
-  EXPECT_EQ(path, "RELAY");
+  EXPECT_EQ(path, "WIDE1-1,WIDE2-1");
   EXPECT_EQ(st.tnc->written, "");
   EXPECT_NE(st.Row(st.p.core.ScreenRows - 2)
                 .find("NO Digipath saved under that name.  Use OPS-DIGI-V to save a Digipath."),

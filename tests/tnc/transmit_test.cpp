@@ -42,11 +42,12 @@ TEST(PacketTexts, AreTheRecordsAsSent) {
   OnAir st;
   Program& p = st.p;
   st.AddObject(1, "OBJ1", '+');
-  EXPECT_EQ(StatusBeaconText(p), "@201200/Testing the beacon");
+  // A standard status report: the record's time-stamp prefix stays off the air.
+  EXPECT_EQ(StatusBeaconText(p), ">Testing the beacon");
   EXPECT_EQ(PositionText(p), "@201200/3930.00N/07630.00W-Fixed station");
   EXPECT_EQ(ObjectText(p, 1, '*'), ";OBJ1     *201200/3931.00N/07631.00W/Object OBJ1");
   EXPECT_EQ(ObjectText(p, 1, '_'), ";OBJ1     _201200/3931.00N/07631.00W/Object OBJ1");
-  EXPECT_EQ(PingText(p), "Ping! (test pkt via RELAY)");
+  EXPECT_EQ(PingText(p), "Ping! (test pkt via WIDE1-1,WIDE2-1)");
 
   p.core.GridMode = kOn;
   EXPECT_EQ(PositionText(p), "@201200/Fixed station");
@@ -101,7 +102,7 @@ TEST(TransmitPass, ChangedFixedStationIsRepeatedEverMoreRarely) {
   // The TNC put the header on: the own call, APRS and the path set by the initialisation.
   EXPECT_EQ(sent[0].source, "N0CALL");
   EXPECT_EQ(sent[0].destination, "APRS");
-  EXPECT_EQ(sent[0].path, "RELAY");
+  EXPECT_EQ(sent[0].path, "WIDE1-1,WIDE2-1");
   // A fixed station is restamped at every send.
   EXPECT_EQ(sent.back().info.substr(0, 8), Field(st.p.tables.PositsList[0], 18, 25));
   EXPECT_NE(sent.back().info, sent[0].info);
@@ -174,7 +175,7 @@ TEST(TransmitPass, TransmitNowSendsEverythingOnceAndKeepsTheSchedule) {
   const std::vector<SimTnc::Packet> now(st.tnc->sent.begin() + before, st.tnc->sent.end());
   Lines infos;
   for (const auto& pk : now) infos.push_back(pk.info.substr(0, pk.info[0] == ';' ? 11 : 10));
-  EXPECT_EQ(infos, (Lines{"@201200/Te", st.p.stamps.OwnStampPrefix + "39", ";OBJ1     *"}));
+  EXPECT_EQ(infos, (Lines{">Testing t", st.p.stamps.OwnStampPrefix + "39", ";OBJ1     *"}));
   EXPECT_EQ(st.p.transmit.BeaconInterval, t.BeaconInterval);
   EXPECT_EQ(st.p.transmit.PositionInterval, t.PositionInterval);
   EXPECT_EQ(st.p.transmit.NextBeaconTime, t.NextBeaconTime);
@@ -190,7 +191,8 @@ TEST(TransmitPass, OwnPositionNotYetKnownIsNeverSent) {
   OnAir st;
   st.p.tables.PositsList[0].Assign("N0CALL    201200 @201200/0000.00N/00000.00W/NewUser");
   st.RunPasses(200);
-  EXPECT_TRUE(st.tnc->SentStartingWith("@").size() == Beacons(*st.tnc).size());
+  EXPECT_EQ(st.tnc->SentStartingWith(">").size(), Beacons(*st.tnc).size());
+  EXPECT_EQ(st.tnc->sent.size(), Beacons(*st.tnc).size()) << "only the status went out";
   for (const auto& pk : st.tnc->sent) EXPECT_EQ(pk.info.find("0000.00N"), std::string::npos);
   // Its interval grows all the same.
   EXPECT_EQ(st.p.transmit.PositionInterval, 158);
@@ -222,7 +224,7 @@ TEST(StatusBeacon, ProbesCommandModeFirst) {
   StatusBeacon(st.p);
   // The prompt comes after a line end, so the first answer is empty and asked again.
   EXPECT_EQ(Tokens(st.tnc->written),
-            (Lines{"^C", "", "MYCALL N0CALL", "D", "conv", "@201200/Testing the beacon"}));
+            (Lines{"^C", "", "MYCALL N0CALL", "D", "conv", ">Testing the beacon"}));
   EXPECT_EQ(st.Row(1).substr(59), " Sending to TNC");
   EXPECT_EQ(st.Row(2), "");
   EXPECT_EQ(Beacons(*st.tnc).size(), 1u);
@@ -237,7 +239,7 @@ TEST(StatusBeacon, SilentTncIsReportedAndStillPutBack) {
   EXPECT_EQ(st.Row(2).substr(59), " *TNC not respondng*");
   // The empty answer is asked again with a carriage return; the rest goes all the same.
   EXPECT_EQ(Tokens(st.tnc->written),
-            (Lines{"^C", "", "MYCALL N0CALL", "D", "conv", "@201200/Testing the beacon"}));
+            (Lines{"^C", "", "MYCALL N0CALL", "D", "conv", ">Testing the beacon"}));
 }
 
 TEST(StatusBeacon, AmtorFormNeedsNoCommandMode) {
@@ -469,7 +471,8 @@ TEST(PingCommand, SentOnlyWhileTransmitting) {
     st.p.core.TransmitOn = on;
     st.tp.clock.Advance(30);
     PingCommand(st.p);
-    EXPECT_EQ(st.tnc->SentStartingWith("Ping! (test pkt via RELAY)").size(), on ? 1u : 0u);
+    EXPECT_EQ(st.tnc->SentStartingWith("Ping! (test pkt via WIDE1-1,WIDE2-1)").size(),
+              on ? 1u : 0u);
     // The notice's time, just before its short pause.
     EXPECT_LE(st.p.transmit.LastSendTime, Clock(st.p) - 0.2) << on;
     EXPECT_GT(st.p.transmit.LastSendTime, Clock(st.p) - 0.5) << on;
@@ -492,9 +495,8 @@ TEST(EnterBeaconText, NewTextGoesOutWithTheNextPass) {
   EXPECT_EQ(st.Row(st.p.core.ScreenRows - 1).substr(0, 5 + expected.size()), " Bcn:" + expected);
   st.tp.clock.Advance(1);
   TransmitPass(st.p);
-  ASSERT_EQ(st.tnc->SentStartingWith(st.p.stamps.OwnStampPrefix + "QRV").size(), 1u);
-  EXPECT_EQ(st.tnc->SentStartingWith(st.p.stamps.OwnStampPrefix + "QRV")[0].info,
-            st.p.stamps.OwnStampPrefix + "QRV on 146.52");
+  ASSERT_EQ(st.tnc->SentStartingWith(">QRV").size(), 1u);
+  EXPECT_EQ(st.tnc->SentStartingWith(">QRV")[0].info, ">QRV on 146.52");
   EXPECT_EQ(st.p.transmit.BeaconInterval, 18);
 }
 
@@ -507,6 +509,8 @@ TEST(EnterBeaconText, KeepsAGridSquarePrefixAndIgnoresAnEmptyAnswer) {
   SetBeaconText(st.p, "New text");
   EXPECT_EQ(RightTrimmed(FieldFrom(st.p.tables.LatestList[0], 18)), "[FM19ka]New text");
   EXPECT_EQ(RightTrimmed(FieldFrom(st.p.tables.PositsList[0], 45)), "New text");
+  // On the air the square goes in the status report's locator form, with the own symbol.
+  EXPECT_EQ(StatusBeaconText(st.p), ">FM19KA/- New text");
 }
 
 TEST(DeviceRates, PositionRateSetsTheSchedule) {
