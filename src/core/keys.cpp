@@ -27,6 +27,10 @@
 #include "stations/tables.h"
 #include "tnc/ports.h"
 #include "tnc/transmit.h"
+#include "weather/alarms.h"
+#include "weather/entry.h"
+#include "weather/nws.h"
+#include "weather/readout.h"
 
 namespace vantro {
 
@@ -169,7 +173,7 @@ void RunPlainKey(Program& p, char key) {
       MapCmdsMenu(p);
       break;
     case 'N':
-      links::NextWxStation(p);
+      NextWxStationKey(p);
       break;
     case 'O':
       OperationsMenu(p);
@@ -462,15 +466,16 @@ void OperationsMenu(Program& p) {
 void WxMenu(Program& p) {
   const std::string answer = Menu(p, kWxMenuText);
   if (answer == "A") {
-    links::WeatherAlarmsMenu(p);
+    WeatherAlarmsMenu(p);
   } else if (answer == "E") {
-    links::EnterWx(p);
+    EnterWx(p);
     links::PlotOwnStation(p);
   } else if (answer == "G") {
-    links::LoadNwsSites(p);
-    links::PlotAllStations(p);
+    LoadNwsSites(p);
+    if (p.core.DisplayPage == "MAP") links::PlotAllStations(p);
   } else if (answer == "L") {
-    links::LoadNwsData(p);
+    LoadNwsData(p);
+    if (p.core.DisplayPage == "MAP") links::PlotAllStations(p);
   } else if (answer == "Q") {
     links::SendingNotice(p);
     WriteLine(p, kTncChannel, "?WX?");

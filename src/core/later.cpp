@@ -14,10 +14,6 @@ void ParseNmea(Program&, const std::string&) {
   // GPS sentences are decoded once the NMEA reader is part of the program.
 }
 
-void ReadWxStation(Program&, PositRecord&) {
-  // The weather station is read once the weather code is part of the program.
-}
-
 void ReadDfDevice(Program&, PositRecord&, double) {
   // The direction finder is read once the DF code is part of the program.
 }
@@ -28,10 +24,6 @@ void SortDxMail(Program&) {
 
 void CancelBeamHeading(Program&) {
   // An own DF beam heading expires once DF is part of the program.
-}
-
-void AlarmTick(Program&) {
-  // Sounded once the weather alarms are part of the program.
 }
 
 void SaveBeaconLog(Program& p) {

@@ -23,6 +23,8 @@
 #include "tnc/receive.h"
 #include "tnc/timestamp.h"
 #include "tnc/transmit.h"
+#include "weather/alarms.h"
+#include "weather/station.h"
 
 namespace vantro {
 
@@ -126,7 +128,7 @@ void SensorPoll(Program& p) {
   // The readers work on the own station's record, where the reading is stored.
   PositRecord record = p.tables.PositsList[0];
   if (IsOn(p.core.WxMode)) {
-    later::ReadWxStation(p, record);
+    ReadWxStation(p, record);
   } else {
     later::ReadDfDevice(p, record, l.SensorPollAge);
   }
@@ -199,7 +201,7 @@ void Housekeeping(Program& p) {
     TrafficTick(p);
     later::CancelBeamHeading(p);
   }
-  later::AlarmTick(p);
+  AlarmTick(p);
   ScreenSaver(p);
   TransmitPass(p);
   DrawTopStatus(p);

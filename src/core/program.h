@@ -19,6 +19,7 @@
 #include "tnc/timestamp.h"
 #include "tnc/timing.h"
 #include "tnc/tnc_init.h"
+#include "weather/state.h"
 
 namespace vantro {
 
@@ -45,6 +46,7 @@ struct Program {
   PlotState plot;           // symbols, plot modes, last plotted station, hook, mouse
   MessagingState messaging;  // messages, traffic ring, bulletins
   PersistenceState persist;
+  WeatherState weather;     // rain history, alarm limits, raised alarm
 };
 
 }  // namespace vantro

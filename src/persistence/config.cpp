@@ -56,6 +56,21 @@ int IntValue(double v) {
   return static_cast<int>(std::fmax(-kLimit, std::fmin(kLimit, v)));
 }
 
+// Line 46 holds the weather settings in this order.
+AlarmSettings AlarmSettingsOf(const WeatherState& w) {
+  return {
+      w.HighTempLimit, w.LowTempLimit, w.RainLimit, w.WindLimit, static_cast<double>(w.MetricWx),
+      w.AlarmRange};
+}
+void SetAlarmSettings(WeatherState& w, const AlarmSettings& a) {
+  w.HighTempLimit = a[0];
+  w.LowTempLimit = a[1];
+  w.RainLimit = a[2];
+  w.WindLimit = a[3];
+  w.MetricWx = FlagValue(a[4]);
+  w.AlarmRange = a[5];
+}
+
 // The text of line 46: each number but the last padded to the next print zone.
 std::string ZonedNumbers(const AlarmSettings& values) {
   std::string line;
@@ -243,7 +258,7 @@ void ConfigLines(Program& p, Io& io) {
   io.Flag(c.HspMode);
   io.Field(c.DeviceBaud);
   io.Flag(c.WxMode);
-  io.Number(p.persist.RainCalibration);
+  io.Number(p.weather.RainCalibration);
   io.Int(c.DfMode);
   io.Flag(c.StreetsMode);
   io.Number(c.DeviceRefreshPeriod);
@@ -265,7 +280,9 @@ void ConfigLines(Program& p, Io& io) {
   io.Flag(p.screens.CwDxFreqs);
   io.Int(p.persist.DxSpotFilter);
   io.Flag(p.transmit.AmtorMode);
-  io.Zones(p.persist.WxAlarmSettings);
+  AlarmSettings alarms = AlarmSettingsOf(p.weather);
+  io.Zones(alarms);
+  SetAlarmSettings(p.weather, alarms);
   io.Field(c.MyAlias);
   io.Int(c.MaxScreenRows);
   io.Flag(c.MouseMode);

@@ -101,7 +101,7 @@ void AskDeviceType(Program& p) {
       c.DeviceBaud = "2400";
       c.DeviceRefreshPeriod = 20;
       const double gauge = ValueOf(AskLine(p, "RainGuage in 100ths, 10ths or none (100,10, or 0)"));
-      p.persist.RainCalibration = gauge == 100 || gauge == 10 ? gauge : 0;
+      p.weather.RainCalibration = gauge == 100 || gauge == 10 ? gauge : 0;
       break;
     }
     case 'D':

@@ -13,6 +13,7 @@
 #include "plot/phg.h"
 #include "screens/lists.h"
 #include "tnc/receive_hooks.h"
+#include "weather/alarms.h"
 
 namespace vantro {
 
@@ -75,7 +76,7 @@ int StationColour(Program& p, const PositRecord& rec, char& symbol, int mode, fl
     }
   }
   if (mode == kPlotOwnFix && IsOn(p.core.DxClusterMode)) k = 12;
-  if (symbol == '_') k = hooks::WxAlarmCheck(p, rec, 9);
+  if (symbol == '_') k = WxAlarmCheck(p, rec, 9);
   if (IsWide(Field(rec, kColComment, kColComment + 3)) ||
       IsWide(Field(rec, kColWideAfter, kColWideAfter + 3)))
     k = 10;

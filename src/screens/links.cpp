@@ -154,21 +154,6 @@ bool AmtorMode(const Program& p) {
 
 // ---- Weather, DF, range plots and grids
 
-void NextWxStation(Program& p) {
-  NotYetImplemented(p);
-}
-void WeatherAlarmsMenu(Program& p) {
-  NotYetImplemented(p);
-}
-void EnterWx(Program& p) {
-  NotYetImplemented(p);
-}
-void LoadNwsSites(Program& p) {
-  NotYetImplemented(p);
-}
-void LoadNwsData(Program& p) {
-  NotYetImplemented(p);
-}
 void EnterDfBearing(Program& p) {
   NotYetImplemented(p);
 }
@@ -190,7 +175,6 @@ void CapGrid(Program& p) {
 void GridSquares(Program& p) {
   NotYetImplemented(p);
 }
-void ClearAlarm(Program&) {}
 
 // ---- Navigation, DX cluster, telemetry, Morse
 

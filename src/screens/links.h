@@ -70,11 +70,6 @@ void SaveConfig(Program& p);
 bool AmtorMode(const Program& p);
 
 // ---- Weather, DF, range plots and grids
-void NextWxStation(Program& p);
-void WeatherAlarmsMenu(Program& p);
-void EnterWx(Program& p);
-void LoadNwsSites(Program& p);
-void LoadNwsData(Program& p);
 void EnterDfBearing(Program& p);
 void PlotFades(Program& p);
 void MakeFadePoint(Program& p);
@@ -82,9 +77,6 @@ void EnterPhg(Program& p);
 void PlotRangeRings(Program& p);
 void CapGrid(Program& p);
 void GridSquares(Program& p);
-
-// Weather alarms: the alarm is no longer raised nor centred on (the alarm station was cleared).
-void ClearAlarm(Program& p);
 
 // ---- Navigation, DX cluster, telemetry, Morse
 void FindStation(Program& p);

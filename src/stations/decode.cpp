@@ -16,9 +16,12 @@
 #include "stations/mic_e.h"
 #include "stations/store_hooks.h"
 #include "stations/tables.h"
+#include "stations/weather_report.h"
 #include "tnc/ports.h"
 #include "tnc/receive.h"
 #include "tnc/receive_hooks.h"
+#include "weather/alarms.h"
+#include "weather/remote.h"
 
 namespace vantro {
 
@@ -151,12 +154,15 @@ std::string TimedPrefix(std::string_view line, int colon) {
 // symbol in the uncompressed notation, wind first ("DDD/SSS..."), whatever form the position
 // came in; `comment_at` is the line position where the report's own comment starts.
 void FinishPosition(Program& p, std::string_view line, std::string_view call,
-                    std::string_view prefix, int comment_at,
-                    [[maybe_unused]] std::string_view weather, std::string& beacon) {
+                    std::string_view prefix, int comment_at, std::string_view weather,
+                    std::string& beacon) {
   DecodeState& d = p.decode;
   bool alarm = false;
   if (d.CandidateRecord.at(kColSymbol) == '_') {
-    alarm = hooks::WxAlarmCheck(p, d.CandidateRecord, 0) == 12;
+    // A standard weather report is kept in the records' weather columns.
+    if (auto wx = StandardWeatherText(weather))
+      PutField(d.CandidateRecord, kColSymbol, kPositWidth, *wx);
+    alarm = WxAlarmCheck(p, d.CandidateRecord, 0) == kAlarmResult;
   }
   AcceptPosition(p, line, call, prefix, comment_at, alarm, beacon);
 }
@@ -264,6 +270,9 @@ void ParsePosition(Program& p, std::string_view line, int colon, std::string_vie
   // The comment follows the symbol, or the course/speed field "CCC/SSS/" after it.
   int comment_at = symbol_at + 1;
   if (At(line, symbol_at + 4) == '/') comment_at = symbol_at + 9;
+  // A standard weather report's own text is the comment the latest list shows.
+  if (At(line, symbol_at) == '_' && StandardWeatherText(MidFrom(line, symbol_at + 1)))
+    comment_at = symbol_at + 1;
   FinishPosition(p, line, call, prefix, comment_at, MidFrom(line, symbol_at + 1), beacon);
 }
 
@@ -437,7 +446,8 @@ void DecodePacket(Program& p, std::string& line, Header& h) {
   std::string beacon(MidFrom(line, colon + 1));
   d.SameText = kOff;
   d.LatestUpdate = kOn;
-  ParseAnyPosition(p, line, h, colon, call, dti, beacon);
+  if (dti != '_' || !PositionlessWx(p, line, colon))
+    ParseAnyPosition(p, line, h, colon, call, dti, beacon);
   if (IsOn(p.core.DxClusterMode)) {
     hooks::DecodeDxLine(p, line, colon, MidFrom(line, colon + 1), h.destination);
   }

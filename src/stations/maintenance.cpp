@@ -17,6 +17,7 @@
 #include "screens/lists.h"
 #include "stations/record.h"
 #include "stations/tables.h"
+#include "weather/alarms.h"
 
 namespace vantro {
 
@@ -235,7 +236,7 @@ void StationCommands(Program& p) {
       t.AlarmIndex = slot;
     } else {
       t.AlarmIndex = kNone;
-      links::ClearAlarm(p);
+      ClearAlarm(p);
     }
   } else if (key == "D" && slot > 0) {
     const int before = t.PositsCount;

@@ -6,6 +6,7 @@
 #include "core/program.h"
 #include "stations/store_hooks.h"
 #include "stations/tables.h"
+#include "weather/alarms.h"
 
 namespace vantro {
 
@@ -39,7 +40,7 @@ bool PositionChanged(Program& p, const PositRecord& candidate, const PositRecord
       (filter && (symbol == '_' || symbol == '\\')) || std::fabs(dlat) > limit ||
       std::fabs(dlon) > limit ||
       RightTrimmed(FieldFrom(candidate, kColSymbol)) != RightTrimmed(FieldFrom(stored, kColSymbol));
-  if (changed && slot == p.tables.AlarmIndex) hooks::RaiseAlarm(p);
+  if (changed && slot == p.tables.AlarmIndex) RaiseAlarm(p);
   return changed;
 }
 

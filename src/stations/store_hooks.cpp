@@ -38,6 +38,4 @@ void SaveTrackHistory(Program& p) {
   vantro::SaveTrackHistory(p);
 }
 
-void RaiseAlarm(Program&) {}
-
 }  // namespace vantro::hooks

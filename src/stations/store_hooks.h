@@ -36,8 +36,5 @@ void WriteStreetsFile(Program& p);
 // Track-history files: writes the full track history and starts it again.
 void SaveTrackHistory(Program& p);
 
-// Weather alarms: the alarm station moved (AlarmRaised).
-void RaiseAlarm(Program& p);
-
 }  // namespace hooks
 }  // namespace vantro

@@ -13,6 +13,7 @@
 #include "stations/store.h"
 #include "stations/tables.h"
 #include "tnc/receive_hooks.h"
+#include "weather/remote.h"
 
 namespace vantro {
 
@@ -96,7 +97,7 @@ bool ScreenInformation(Program& p, const std::string& line, int colon) {
     hooks::SetSsidSymbolTable(p, MidFrom(info, 8));
   }
   if (At(info, 1) == '#' || (At(info, 1) == '*' && info.size() == 14)) {
-    hooks::RemoteWx(p, line, colon, p.decode.CandidateRecord);
+    RemoteWx(p, line, colon, p.decode.CandidateRecord);
     return true;
   }
   return false;

@@ -38,12 +38,6 @@ void SetSsidSymbolTable(Program& p, std::string_view table) {
   vantro::SetSsidSymbolTable(p, table);
 }
 
-void RemoteWx(Program&, std::string_view, int, PositRecord&) {}
-
-int WxAlarmCheck(Program&, const PositRecord&, int result) {
-  return result;
-}
-
 bool ParseGridSquare(Program&, std::string_view, int, std::string_view, std::string&, int&,
                      std::string&) {
   return false;

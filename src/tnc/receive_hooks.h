@@ -45,12 +45,6 @@ void ScheduleOwnReport(Program& p, double due_time);
 // Symbols: a heard "!APRS1<" field replaces the per-SSID symbol table.
 void SetSsidSymbolTable(Program& p, std::string_view table);
 
-// Weather: a remote weather station's data line ("#..." or a 14-character "*...").
-void RemoteWx(Program& p, std::string_view line, int colon, PositRecord& candidate);
-// Weather alarms: returns 12 when the report (its data-type character in column 18) is beyond
-// an alarm limit, otherwise `result` unchanged.
-int WxAlarmCheck(Program& p, const PositRecord& aligned_report, int result);
-
 // Grid squares: decodes "[" + 4 or 6 locator characters + "]" after position `start`; true
 // with a position text ("/" + DDMM.mmN + "/" + DDDMM.mmW), a range and the symbol part.
 bool ParseGridSquare(Program& p, std::string_view text, int start, std::string_view jitter_key,

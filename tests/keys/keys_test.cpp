@@ -214,12 +214,13 @@ TEST(KeyboardDispatch, AfterEveryKeyAwayFromTheMapNothingStaysHooked) {
   EXPECT_EQ(s.p.drawing.BorderMode, kOff);
 }
 
-TEST(KeyboardDispatch, CommandsStillToComeSayNotYetImplemented) {
-  for (const char* key : {"N"}) {
-    TestStation s;
-    RunKey(s.p, key);
-    EXPECT_EQ(Trimmed(s.tp.screen.TextRow(23)), " Not yet implemented..") << key;
-  }
+TEST(KeyboardDispatch, NShowsTheNextWeatherStation) {
+  TestStation s;
+  PutField(s.p.tables.PositsList[0], kColSymbol, kPositWidth, "_090/010/T070/R00/U-II(auto)");
+  RunKey(s.p, "N");
+  EXPECT_EQ(Trimmed(s.tp.screen.TextRow(1).substr(16, 34)), " N0CALL 090@10mph 70F R0.0\"");
+  RunKey(s.p, "N");
+  EXPECT_EQ(Trimmed(s.tp.screen.TextRow(1).substr(16, 34)), "") << "no other weather station";
 }
 
 // Every menu of the key table, reached by its keys.

@@ -69,7 +69,7 @@ const std::vector<Expect>& FixtureExpectations() {
       {21, [](const Program& p) { return Num(p.core.HspMode); }, Num(-1)},
       {22, [](const Program& p) { return p.core.DeviceBaud; }, "2400"},
       {23, [](const Program& p) { return Num(p.core.WxMode); }, Num(0)},
-      {24, [](const Program& p) { return Num(p.persist.RainCalibration); }, Num(10)},
+      {24, [](const Program& p) { return Num(p.weather.RainCalibration); }, Num(10)},
       {25, [](const Program& p) { return Num(p.core.DfMode); }, Num(99)},
       {26, [](const Program& p) { return Num(p.core.StreetsMode); }, Num(0)},
       {27, [](const Program& p) { return Num(p.core.DeviceRefreshPeriod); }, Num(15)},
@@ -89,9 +89,9 @@ const std::vector<Expect>& FixtureExpectations() {
       {45, [](const Program& p) { return Num(p.transmit.AmtorMode); }, Num(0)},
       {46,
        [](const Program& p) {
-         std::string all;
-         for (double v : p.persist.WxAlarmSettings) all += Num(v);
-         return all;
+         const WeatherState& w = p.weather;
+         return Num(w.HighTempLimit) + Num(w.LowTempLimit) + Num(w.RainLimit) + Num(w.WindLimit) +
+                Num(w.MetricWx) + Num(w.AlarmRange);
        },
        Num(100) + Num(-20) + Num(50) + Num(45) + Num(0) + Num(512)},
       {47, [](const Program& p) { return p.core.MyAlias; }, "RELAY"},
@@ -150,7 +150,12 @@ TEST(ConfigFile, EveryValueSurvivesAWriteAndAReadAsSevenDigits) {
   a.p.core.DeviceTxPeriod = 3e12;
   a.p.core.TimeZone = -0.25;
   a.p.core.ClockIsZulu = 5;
-  a.p.persist.WxAlarmSettings = {1e-9, -123456.7, 0.5, 99, -1, 8192};
+  WeatherState& wx = a.p.weather;
+  wx.HighTempLimit = 1e-9;
+  wx.LowTempLimit = -123456.7;
+  wx.RainLimit = 0.5;
+  wx.MetricWx = -1;
+  wx.AlarmRange = 8192;
   a.p.view.SavedViews[7] = {-0.001f, 0.000001f, 0.125f};
 
   const std::string written = ConfigText(a.p);
@@ -167,8 +172,9 @@ TEST(ConfigFile, EveryValueSurvivesAWriteAndAReadAsSevenDigits) {
   EXPECT_FLOAT_EQ(static_cast<float>(b.p.core.DeviceTxPeriod), 3e12f);
   EXPECT_DOUBLE_EQ(b.p.core.TimeZone, -0.25);
   EXPECT_TRUE(IsOn(b.p.core.ClockIsZulu)) << "any non-zero flag stays on";
-  EXPECT_FLOAT_EQ(static_cast<float>(b.p.persist.WxAlarmSettings[1]), -123456.7f);
-  EXPECT_FLOAT_EQ(static_cast<float>(b.p.persist.WxAlarmSettings[0]), 1e-9f);
+  EXPECT_FLOAT_EQ(static_cast<float>(b.p.weather.LowTempLimit), -123456.7f);
+  EXPECT_FLOAT_EQ(static_cast<float>(b.p.weather.HighTempLimit), 1e-9f);
+  EXPECT_TRUE(IsOn(b.p.weather.MetricWx));
   EXPECT_FLOAT_EQ(b.p.view.SavedViews[7].Lon, 0.000001f);
 }
 
@@ -190,7 +196,7 @@ TEST(ConfigFile, NumbersAreReadInEveryFormTheWriterOrAPersonUses) {
 
 TEST(ConfigFile, WeatherAlarmLineIsInPrintZones) {
   Station st;
-  st.p.persist.WxAlarmSettings = {120, -60, 99, 99, 0, 1024};
+  // The start-up defaults.
   const std::string line46 = CrLfLines(ConfigText(st.p))[45];
   EXPECT_EQ(line46, " 120          -60            99            99            0             1024 ");
   for (int col : {1, 15, 29, 43, 57, 71})

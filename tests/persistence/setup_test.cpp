@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
                   [](const Program& p) {
                     EXPECT_EQ(p.core.WxMode, kOn);
                     EXPECT_EQ(p.core.DeviceBaud, "2400");
-                    EXPECT_EQ(p.persist.RainCalibration, 100);
+                    EXPECT_EQ(p.weather.RainCalibration, 100);
                     EXPECT_EQ(p.core.DeviceRefreshPeriod, 5) << "0 is raised to 5";
                     EXPECT_EQ(p.core.DeviceTxPeriod, 10) << "3 is raised to 10";
                     EXPECT_EQ(p.transmit.PositionInterval, 1);

@@ -44,7 +44,7 @@ const FormCase kForms[] = {
      "K1YZA     201200 !******/4237.14N/07120.83W_c220s004g010t045r000h50b10132",
      "K1YZA     201200 c220s004g010t045r000h50b10132"},
     {"compressed_weather_wind_in_course_speed", R"(K1YZB>APRS:!/8wPp<K"=_7PGg010t045h50b10132)",
-     "K1YZB     201200 !******/4237.14N/07120.83W_088/042g010t045h50b10132",
+     "K1YZB     201200 !******/4237.14N/07120.83W_088/042/T045/G010/H50/B132",
      "K1YZB     201200 g010t045h50b10132"},
     {"messaging_uncompressed", "K1VWX>APRS,WIDE2-1:=4235.00N/07110.00W-Messaging capable",
      "K1VWX     201200 !******/4235.00N/07110.00W-Messaging capable",
