@@ -43,7 +43,8 @@ void ShowQuitQuestion(Program& p) {
 }
 
 // The TNC's beacon, then its own settings back from the file (its first line is a comment).
-void RestoreTnc(Program& p, const std::optional<std::string>& restore) {
+// Without `ask` the beacon keeps the question's default.
+void RestoreTnc(Program& p, const std::optional<std::string>& restore, bool ask) {
   CoreState& c = p.core;
   platform::Surface& s = p.io.screen;
   PrintText(p, RowAt(p, 0.4), 1, std::string(80, ' '));
@@ -56,8 +57,11 @@ void RestoreTnc(Program& p, const std::optional<std::string>& restore) {
             "VANTRO has enabled your TNC BEACON (with your position) every 20 mins (B E 120)");
   PrintText(p, RowAt(p, 0.52), 3,
             "To SILENCE your BEACON, enter 0.  Or enter a new value (if not 120)          ");
-  std::string every = InputLine(p, "", kBeaconAnswerColumn, kBeaconAnswerLength).value_or("");
-  ClearPromptLine(p);
+  std::string every;
+  if (ask) {
+    every = InputLine(p, "", kBeaconAnswerColumn, kBeaconAnswerLength).value_or("");
+    ClearPromptLine(p);
+  }
   if (every.empty()) every = "120";
   TncCommand(p, "B E " + every);
   if (c.UnprotoPath.find("GATE") != std::string::npos) {
@@ -109,9 +113,16 @@ void QuitSequence(Program& p) {
     c.PendingInput = " ";  // back to the map
     return;
   }
-  if (IsOn(c.TncEnabled)) RestoreTnc(p, restore);
+  if (IsOn(c.TncEnabled)) RestoreTnc(p, restore, true);
   // The COM3 and COM4 ports need no undoing here: they are opened by name, not redirected.
   SaveBackup(p, "BACKUP.BK");
+  ProgramEnd(p);
+}
+
+void EndWithoutQuestions(Program& p) {
+  const std::optional<std::string> restore = p.io.files.ReadAll(kRestoreFile);
+  if (IsOn(p.core.TncEnabled) && p.ports.tnc) RestoreTnc(p, restore, false);
+  SaveQuitBackup(p);
   ProgramEnd(p);
 }
 

@@ -273,7 +273,7 @@ void SendOwnObject(Program& p, char type, int slot) {
   if (due > now && due < t.NextObjectTime) t.NextObjectTime = due;
   if (!((due <= now && IsOn(p.core.TransmitOn)) || Forced(p))) return;
 
-  // Not while the DF signal plot is running, which draws only the DF reports.
+  // While the DF signal plot runs, objects are not redrawn over it.
   if (p.core.DisplayPage == "MAP" && p.plot.PlotMode != kPlotDfRunning)
     hooks::PlotOwnStation(p, slot);
   SendingNotice(p);
