@@ -9,6 +9,7 @@
 #include "core/menu.h"
 #include "core/program.h"
 #include "core/waits.h"
+#include "df/df.h"
 #include "platform/text.h"
 #include "plot/phg.h"
 #include "plot/symbol_menu.h"
@@ -138,6 +139,26 @@ void EditArea(Program& p, PositRecord& rec, int& comment_col) {
   Put(rec, kColAreaLatExtent, TwoDigits(lat_extent));
   Put(rec, kColAreaColour, colour);
   Put(rec, kColAreaLonExtent, TwoDigits(lon_extent));
+}
+
+// The DF bearing entry on the record.  For an object it leaves the own station as it was: its
+// position report's schedule, the three-hour clock of a temporary bearing (which would later
+// clear the own record's comment) and its weather reporting.
+void EnterBearing(Program& p, PositRecord& rec) {
+  if (Field(rec, kColCall, kColCallEnd) == Field(p.tables.PositsList[0], kColCall, kColCallEnd)) {
+    EnterDfBearing(p, rec);
+    return;
+  }
+  const double beam_time = p.df.BeamHeadingTime;
+  const double due = p.transmit.NextDeviceTxTime;
+  const double interval = p.transmit.PositionInterval;
+  const int wx_mode = p.core.WxMode;
+  p.core.WxMode = kOff;
+  EnterDfBearing(p, rec);
+  p.df.BeamHeadingTime = beam_time;
+  p.transmit.NextDeviceTxTime = due;
+  p.transmit.PositionInterval = interval;
+  p.core.WxMode = wx_mode;
 }
 
 void EditComment(Program& p, PositRecord& rec, char symbol, int comment_col) {
@@ -272,6 +293,8 @@ std::string EditPosition(Program& p, PositRecord& record) {
     ShowPositionLine(p, rec);
   }
   if (symbol == kDfSymbol) {
+    EnterBearing(p, rec);
+    ShowPositionLine(p, rec);
     // A DF report's comment follows its bearing and quality.
     comment_col = kColDfComment;
   }

@@ -211,21 +211,29 @@ TEST(AreaExtent, IsTheRootOfHundredthsOfAMinute) {
   EXPECT_EQ(AreaExtent(2), 99);
 }
 
-TEST(EditPosition, ADfObjectsCommentFollowsItsBearing) {
+TEST(EditPosition, ADfObjectTakesABearingAndItsCommentFollowsIt) {
   ObjectStation st;
-  st.Key("\r");
+  const double due = st.p.transmit.NextDeviceTxTime;
+  st.Key("D");  // SYMBOLS: DF
   st.Answer("");
   st.Answer("");
+  st.Answer("90");  // the bearing
+  st.Key("6");      // its quality
+  st.Key("T");      // temporary
+  st.Answer("");    // no frequency
   st.Answer("Fox hunt");
   st.Answer("S");
   st.Key("Y");
-  const std::string rec =
-      Edit(st, "FOX       201200 +201200/3915.00N/07636.00W\\DFS2360/090/008 old note");
-  EXPECT_EQ(rec.substr(44), "DFS2360/090/008 Fox hunt");
+  const std::string rec = Edit(st, "FOX       201200 +201200/3915.00N/07636.00W/object");
+  EXPECT_EQ(rec.at(43), '\\');
+  EXPECT_EQ(rec.substr(51), "/090/906/Fox hunt");
   bool asked = false;
   for (const std::string& screen : st.keys.seen)
     asked = asked || screen.find("for  this  Direction Finder?") != std::string::npos;
   EXPECT_TRUE(asked);
+  // An object's bearing leaves the own station's schedule and bearing clock alone.
+  EXPECT_EQ(st.p.transmit.NextDeviceTxTime, due);
+  EXPECT_EQ(st.p.df.BeamHeadingTime, 0);
 }
 
 // ---- The latitude/longitude dialogue
