@@ -10,10 +10,6 @@
 
 namespace vantro::later {
 
-void ParseNmea(Program&, const std::string&) {
-  // GPS sentences are decoded once the NMEA reader is part of the program.
-}
-
 void SaveBeaconLog(Program& p) {
   // A full log is written only while logging is on.
   p.persist.ForceLogFiles = kOff;

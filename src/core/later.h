@@ -18,9 +18,6 @@ struct Program;
 
 namespace later {
 
-// Own devices.
-void ParseNmea(Program& p, const std::string& line);
-
 // Housekeeping duties.
 void SaveBeaconLog(Program& p);
 
