@@ -69,24 +69,6 @@ void DrawSymbol(Program& p, char code, int x, int y, int colour) {
   MapDrawSymbol(p, code, x, y, colour);
 }
 
-// ---- Objects
-
-void KillOwnObject(Program& p) {
-  NotYetImplemented(p);
-}
-void MoveStation(Program& p, int) {
-  NotYetImplemented(p);
-}
-void AddObjectAtCursor(Program& p) {
-  NotYetImplemented(p);
-}
-bool OwnObjectsPending(const Program& p) {
-  return p.transmit.ObjectsPending != 0;
-}
-double NextObjectTime(const Program& p) {
-  return p.transmit.NextObjectTime;
-}
-
 // ---- TNC and own packets
 
 void ChangeUnprotoPath(Program& p) {

@@ -34,13 +34,6 @@ std::string SymbolMenus(Program& p);
 // Draws a symbol centred on (x, y).
 void DrawSymbol(Program& p, char code, int x, int y, int colour);
 
-// ---- Objects
-void KillOwnObject(Program& p);          // the hooked object
-void MoveStation(Program& p, int slot);  // to the cursor, with the position editor
-void AddObjectAtCursor(Program& p);
-bool OwnObjectsPending(const Program& p);
-double NextObjectTime(const Program& p);
-
 // ---- TNC and own packets
 void ChangeUnprotoPath(Program& p);
 void SelectDigipath(Program& p);
