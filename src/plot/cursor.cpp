@@ -105,6 +105,10 @@ std::string LongitudeText(float lon) {
 
 std::string PlotCur(Program& p) {
   MapView& v = p.view;
+  // The glyph and the read-out are the map's: on a list or text page they would sit over the
+  // text.  The glyph left on the map's page stays where it is until the map is shown again.
+  if (p.core.DisplayPage != "MAP")
+    return LatitudeText(v.CursorLat) + "/" + LongitudeText(v.CursorLon);
   XorCursor(p);
   v.CursorX = LonToX(p, v.CursorLon);
   v.CursorY = LatToY(p, v.CursorLat);

@@ -210,6 +210,19 @@ TEST(OverprintLabels, NoLabelUnderTheCursorReadout) {
   }
 }
 
+// The cursor glyph stays on the map: the keyboard turn redraws it on every page, and on a list
+// it was left over the text.
+TEST(OverprintCursor, NoCursorGlyphOnAListScreen) {
+  TestStation s;
+  InstallTestMaps(s);
+  s.Hear("K1ABC>APRS:!3900.00N/07630.00W-home");
+  ShowHeardLog(s.p);
+  const platform::Frame before = s.tp.screen.Render();
+  s.p.core.LastKeyTime = Clock(s.p) - 1;
+  PlotCur(s.p);
+  EXPECT_EQ(s.tp.screen.Render().pixels, before.pixels);
+}
+
 // SETUP SAVE's two rows of explanation go when the save is done, so nothing later can leave
 // their tail behind ("... hoose your CFIG file.").
 TEST(OverprintSave, SaveTakesBackItsExplanation) {
