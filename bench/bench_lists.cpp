@@ -19,7 +19,7 @@ using testing::TestStation;
 // heard counts.
 void Fill(TestStation& s) {
   Program& p = s.p;
-  for (int i = 1; i <= kMaxEntries; ++i) {
+  for (int i = 1; i <= kDefaultCapacity; ++i) {
     const std::string call = "K3S" + std::to_string(i);
     AddPosits(p, call);
     Put(p.tables.PositsList[i], kColLatitude, "3917.00N/07633.00W>090/030/Moving along");
@@ -31,7 +31,7 @@ void Fill(TestStation& s) {
   p.tables.HeardColumn = 23;
   for (int col = 1; col <= 23; ++col) {
     p.tables.HeardCounts[col][0] = static_cast<int16_t>(col);
-    for (int slot = 1; slot <= kMaxEntries; ++slot)
+    for (int slot = 1; slot <= kDefaultCapacity; ++slot)
       p.tables.HeardCounts[col][slot] = static_cast<int16_t>((col * slot) % 100);
   }
 }

@@ -65,7 +65,7 @@ struct Evening {
     SelectAndDrawMap(p);
     MakeTimeStamp(p);
     StationTables& t = p.tables;
-    for (int i = 1; i <= kMaxEntries; ++i) {
+    for (int i = 1; i <= kDefaultCapacity; ++i) {
       const Kind& k = kKinds[static_cast<size_t>(i) % std::size(kKinds)];
       const float lat = 39.12f + 0.3f * static_cast<float>((i * 37) % 78) / 78;
       const float lon = 76.30f + 0.55f * static_cast<float>((i * 53) % 78) / 78;
@@ -75,7 +75,7 @@ struct Evening {
                       std::string(1, k.type) + time + Minutes(lat, 2, 'N') + "/" +
                       Minutes(lon, 3, 'W') + std::string(1, k.symbol) + k.comment);
     }
-    t.PositsCount = kMaxEntries;
+    t.PositsCount = kDefaultCapacity;
   }
   platform::TestPlatform tp;
   Program p;
@@ -89,7 +89,7 @@ void BM_PlotAllStations(benchmark::State& state) {
     state.ResumeTiming();
     PlotAllStations(e.p);
   }
-  state.SetItemsProcessed(state.iterations() * (kMaxEntries + 1));
+  state.SetItemsProcessed(state.iterations() * (kDefaultCapacity + 1));
 }
 BENCHMARK(BM_PlotAllStations)->Unit(benchmark::kMicrosecond);
 

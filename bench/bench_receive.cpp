@@ -31,8 +31,47 @@ std::vector<std::string> SessionLines() {
   return lines;
 }
 
+// Four base-91 digits of a compressed position.
+std::string Base91(long value) {
+  std::string digits(4, '!');
+  for (int i = 3; i >= 0; --i, value /= 91)
+    digits[static_cast<size_t>(i)] = static_cast<char>(33 + value % 91);
+  return digits;
+}
+
+// A Mic-E mobile near Boston, "En route": latitude 42 MM.hh N in the destination, longitude
+// 071 mm.hh W and speed/course in the information field (bytes chosen to stay printable).
+std::string MicELine(int station, int lat_min, int lat_hund, int lon_min, int lon_hund, int speed,
+                     int course) {
+  const char dest[] = {'T',
+                       'R',
+                       static_cast<char>('0' + lat_min / 10),
+                       static_cast<char>('P' + lat_min % 10),
+                       static_cast<char>('0' + lat_hund / 10),
+                       static_cast<char>('P' + lat_hund % 10),
+                       '\0'};
+  std::string info = "`";
+  info += static_cast<char>(71 + 28);
+  info += static_cast<char>(lon_min + 28);
+  info += static_cast<char>(lon_hund + 28);
+  info += static_cast<char>(speed / 10 + 108);
+  info += static_cast<char>((speed % 10) * 10 + course / 100 + 28);
+  info += static_cast<char>(course % 100 + 28);
+  info += ">/]Mobile=";
+  return "K" + std::to_string(station) + "MC-9>" + dest + ",WIDE1-1,WIDE2-1:" + info;
+}
+
+// A compressed position of a fixed station near Boston, messaging capable.
+std::string CompressedLine(int station, double lat, double lon_west) {
+  const long y = static_cast<long>(380926 * (90 - lat));
+  const long x = static_cast<long>(190463 * (180 - lon_west));
+  return "N" + std::to_string(station) + "CP>APDW16,WIDE2-1:=/" + Base91(y) + Base91(x) +
+         "-   Home station " + std::to_string(station);
+}
+
 // A few thousand lines: the session's stations and a crowd of others (more than the lists
-// hold, so the oldest entries keep dropping out), mobiles moving, status texts changing.
+// hold, so the oldest entries keep dropping out), mobiles moving (uncompressed and Mic-E),
+// fixed stations in compressed form, status texts changing.
 std::vector<std::string> Traffic(int count) {
   std::vector<std::string> lines = SessionLines();
   std::mt19937 rng(7);
@@ -40,7 +79,7 @@ std::vector<std::string> Traffic(int count) {
   char text[160];
   while (static_cast<int>(lines.size()) < count) {
     const int station = pick(120);
-    const int kind = pick(4);
+    const int kind = pick(6);
     if (kind == 0) {
       std::snprintf(text, sizeof text,
                     "W%dXY-9>APRS,K1RPT-1*,WIDE2-1:@2012%02dz42%02d.%02dN/071%02d.%02dW>%03d/%03d/"
@@ -54,6 +93,13 @@ std::vector<std::string> Traffic(int count) {
     } else if (kind == 2) {
       std::snprintf(text, sizeof text, "N%dDEF>APRS,K1RPT-1*:>Net tonight at %d on 146.97", station,
                     1900 + pick(4) * 30);
+    } else if (kind == 3) {
+      lines.push_back(MicELine(station, 10 + pick(50), 4 + pick(95), 10 + pick(50), 4 + pick(95),
+                               pick(8) * 10 + 1 + pick(9), pick(360)));
+      continue;
+    } else if (kind == 4) {
+      lines.push_back(CompressedLine(station, 42 + (station % 60) / 60.0, 71 + station / 200.0));
+      continue;
     } else {
       lines.push_back(lines[static_cast<size_t>(pick(static_cast<int>(lines.size())))]);
       continue;

@@ -11,8 +11,10 @@
 
 #include "core/program.h"
 #include "core/startup.h"
+#include "persistence/filing.h"
 #include "platform/headless/frontend.h"
 #include "platform/headless/keyscript.h"
+#include "platform/headless/sound_wav.h"
 #include "platform/options.h"
 #include "platform/platform.h"
 
@@ -101,6 +103,14 @@ int Run(int argc, char** argv) {
     host = &headless_host;
     keyboard = &silent_keyboard;
     speaker = &quiet_speaker;
+    // Without a window and a key script nobody can answer the first-time set-up's questions.
+    const std::string config = vantro::ConfigFileNameFor(options.command_line);
+    if (!script && !files.Exists(vantro::DiskName(config))) {
+      return Fail(2, "no configuration file " + vantro::DiskName(config).substr(1) + " in " +
+                         dir.string() +
+                         ", and no window or key script to answer the first-time set-up: "
+                         "start it on a display, or give the answers with --keys FILE");
+    }
   }
   // A key script replays the same run every time; a pointer resting over the window must not
   // move the cursor in it.
@@ -116,6 +126,12 @@ int Run(int argc, char** argv) {
       return Fail(1, options.sound_log + ": cannot create the sound log");
     speaker = &sound_log;
   }
+  SoundWav sound_wav(speaker);
+  if (!options.sound_wav.empty()) {
+    if (!sound_wav.Open(options.sound_wav))
+      return Fail(1, options.sound_wav + ": cannot create the sound recording");
+    speaker = &sound_wav;
+  }
   TerminalShell terminal_shell(*host);
   NoShell no_shell;
   Shell& shell = script_keyboard ? static_cast<Shell&>(no_shell) : terminal_shell;
@@ -124,10 +140,15 @@ int Run(int argc, char** argv) {
   int code = 0;
   {
     vantro::Program program(platform);
+    // The command line wins over the ports file; an RF station needs neither.
+    const int stations = options.stations > 0 ? options.stations : port_map.station_capacity();
+    if (stations > 0) vantro::SetStationCapacity(program.tables, stations);
     try {
       vantro::Startup(program, options.command_line);
     } catch (const ExitRequest& end) {
       code = end.code;
+    } catch (const EndRequest&) {
+      // Asked to end during the start-up, or once more while the end's saving steps ran.
     }
   }
   if (!WriteScreenFiles(screen, options.screenshot, options.text_dump) && code == 0) code = 1;

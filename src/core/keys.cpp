@@ -6,25 +6,39 @@
 
 #include "core/display.h"
 #include "core/help.h"
-#include "core/later.h"
 #include "core/mainloop.h"
 #include "core/menu.h"
 #include "core/program.h"
 #include "core/startup.h"
 #include "core/waits.h"
+#include "df/df.h"
+#include "dxcluster/dxcluster.h"
 #include "maps/draw.h"
+#include "maps/grid.h"
 #include "maps/maplist.h"
 #include "maps/view.h"
+#include "messaging/bulletins.h"
+#include "messaging/messages.h"
+#include "messaging/objects.h"
+#include "nav/find.h"
+#include "nav/replay.h"
 #include "persistence/quit.h"
 #include "platform/keyboard.h"
+#include "plot/plot.h"
 #include "screens/links.h"
 #include "screens/lists.h"
 #include "screens/status.h"
 #include "stations/maintenance.h"
 #include "stations/record.h"
+#include "stations/store.h"
 #include "stations/tables.h"
+#include "telemetry/telemetry.h"
 #include "tnc/ports.h"
 #include "tnc/transmit.h"
+#include "weather/alarms.h"
+#include "weather/entry.h"
+#include "weather/nws.h"
+#include "weather/readout.h"
 
 namespace vantro {
 
@@ -95,6 +109,11 @@ void ControlsKey(Program& p) {
   // Dead reckoning and fading change how stations are drawn; a list has none to redraw.
   if ((key == "R" || key == "F") && p.core.DisplayPage == "MAP") links::PlotAllStations(p);
   if (key == "P") ShowPosits(p);
+  // The DX-cluster switch moves the view (to the world and back): the map follows it.
+  if (key == "D") {
+    MarkMapForRedraw(p);
+    if (p.core.DisplayPage == "MAP") DrawMapNow(p);
+  }
 }
 
 // # and *: only marked stations drawn, or all drawn and only marked ones labelled.
@@ -124,7 +143,7 @@ void RunPlainKey(Program& p, char key) {
       ShowAllBeacons(p, true);
       break;
     case 'B':
-      links::BulletinsPage(p);
+      ShowBulletins(p);
       break;
     case 'C':
       ControlsKey(p);
@@ -133,7 +152,7 @@ void RunPlainKey(Program& p, char key) {
       DeleteHookedOrDigis(p);
       break;
     case 'E':
-      links::EraseOutgoingMessages(p);
+      EraseOutgoing(p, false);
       break;
     case 'F':
       FileMenu(p);
@@ -155,9 +174,9 @@ void RunPlainKey(Program& p, char key) {
       break;
     case 'K':
       if (p.tables.HookedIndex > kNone)
-        links::KillOwnObject(p);
+        KillOwnObject(p);
       else
-        links::KillOldestMessage(p);
+        KillIncoming(p);
       break;
     case 'L':
     case '>':
@@ -167,7 +186,7 @@ void RunPlainKey(Program& p, char key) {
       MapCmdsMenu(p);
       break;
     case 'N':
-      links::NextWxStation(p);
+      NextWxStationKey(p);
       break;
     case 'O':
       OperationsMenu(p);
@@ -179,7 +198,7 @@ void RunPlainKey(Program& p, char key) {
       QuitCommand(p);
       break;
     case 'R':
-      links::MailPage(p);
+      ShowTrafficPage(p);
       break;
     case ' ':
       ShowMap(p);
@@ -189,10 +208,10 @@ void RunPlainKey(Program& p, char key) {
       MarkedStationsOnly(p);
       break;
     case 'S':
-      links::ComposeMessage(p);
+      ComposeMessage(p);
       break;
     case 'T':
-      links::MessageSendPass(p);
+      ShowAndSendMessages(p);
       p.core.LastKey.clear();
       break;
     case 'U':
@@ -246,12 +265,13 @@ void SetupKey(Program& p) {
   }
 }
 
+// `code` is the scan code upper-cased, as every key is before its table (Ctrl-PgDn arrives as
+// "v" and pages as "V"; Alt-F1 and Alt-F9 act as Up and Down).
 void RunExtendedKey(Program& p, char code) {
-  // The paging keys take the scan code in upper case (Ctrl-PgDn arrives as "v").
-  PageKey(p, code == scan::kCtrlPgDn ? 'V' : code);
+  PageKey(p, code);
   switch (code) {
     case scan::kIns:
-      if (p.tables.HookedIndex > kNone) links::MoveStation(p, p.tables.HookedIndex);
+      if (p.tables.HookedIndex > kNone) MoveStation(p, p.tables.HookedIndex);
       break;
     case scan::kRight:
     case scan::kLeft:
@@ -263,23 +283,23 @@ void RunExtendedKey(Program& p, char code) {
       MapZoomKey(p, platform::ExtendedKey(scan::kEnd));
       break;
     case kAltA:
-      links::DxAll(p);
+      DXall(p);
       break;
     case kAltB:
       links::EnterBeaconText(p);
       break;
     case kAltE:
-      if (p.core.DisplayPage == "BLTNS") links::EraseBulletins(p);
+      if (p.core.DisplayPage == "BLTNS") EraseBulletins(p);
       break;
     case kAltF:
-      links::SelectDxFilter(p);
+      SelectDxFilter(p);
       ShowAllBeacons(p, true);
       break;
     case kAltS:
       SetupKey(p);
       break;
     case kAltT:
-      links::TelemetryScreen(p);
+      ShowTelemetry(p);
       break;
     case scan::kF1:
       ShowHelp(p);
@@ -291,7 +311,7 @@ void RunExtendedKey(Program& p, char code) {
       LargerMapBorders(p);
       break;
     case scan::kF5:
-      links::MakeFadePoint(p);
+      FadePointAtCursor(p);
       break;
     case scan::kF7:
       SwitchTextRows(p);
@@ -309,7 +329,7 @@ void RunExtendedKey(Program& p, char code) {
 void AfterKey(Program& p) {
   CoreState& c = p.core;
   c.LastKeyTime = Clock(p);
-  if (p.loop.CyclePointer != 0) later::NetconBanner(p);
+  if (p.loop.CyclePointer != 0) NetconBanner(p);
   if (c.DisplayPage != "MAP") {
     p.tables.HookedIndex = kNone;
     p.drawing.BorderMode = kOff;
@@ -317,7 +337,7 @@ void AfterKey(Program& p) {
     p.screens.ShowAll = kOn;
   }
   if (c.DisplayPage == "VIEW") ShowView(p, false);
-  links::BulletinNotice(p);
+  BulletinNotice(p);
 }
 
 }  // namespace
@@ -326,7 +346,10 @@ void AfterKey(Program& p) {
 
 void KeyboardDispatch(Program& p) {
   CoreState& c = p.core;
-  if (c.PendingInput.empty()) c.PendingInput = p.io.keyboard.ReadKey();
+  if (c.PendingInput.empty()) {
+    c.PendingInput = p.io.keyboard.ReadKey();
+    if (!c.PendingInput.empty()) ReportSeen(p);
+  }
   if (Age(p, c.LastKeyTime) > 0.1 && links::CursorRefreshPending(p)) links::PlotCursor(p);
   for (int n = 0; n < kMaxChainedKeys && !c.PendingInput.empty(); ++n) {
     std::string key = std::move(c.PendingInput);
@@ -344,7 +367,7 @@ void RunKey(Program& p, const std::string& key) {
     RunPlainKey(p, c.LastKey[0]);
     c.LastKey.clear();
   } else if (key[0] == '\0' && key.size() == 2) {
-    RunExtendedKey(p, key[1]);
+    RunExtendedKey(p, c.LastKey[1]);
   }
   AfterKey(p);
 }
@@ -366,7 +389,7 @@ void FileMenu(Program& p) {
     OrderLists(p);
     p.core.PendingInput = "L";
   } else if (answer == "R") {
-    links::ChooseReplayFile(p);
+    ReplayFile(p);
   } else if (answer == "S") {
     links::SaveBackup(p);
   } else if (answer == "Z") {
@@ -379,12 +402,15 @@ void FileMenu(Program& p) {
 void InputsMenu(Program& p) {
   const std::string answer = Menu(p, kInputsMenuText);
   if (answer == "A" && p.core.DisplayPage == "MAP") {
-    links::AddObjectAtCursor(p);
+    AddObject(p);
   } else if (answer == "D") {
-    links::EnterDfBearing(p);
+    PositRecord record = p.tables.PositsList[0];
+    EnterDfBearing(p, record);
+    p.tables.PositsIndex = 0;
+    StorePosition(p, record);
     links::PlotOwnStation(p);
   } else if (answer == "M") {
-    links::MoveStation(p, 0);
+    PlaceOwnStation(p);
   } else if (answer == "P") {
     links::EnterPhg(p);
   }
@@ -415,15 +441,15 @@ void MapCmdsMenu(Program& p) {
 void PlotsMenu(Program& p) {
   const std::string answer = Menu(p, kPlotsMenuText);
   if (answer == "C") {
-    links::CapGrid(p);
+    SearchGridOverlay(p);
   } else if (answer == "D") {
-    links::DfPlotMode(p);
+    DfSignalPlot(p, -1);
   } else if (answer == "F") {
-    links::PlotFades(p);
+    PlotFades(p);
   } else if (answer == "G") {
-    links::GridSquares(p);
+    GridSquareOverlay(p);
   } else if (answer == "H" || answer == "N") {
-    links::HeardPlotMode(p, answer == "H");
+    DfSignalPlot(p, answer == "H" ? 1 : 0);
   } else if (answer == "P") {
     links::PhgPlotMode(p);
   } else if (answer == "R") {
@@ -444,13 +470,13 @@ void OperationsMenu(Program& p) {
   } else if (answer == "D") {
     links::SelectDigipath(p);
   } else if (answer == "F") {
-    links::FindStation(p);
+    FindCommand(p);
   } else if (answer == "P") {
     links::PingCommand(p);
   } else if (answer == "Q") {
     links::QueryCommand(p);
   } else if (answer == "R") {
-    links::ReplayTracks(p);
+    TrackReplay(p, std::nullopt);
   } else if (answer == "U") {
     links::ChangeUnprotoPath(p);
   }
@@ -460,15 +486,16 @@ void OperationsMenu(Program& p) {
 void WxMenu(Program& p) {
   const std::string answer = Menu(p, kWxMenuText);
   if (answer == "A") {
-    links::WeatherAlarmsMenu(p);
+    WeatherAlarmsMenu(p);
   } else if (answer == "E") {
-    links::EnterWx(p);
+    EnterWx(p);
     links::PlotOwnStation(p);
   } else if (answer == "G") {
-    links::LoadNwsSites(p);
-    links::PlotAllStations(p);
+    LoadNwsSites(p);
+    if (p.core.DisplayPage == "MAP") links::PlotAllStations(p);
   } else if (answer == "L") {
-    links::LoadNwsData(p);
+    LoadNwsData(p);
+    if (p.core.DisplayPage == "MAP") links::PlotAllStations(p);
   } else if (answer == "Q") {
     links::SendingNotice(p);
     WriteLine(p, kTncChannel, "?WX?");
@@ -518,16 +545,17 @@ void ShowMap(Program& p) {
   s.ShowJustFilter.clear();
   p.drawing.BorderMode = kOff;
   p.drawing.HierarchyFill = kOff;
-  links::PlotModesOff(p);
+  PlotModesOff(p);
   const bool kept = IsOn(p.core.SecondPage) && p.io.screen.page_count() > 1 &&
                     p.maps.MapLoadedOnce && !s.MapRedrawDue;
   if (kept) {
     p.io.screen.SetPages(MapPage(p), MapPage(p));
     p.core.DisplayPage = "MAP";
-    links::RefreshMessageArea(p);
+    RefreshMessageArea(p);
     return;
   }
   DrawMapNow(p);
+  RefreshMessageArea(p);
 }
 
 void SwitchTextRows(Program& p) {

@@ -10,38 +10,6 @@
 
 namespace vantro::later {
 
-void NetconBanner(Program&) {
-  // Shown by the objects' code once it is part of the program.
-}
-
-void ParseNmea(Program&, const std::string&) {
-  // GPS sentences are decoded once the NMEA reader is part of the program.
-}
-
-void ReadWxStation(Program&, PositRecord&) {
-  // The weather station is read once the weather code is part of the program.
-}
-
-void ReadDfDevice(Program&, PositRecord&, double) {
-  // The direction finder is read once the DF code is part of the program.
-}
-
-void SortDxMail(Program&) {
-  // Sorted once the DX cluster is part of the program.
-}
-
-void HourlyTrafficTick(Program&) {
-  // The message traffic tick runs once messaging is part of the program.
-}
-
-void CancelBeamHeading(Program&) {
-  // An own DF beam heading expires once DF is part of the program.
-}
-
-void AlarmTick(Program&) {
-  // Sounded once the weather alarms are part of the program.
-}
-
 void SaveBeaconLog(Program& p) {
   // A full log is written only while logging is on.
   p.persist.ForceLogFiles = kOff;

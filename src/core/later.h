@@ -18,22 +18,7 @@ struct Program;
 
 namespace later {
 
-// Objects: the NETCON banner shown while the object cycle runs.
-void NetconBanner(Program& p);
-
-// Own devices.
-void ParseNmea(Program& p, const std::string& line);
-// The weather station and the direction finder read into `record`, which is then stored.
-void ReadWxStation(Program& p, PositRecord& record);
-void ReadDfDevice(Program& p, PositRecord& record, double poll_age);
-
 // Housekeeping duties.
-void SortDxMail(Program& p);
-// The hourly duties besides the heard-count column: the message traffic tick, and the expiry
-// of an own DF beam heading after three hours.
-void HourlyTrafficTick(Program& p);
-void CancelBeamHeading(Program& p);
-void AlarmTick(Program& p);
 void SaveBeaconLog(Program& p);
 
 }  // namespace later

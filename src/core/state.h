@@ -5,7 +5,9 @@
 #pragma once
 
 #include <array>
+#include <deque>
 #include <string>
+#include <string_view>
 
 #include "platform/surface.h"
 #include "stations/record.h"
@@ -22,11 +24,15 @@ inline bool IsOn(int flag) {
 // the general handler for the rest of the run.
 enum class ErrorPhase { General, ProbeEga, ProbeRows43, ProbeSecondPage, ProbeColour200 };
 
+// The digipeater path of a new station: one fill-in hop, then one wide-area hop, as mobiles and
+// portable stations use it today.  A saved configuration keeps its own path.
+constexpr std::string_view kNewStationPath = "WIDE1-1,WIDE2-1";
+
 struct CoreState {
   // Identity and path.
   std::string MyCall = "NOCALL   ";  // upper case, blank-padded to 9 characters
   std::string ProgramVersion = "6.6";
-  std::string UnprotoPath = "RELAY";  // "NONE" means no path
+  std::string UnprotoPath{kNewStationPath};  // "NONE" means no path
   std::string MyAlias;
   std::string ConfigFileName = "\\CFIG65D.VNT";
   std::string MapListName = "MAPLIST.VNT";
@@ -95,6 +101,10 @@ struct CoreState {
   std::array<double, 4> TraceCoords{};
 
   ErrorPhase RecoveryPhase = ErrorPhase::General;
+
+  // Reports the operator has not yet had a chance to read (core/display.h): the first is kept
+  // on the bottom row until a key is pressed.
+  std::deque<std::string> HeldReports;
 };
 
 // The main loop's timers (seconds since midnight, see core/waits.h) and the object cycle.
@@ -109,15 +119,9 @@ struct LoopTimers {
   int CyclePointer = 0;    // 0 = object cycle off; else the PositsList slot it steps from
   double LastChannelLoadTime = 0;
   double FadeOffTime = 0;  // when FadeOn was last switched off; it comes back on an hour later
-};
-
-// The own GPS fix in the making, shared by the NMEA reader and the main loop.
-struct GpsFixState {
-  double LastFixTime = 0;  // time of the last good GGA or GLL fix; 0 none
-  PositRecord PendingFix;  // candidate record of that fix, waiting for a VTG sentence
-  int GoodFix = kOff;
-  int GpsDataSeen = kOff;
-  int NmeaStart = 0;
+  // The last turn took lines from the TNC: the next sleep lets the next ones gather instead of
+  // waking for each (a fast feed is taken in helpings, not a line at a time).
+  bool Received = false;
 };
 
 }  // namespace vantro

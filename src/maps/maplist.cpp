@@ -15,6 +15,7 @@
 #include "maps/reader.h"
 #include "maps/screen_text.h"
 #include "maps/view.h"
+#include "plot/plot.h"
 #include "stations/record.h"
 
 namespace vantro {
@@ -242,7 +243,7 @@ void ShowMapDefaultedNotice(Program& p) {
 bool EntryCoversView(const Program& p, int i) {
   const MapEntry& e = p.maps.MapEntries[i];
   const MapView& v = p.view;
-  return std::fabs(v.MapCenterLon - e.Lon) * 60 * v.CosLat + v.ViewRange < e.Range &&
+  return std::fabs(LonDifference(v.MapCenterLon, e.Lon)) * 60 * v.CosLat + v.ViewRange < e.Range &&
          std::fabs(v.MapCenterLat - e.Lat) * 60 + v.ViewRange < e.Range;
 }
 
@@ -283,7 +284,7 @@ void RedrawMap(Program& p) {
   p.view.CursorLat = p.view.MapCenterLat;
   p.view.CursorLon = p.view.MapCenterLon;
   MapPlotCursor(p);
-  MapPlotDfLevels(p);
+  if (IsOn(p.plot.DfPlotOn)) PlotDfLevels(p, p.plot.DfPlotWhich);
   MapPlotAllStations(p);
   MapHookAtCursor(p);
   MapOwnPositionPrompt(p, m.DefaultList);

@@ -12,8 +12,8 @@
 #include "core/numtext.h"
 #include "core/program.h"
 #include "core/waits.h"
+#include "messaging/messages.h"
 #include "persistence/filing.h"
-#include "persistence/links.h"
 #include "persistence/logs.h"
 #include "screens/links.h"
 #include "screens/lists.h"
@@ -27,8 +27,8 @@ constexpr std::string_view kQuitBackup = "BACKUP.BK";
 constexpr std::string_view kHeardEnd = ", 999";
 constexpr int kHeardEndValue = 990;  // a heard-log number this high ends its line
 constexpr int kMaxHeardColumnsLoaded = 22;
-constexpr int kMaxHeardNumbers = 25;  // numbers read from one heard-log line
-constexpr int kMaxBeaconLogLoaded = 48;
+constexpr int kMaxHeardNumbers = 25;     // numbers read from one heard-log line
+constexpr int kMaxBeaconLogLoaded = 48;  // with the default capacity
 constexpr size_t kMaxSentLoaded = 8;
 constexpr size_t kMaxReceivedLoaded = 22;
 constexpr int kNoticeColour = 11;
@@ -71,13 +71,19 @@ struct LoadState {
   bool replace = false;
   bool began_with_own = false;  // the backup's first latest record was the own station's
   int heard_row = 0;            // the HeardCounts slot the next "h" line fills
-  persist::MessageStores messages;
+  MessageStores messages;
 };
 
 // The next slot of a list whose count is `count`; a full list keeps overwriting its last slot.
 int NextSlot(int& count, int last) {
   count = std::min(count + 1, last);
   return count;
+}
+
+// How many beacon-log lines a load keeps: 48 with the default capacity, a whole log of a
+// larger station.
+int BeaconLogLoaded(const StationTables& t) {
+  return t.Capacity > kDefaultCapacity ? t.Capacity : kMaxBeaconLogLoaded;
 }
 
 void ReadView(Program& p, std::string_view rest) {
@@ -95,7 +101,7 @@ void ReadView(Program& p, std::string_view rest) {
 
 void ReadLatest(Program& p, LoadState& s, std::string_view rest) {
   StationTables& t = p.tables;
-  const int slot = NextSlot(t.LatestCount, kMaxEntries);
+  const int slot = NextSlot(t.LatestCount, t.Capacity);
   t.LatestList[slot].Assign(rest);
   t.DigiList[slot].Clear();
   if (t.LatestCount == 1 && Field(t.LatestList[1], kColCall, kColCall + 8) ==
@@ -107,7 +113,7 @@ void ReadLatest(Program& p, LoadState& s, std::string_view rest) {
 
 void ReadPosit(Program& p, std::string_view rest) {
   StationTables& t = p.tables;
-  const int slot = NextSlot(t.PositsCount, kMaxEntries);
+  const int slot = NextSlot(t.PositsCount, t.Capacity);
   PositRecord& rec = t.PositsList[slot];
   rec.Assign(rest);
   // An object the operator was uplinking is an ordinary object once reloaded.
@@ -120,7 +126,7 @@ void ReadPosit(Program& p, std::string_view rest) {
 
 void ReadHeard(Program& p, LoadState& s, std::string_view rest) {
   StationTables& t = p.tables;
-  const int row = std::min(s.heard_row++, kMaxEntries);
+  const int row = std::min(s.heard_row++, t.Capacity);
   // The call field is 10 characters and a comma (a call may hold a comma); a shorter one ends
   // at its comma.
   size_t pos = kColCallEnd + 1;
@@ -156,7 +162,7 @@ void ReadLine(Program& p, LoadState& s, std::string_view line) {
   const std::string_view type = line.substr(0, comma);
   const std::string_view rest = comma == std::string_view::npos ? "" : line.substr(comma + 1);
   StationTables& t = p.tables;
-  persist::MessageStores& m = s.messages;
+  MessageStores& m = s.messages;
   if (type == "c") {
     ReadView(p, rest);
   } else if (type == "l") {
@@ -164,9 +170,9 @@ void ReadLine(Program& p, LoadState& s, std::string_view line) {
   } else if (type == "p") {
     ReadPosit(p, rest);
   } else if (type == "a") {
-    t.BeaconLog[NextSlot(t.BeaconLogCount, kMaxBeaconLogLoaded)].Assign(rest);
+    t.BeaconLog[NextSlot(t.BeaconLogCount, BeaconLogLoaded(t))].Assign(rest);
   } else if (type == "r" && s.replace) {
-    m.Traffic[NextSlot(m.TrafficIndex, persist::kTrafficSlots)].Assign(rest);
+    m.Traffic[NextSlot(m.TrafficIndex, kTrafficSlots)].Assign(rest);
   } else if (type == "s" && s.replace && s.began_with_own) {
     StoreText(m.Sent, kMaxSentLoaded, rest);
   } else if (type == "t" && s.replace && s.began_with_own) {
@@ -197,7 +203,7 @@ bool AllDigits(std::string_view text) {
 
 std::string BackupText(const Program& p) {
   const StationTables& t = p.tables;
-  const persist::MessageStores m = persist::TakeMessages(p);
+  const MessageStores m = TakeMessages(p);
   std::string text;
   Line(text, "c",
        NumText(p.view.MapCenterLat) + "," + NumText(p.view.MapCenterLon) + "," +
@@ -208,9 +214,9 @@ std::string BackupText(const Program& p) {
   for (int i = 1; i <= t.PositsCount; ++i) Line(text, "p", t.PositsList[i].Trimmed());
   for (int i = 1; i <= t.BeaconLogCount; ++i) Line(text, "a", t.BeaconLog[i].Trimmed());
   // The ring oldest first: the slot after the one written last, round to that one.
-  const int current = std::clamp(m.TrafficIndex, 0, persist::kTrafficSlots);
-  for (int k = 1; k <= persist::kTrafficSlots; ++k) {
-    const int slot = (current + k - 1) % persist::kTrafficSlots + 1;
+  const int current = std::clamp(m.TrafficIndex, 0, kTrafficSlots);
+  for (int k = 1; k <= kTrafficSlots; ++k) {
+    const int slot = (current + k - 1) % kTrafficSlots + 1;
     Line(text, "r", m.Traffic[static_cast<size_t>(slot)].Trimmed());
   }
   Line(text, "h", "TIME      ," + HeardNumbers(t, 0));
@@ -225,7 +231,7 @@ void ReadBackupText(Program& p, std::string_view text, bool replace) {
   s.replace = replace;
   if (replace) EmptyTables(p);
   for (std::string_view line : TextLines(text)) ReadLine(p, s, line);
-  if (replace) persist::RestoreMessages(p, s.messages);
+  if (replace) RestoreMessages(p, s.messages);
 }
 
 std::string BackupLoadName(std::string_view answer, bool hf_mode) {
@@ -246,6 +252,30 @@ std::string BackupSaveName(std::string_view answer, std::string_view default_nam
   return name;
 }
 
+namespace {
+
+// Quit backups older than the newest are kept as BACKUP1.BK (the quit before) to
+// BACKUP9.BK, so that quitting twice without a load in between loses no station.
+constexpr int kQuitGenerations = 9;
+
+std::string QuitGeneration(int n) {
+  return std::string(kBackupFolder) + "\\BACKUP" + std::to_string(n) + ".BK";
+}
+
+void KeepQuitGenerations(Program& p, const std::string& newest) {
+  const platform::Files& files = p.io.files;
+  if (!files.Exists(newest)) return;
+  for (int n = kQuitGenerations - 1; n >= 1; --n) {
+    if (files.Exists(QuitGeneration(n))) files.Replace(QuitGeneration(n), QuitGeneration(n + 1));
+  }
+  files.Replace(newest, QuitGeneration(1));
+}
+
+// Writes the backup `name` (as BackupSaveName gives it) and what goes with it.
+void WriteBackup(Program& p, const std::string& name);
+
+}  // namespace
+
 void SaveBackup(Program& p, std::string_view default_name) {
   BlankRow(p, MenuRow(p));
   PrintText(p, 2, 1,
@@ -255,10 +285,23 @@ void SaveBackup(Program& p, std::string_view default_name) {
       AskLine(p, "Enter NONE or filename if other than (" + std::string(default_name) + ")");
   const std::string name = BackupSaveName(answer, default_name);
   ClearPromptLine(p);
+  WriteBackup(p, name);
+}
+
+void SaveQuitBackup(Program& p) {
+  WriteBackup(p, std::string(kQuitBackup));
+}
+
+namespace {
+
+void WriteBackup(Program& p, const std::string& name) {
   BlankRow(p, MenuRow(p));
   if (name != "NONE.BK") SaveNote(p, "SAVING BACKUP=" + name, false);
   const std::string path = InFolder(kBackupFolder, name);
   if (path == std::string(kBackupFolder) + "\\NONE.BK") return;
+  if (path == std::string(kBackupFolder) + "\\" + std::string(kQuitBackup)) {
+    KeepQuitGenerations(p, path);
+  }
   if (!WriteTextFile(p, path, BackupText(p))) return;
   Beep(p);
   const int rows = p.core.ScreenRows;
@@ -270,6 +313,8 @@ void SaveBackup(Program& p, std::string_view default_name) {
   p.persist.ForceLogFiles = kOn;
   SaveBeaconLog(p);
 }
+
+}  // namespace
 
 void FileSaveBackup(Program& p) {
   const std::string& last = p.persist.LastFrequencyFile;
@@ -315,7 +360,7 @@ void LoadBackup(Program& p) {
   ClearPromptLine(p);
   MarkMapForRedraw(p);
   ShowLatest(p);
-  links::RefreshMessageArea(p);
+  RefreshMessageArea(p);
   c.LastKeyTime = Clock(p);
   c.ErrorFlag = 0;
 }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/display.h"
 #include "core/errors.h"
 #include "core/menu.h"
 #include "core/numtext.h"
@@ -56,6 +57,21 @@ int IntValue(double v) {
   return static_cast<int>(std::fmax(-kLimit, std::fmin(kLimit, v)));
 }
 
+// Line 46 holds the weather settings in this order.
+AlarmSettings AlarmSettingsOf(const WeatherState& w) {
+  return {
+      w.HighTempLimit, w.LowTempLimit, w.RainLimit, w.WindLimit, static_cast<double>(w.MetricWx),
+      w.AlarmRange};
+}
+void SetAlarmSettings(WeatherState& w, const AlarmSettings& a) {
+  w.HighTempLimit = a[0];
+  w.LowTempLimit = a[1];
+  w.RainLimit = a[2];
+  w.WindLimit = a[3];
+  w.MetricWx = FlagValue(a[4]);
+  w.AlarmRange = a[5];
+}
+
 // The text of line 46: each number but the last padded to the next print zone.
 std::string ZonedNumbers(const AlarmSettings& values) {
   std::string line;
@@ -99,8 +115,10 @@ class ConfigWriter {
   }
 };
 
-// Reads each line by its rule.  The first line that cannot be read stops the reading: it and
-// every later line leave their settings as they were.
+// Reads each line by its rule.  A line that cannot be read (text where a number belongs, a line
+// longer than any the program writes) leaves its setting as it was and the reading goes on, so
+// one bad line costs one setting; the first such line is remembered for the report.  A file
+// that ends early stops the reading: the missing lines leave their settings as they were.
 class ConfigReader {
  public:
   explicit ConfigReader(std::string_view text) : lines_(TextLines(text)) {}
@@ -144,7 +162,9 @@ class ConfigReader {
   }
   // Whether the last line asked for was read.
   bool Took() const { return took_; }
-  int error() const { return error_; }
+  // 62 when the text ended early, else 2 when a line could not be read, else 0.
+  int error() const { return past_end_ ? kErrPastEnd : first_bad_line_ != 0 ? kErrSyntax : 0; }
+  int first_bad_line() const { return first_bad_line_; }
 
  private:
   static std::string FieldOf(std::string_view line) {
@@ -156,18 +176,22 @@ class ConfigReader {
 
   std::optional<std::string_view> Next() {
     took_ = false;
-    if (error_ != 0) return std::nullopt;
     if (next_ >= lines_.size()) {
-      error_ = kErrPastEnd;
+      past_end_ = true;
       return std::nullopt;
     }
     const std::string_view line = lines_[next_++];
     if (line.size() > kLongestLine) {
-      error_ = kErrSyntax;
+      NoteBadLine();
       return std::nullopt;
     }
     took_ = true;
     return line;
+  }
+
+  // The line just taken could not be read.
+  void NoteBadLine() {
+    if (first_bad_line_ == 0) first_bad_line_ = static_cast<int>(next_);
   }
 
   std::optional<double> NumberLine() {
@@ -185,7 +209,7 @@ class ConfigReader {
       const std::optional<double> v = TakeNumber(*line, pos);
       if (!v) {
         took_ = false;
-        error_ = kErrSyntax;
+        NoteBadLine();
         return false;
       }
       out[i] = *v;
@@ -196,7 +220,8 @@ class ConfigReader {
   std::vector<std::string_view> lines_;
   size_t next_ = 0;
   bool took_ = false;
-  int error_ = 0;
+  bool past_end_ = false;
+  int first_bad_line_ = 0;
 };
 
 // The 66 lines in their order, each by its rule; the reader's fix-ups follow the lines they
@@ -243,7 +268,7 @@ void ConfigLines(Program& p, Io& io) {
   io.Flag(c.HspMode);
   io.Field(c.DeviceBaud);
   io.Flag(c.WxMode);
-  io.Number(p.persist.RainCalibration);
+  io.Number(p.weather.RainCalibration);
   io.Int(c.DfMode);
   io.Flag(c.StreetsMode);
   io.Number(c.DeviceRefreshPeriod);
@@ -263,9 +288,11 @@ void ConfigLines(Program& p, Io& io) {
   io.Flag(c.DxClusterMode);
   io.Number(c.CwSpeed);
   io.Flag(p.screens.CwDxFreqs);
-  io.Int(p.persist.DxSpotFilter);
+  io.Int(p.dx.DxFilter);
   io.Flag(p.transmit.AmtorMode);
-  io.Zones(p.persist.WxAlarmSettings);
+  AlarmSettings alarms = AlarmSettingsOf(p.weather);
+  io.Zones(alarms);
+  SetAlarmSettings(p.weather, alarms);
   io.Field(c.MyAlias);
   io.Int(c.MaxScreenRows);
   io.Flag(c.MouseMode);
@@ -283,17 +310,64 @@ std::string ConfigText(Program& p) {
   return writer.text;
 }
 
-int ReadConfigText(Program& p, std::string_view text) {
+int ReadConfigText(Program& p, std::string_view text, int* first_bad_line) {
   ConfigReader reader(text);
   ConfigLines(p, reader);
+  if (first_bad_line) *first_bad_line = reader.first_bad_line();
   return reader.error();
 }
 
 void LoadConfig(Program& p) {
-  const std::string& name = p.core.ConfigFileName;
+  const std::string name = p.core.ConfigFileName;
   const std::optional<std::string> text = ReadTextFile(p, name);
   if (!text) return;
-  if (const int error = ReadConfigText(p, *text); error != 0) FileError(p, name, error);
+  int bad_line = 0;
+  const int error = ReadConfigText(p, *text, &bad_line);
+  if (bad_line != 0) FileError(p, name + " line " + std::to_string(bad_line), kErrSyntax);
+  if (error == kErrPastEnd) {
+    FileError(p, name, kErrPastEnd);
+  } else {
+    // Read to its end: every good line counted, so the station keeps its settings and no
+    // questions are asked.
+    p.core.ErrorFlag = 0;
+    // A file with a bad line holds other settings than these: the quit offers to save them.
+    if (bad_line == 0) p.persist.SavedSettings = SettingsText(p);
+  }
+}
+
+std::string SettingsText(Program& p) {
+  constexpr size_t kOwnRecordLines = 2, kFirstViewLine = 11, kLastViewLine = 13;
+  const std::string text = ConfigText(p);
+  std::string settings;
+  size_t line = 0;
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string_view entry(text.data() + start, end - start);
+    start = end + 1;
+    ++line;
+    if (line >= kFirstViewLine && line <= kLastViewLine) continue;
+    if (line <= kOwnRecordLines) {
+      // The call, then the position or status text: the time stamps between change by themselves.
+      settings += std::string(entry.substr(0, std::min<size_t>(entry.size(), kColCallEnd)));
+      if (entry.size() >= kColZone) settings += std::string(entry.substr(kColZone));
+    } else {
+      settings += std::string(entry);
+    }
+    settings += '\n';
+  }
+  return settings;
+}
+
+bool SettingsChangedSinceSave(Program& p) {
+  return p.persist.SavedSettings != SettingsText(p);
+}
+
+void WriteConfig(Program& p) {
+  PrintText(p, p.core.ScreenRows - 2, 1, " Saving Config to " + p.core.ConfigFileName + "...");
+  p.io.host.Present();
+  if (WriteTextFile(p, p.core.ConfigFileName, ConfigText(p)))
+    p.persist.SavedSettings = SettingsText(p);
 }
 
 std::string ConfigNameForAnswer(std::string_view old_name, std::string_view answer) {
@@ -311,15 +385,16 @@ void SaveConfig(Program& p) {
   PrintText(p, rows - 1, 1,
             " You may specify a 3 char extension to your CFIG filename so that when you  ");
   PrintText(p, rows, 1,
-            " invoke VANTRO from DOS, you can use a /XXX switch to choose your CFIG file.");
+            " start VANTRO from the command line, a /XXX switch chooses your CFIG file.");
   const std::string answer =
       AskLine(p, "Enter an alternate CFIGfile extension (ie, GPS,WX,HF,MOB, etc) (VNT)");
   std::string& name = p.core.ConfigFileName;
   name = ConfigNameForAnswer(name, answer);
   ClearPromptLine(p);
-  PrintText(p, rows - 2, 1, " Saving Config to " + name + "...");
-  p.io.host.Present();
-  WriteTextFile(p, name, ConfigText(p));
+  // The explanation is done with: its rows go back to the status line and the message row.
+  BlankRow(p, rows - 1);
+  BlankRow(p, rows);
+  WriteConfig(p);
   p.view.StartupView = {p.view.MapCenterLat, p.view.MapCenterLon, p.view.ViewRange};
   DrawStatusLine1(p);
 }

@@ -36,12 +36,16 @@ void SaveTrackHistory(Program& p) {
     const std::string name = "TK" + p.stamps.StationTime + ".HST";
     SaveNote(p, " | TRACK-HISTORY=" + name, true);
     p.persist.ForceLogFiles = kOff;
-    const int last = std::min(t.TrackHistoryCount, kTrackSlots - 1);
-    if (!WriteTextFile(p, InFolder(kHistoryFolder, name), RecordLines(t.TrackHistory, 1, last)))
-      return;
+    const int last = std::min(t.TrackHistoryCount, t.TrackSlots() - 1);
+    // Within the same minute the name is the same: the history goes on in that file.
+    const std::string path = InFolder(kHistoryFolder, name);
+    const std::string lines = RecordLines(t.TrackHistory, 1, last);
+    const bool again = name == p.persist.LastHistoryFile;
+    if (!(again ? AppendTextFile(p, path, lines) : WriteTextFile(p, path, lines))) return;
+    p.persist.LastHistoryFile = name;
   }
   // Every new history starts with where every known station is.
-  const int count = std::min(t.PositsCount, kTrackSlots - 1);
+  const int count = std::min(t.PositsCount, t.TrackSlots() - 1);
   for (int i = 1; i <= count; ++i)
     t.TrackHistory[static_cast<size_t>(i)] = t.PositsList[static_cast<size_t>(i)];
   t.TrackHistoryCount = count;
@@ -56,7 +60,7 @@ void SaveBeaconLog(Program& p) {
         (IsOn(p.core.DxClusterMode) ? "DX" : "BL") + p.stamps.StationTime + ".LOG";
     SaveNote(p, " | BEACON-LOG=" + name, true);
     p.persist.ForceLogFiles = kOff;
-    const int last = std::min(t.BeaconLogCount, kListSlots - 1);
+    const int last = std::min(t.BeaconLogCount, t.Slots() - 1);
     if (!WriteTextFile(p, InFolder(kLogFolder, name), RecordLines(t.BeaconLog, 1, last))) return;
     // The blank line marks where this save ended; it moves up as new lines push old ones out.
     t.BeaconLog[static_cast<size_t>(last - 1)].Clear();

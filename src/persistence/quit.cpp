@@ -9,6 +9,7 @@
 #include "core/program.h"
 #include "core/startup.h"
 #include "persistence/backup.h"
+#include "persistence/config.h"
 #include "persistence/filing.h"
 #include "tnc/tnc_init.h"
 
@@ -22,6 +23,9 @@ constexpr int kBeaconBoxColour = 14;
 constexpr int kRestoreColour = 12;
 constexpr int kBeaconAnswerColumn = 74;
 constexpr int kBeaconAnswerLength = 5;
+constexpr int kBeaconTextColour = 0;
+constexpr std::string_view kSaveSettingsQuestion =
+    "Settings changed since the last SETUP SAVE.  Save them now (Y/n)";
 
 int RowAt(const Program& p, double share) {
   return static_cast<int>(std::lround(share * p.core.ScreenRows));
@@ -42,25 +46,51 @@ void ShowQuitQuestion(Program& p) {
   PrintText(p, RowAt(p, 0.4), 1, " Hit RETURN to go back to program.  Hit Q to quit..");
 }
 
+// The hardware TNC's beacon after the program: every 20 minutes unless the operator says
+// (without `ask`, the default).
+void TncBeacon(Program& p, bool ask) {
+  CoreState& c = p.core;
+  platform::Surface& s = p.io.screen;
+  const double vs = c.VertScale;
+  s.Box(0, static_cast<int>(140 * vs), 639, static_cast<int>(198 * vs), kBeaconBoxColour, true);
+  // The texts sit on the box, in dark letters on its colour.  79 characters: from column 2 so
+  // that the last one does not wrap onto the next row.
+  s.Colour(kBeaconTextColour, kBeaconBoxColour);
+  s.PrintAt(RowAt(p, 0.48), 2,
+            "VANTRO has enabled your TNC BEACON (with your position) every 20 mins (B E 120)");
+  s.PrintAt(RowAt(p, 0.52), 2,
+            " To SILENCE your BEACON, enter 0.  Or enter a new value (if not 120)           ");
+  s.Colour(c.TextColour, c.BackColour);
+  std::string every;
+  if (ask) {
+    every = InputLine(p, "", kBeaconAnswerColumn, kBeaconAnswerLength).value_or("");
+    ClearPromptLine(p);
+  }
+  if (every.empty()) every = "120";
+  TncCommand(p, "B E " + every);
+}
+
+// Settings changed since the last SETUP SAVE are asked about once; Enter (or no answer) saves.
+void OfferSettingsSave(Program& p) {
+  if (!SettingsChangedSinceSave(p)) return;
+  const std::string answer = Menu(p, kSaveSettingsQuestion);
+  if (answer != "N") WriteConfig(p);
+}
+
 // The TNC's beacon, then its own settings back from the file (its first line is a comment).
-void RestoreTnc(Program& p, const std::optional<std::string>& restore) {
+// Without `ask` the beacon keeps the question's default.
+void RestoreTnc(Program& p, const std::optional<std::string>& restore, bool ask) {
   CoreState& c = p.core;
   platform::Surface& s = p.io.screen;
   PrintText(p, RowAt(p, 0.4), 1, std::string(80, ' '));
   SendCtrlC(p);
   Beep(p);
-  const double vs = c.VertScale;
-  s.Box(0, static_cast<int>(140 * vs), 639, static_cast<int>(198 * vs), kBeaconBoxColour, true);
-  // 79 characters: from column 2 so that the last one does not wrap onto the next row.
-  PrintText(p, RowAt(p, 0.48), 2,
-            "VANTRO has enabled your TNC BEACON (with your position) every 20 mins (B E 120)");
-  PrintText(p, RowAt(p, 0.52), 3,
-            "To SILENCE your BEACON, enter 0.  Or enter a new value (if not 120)          ");
-  std::string every = InputLine(p, "", kBeaconAnswerColumn, kBeaconAnswerLength).value_or("");
-  ClearPromptLine(p);
-  if (every.empty()) every = "120";
-  TncCommand(p, "B E " + every);
-  if (c.UnprotoPath.find("GATE") != std::string::npos) TncCommand(p, "UN APRS VIA RELAY");
+  // A TNC of its own keeps the beacon after the program ends; the links' emulated TNC ends
+  // with the program, so there is no beacon to speak of.
+  if (!p.ports.tnc || !p.ports.tnc->EmulatedTnc()) TncBeacon(p, ask);
+  if (c.UnprotoPath.find("GATE") != std::string::npos) {
+    TncCommand(p, "UN APRS VIA " + std::string(kNewStationPath));
+  }
   static constexpr std::string_view kRestoring[] = {
       // Without its outer blanks the first line fits the 80 columns.
       "VANTRO  has modified the following TNC parameters:  ECHO, MCOM, BK, MSTAMP, FLOW",
@@ -107,9 +137,17 @@ void QuitSequence(Program& p) {
     c.PendingInput = " ";  // back to the map
     return;
   }
-  if (IsOn(c.TncEnabled)) RestoreTnc(p, restore);
+  OfferSettingsSave(p);
+  if (IsOn(c.TncEnabled)) RestoreTnc(p, restore, true);
   // The COM3 and COM4 ports need no undoing here: they are opened by name, not redirected.
   SaveBackup(p, "BACKUP.BK");
+  ProgramEnd(p);
+}
+
+void EndWithoutQuestions(Program& p) {
+  const std::optional<std::string> restore = p.io.files.ReadAll(kRestoreFile);
+  if (IsOn(p.core.TncEnabled) && p.ports.tnc) RestoreTnc(p, restore, false);
+  SaveQuitBackup(p);
   ProgramEnd(p);
 }
 

@@ -9,8 +9,10 @@
 #include "core/numtext.h"
 #include "core/program.h"
 #include "core/waits.h"
+#include "maps/grid.h"
+#include "nav/nmea.h"
 #include "persistence/filing.h"
-#include "persistence/links.h"
+#include "plot/cursor.h"
 #include "screens/links.h"
 #include "screens/status.h"
 #include "stations/record.h"
@@ -25,6 +27,8 @@ constexpr int kCallWidth = 9;
 constexpr double kDefaultTimeZone = -5;
 constexpr double kNewStationRange = 8192;
 constexpr int kStartupQueries = 2;
+constexpr std::string_view kTncTypeQuestion =
+    "Type of TNC (AEA, KAM or TAPR; TAPR for Dire Wolf, KISS, APRS-IS) [TAPR]";
 
 char FirstUpper(std::string_view text) {
   return text.empty() ? '\0' : static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
@@ -75,7 +79,11 @@ int AskTnc(Program& p) {
     c.HfMode = kOn;
     c.UnprotoPath = "NONE";
   }
-  const char type = FirstUpper(AskLine(p, "Type of TNC (AEA, KAM or TAPR)"));
+  // The links (Dire Wolf, KISS, APRS-IS) behave as a TAPR-style TNC, the usual answer today;
+  // an empty answer takes that shown default.
+  std::string answer = AskLine(p, kTncTypeQuestion);
+  if (answer.empty()) answer = "TAPR";
+  const char type = FirstUpper(answer);
   c.TncIsAea = type == 'A' ? kOn : kOff;
   c.TncIsKam = type == 'K' ? kOn : kOff;
   return PortNumber(port);
@@ -86,7 +94,15 @@ void AskClock(Program& p) {
   c.TimeZone = kDefaultTimeZone;
   c.ClockIsZulu = kOff;
   if (UpperKey(AskLine(p, "PC clock in (Z)ulu or (L)ocal? (L)")) == "Z") c.ClockIsZulu = kOn;
-  const double zone = ValueOf(AskLine(p, "Enter Time Zone (-5 if EST, -8 if PST etc)"));
+  // A clock on UTC is zero hours from UTC: there is nothing to ask.
+  if (IsOn(c.ClockIsZulu)) {
+    c.TimeZone = 0;
+    return;
+  }
+  // An empty answer keeps the default the question shows.
+  const std::string answer = AskLine(p, "Enter Time Zone (-5 if EST, -8 if PST etc) [-5]");
+  if (answer.empty()) return;
+  const double zone = ValueOf(answer);
   if (zone > -12 && zone < 12) c.TimeZone = zone;
 }
 
@@ -101,7 +117,7 @@ void AskDeviceType(Program& p) {
       c.DeviceBaud = "2400";
       c.DeviceRefreshPeriod = 20;
       const double gauge = ValueOf(AskLine(p, "RainGuage in 100ths, 10ths or none (100,10, or 0)"));
-      p.persist.RainCalibration = gauge == 100 || gauge == 10 ? gauge : 0;
+      p.weather.RainCalibration = gauge == 100 || gauge == 10 ? gauge : 0;
       break;
     }
     case 'D':
@@ -175,7 +191,7 @@ void OwnRecordsForGridMode(Program& p) {
   PositRecord& own = p.tables.PositsList[0];
   LatestRecord& beacon = p.tables.LatestList[0];
   if (IsOn(p.core.GridMode)) {
-    const std::string form = "@" + persist::OwnGridSquare(p) + "]";
+    const std::string form = "@" + GridSquareOverlay(p) + "]";
     PutField(own, kColType, kColZone, form);
     PutField(beacon, kColType, kColZone, form);
     // The beacon text goes with the grid square, as a position comment.
@@ -195,9 +211,8 @@ bool OtherSettings(Program& p) {
   } else if (key == "S") {
     Toggle(c.ScreenSaverOn);
   } else if (key == "M") {
-    if (!persist::MagVarAvailable()) return false;
     const double v = ValueOf(AskLine(p, "Enter your magnetic variation in degrees (W is -)"));
-    persist::SetMagVar(p, static_cast<int>(std::floor(std::fmax(-360, std::fmin(360, v)))));
+    p.df.MagVar = static_cast<int>(std::floor(std::fmax(-360, std::fmin(360, v))));
     PromptNotice(p, "MagVar only corrects Magnetic DF BEAM HEADINGS to TRUE.  All APRS is TRUE!");
   } else if (key == "Z") {
     c.TimeZone = ValueOf(AskLine(p, "Enter new time zone (-5 = EST)"));
@@ -205,7 +220,7 @@ bool OtherSettings(Program& p) {
   return true;
 }
 
-// GPS OPTIONS.  False when the choice is not part of the program yet.
+// GPS OPTIONS.
 bool GpsOptions(Program& p) {
   CoreState& c = p.core;
   const std::string key = Menu(p, kGpsOptionsText);
@@ -213,10 +228,10 @@ bool GpsOptions(Program& p) {
     c.ArnavMode = kOn;
   } else if (key == "D") {
     Toggle(c.DgpsMode);
-  } else if (key == "I" || key == "T") {
-    if (!persist::GpsOptionsAvailable()) return false;
-    if (key == "I") persist::ToggleInfoGga(p);
-    if (key == "T") persist::StartGpsTimeSync(p);
+  } else if (key == "I") {
+    ToggleInfoGga(p);
+  } else if (key == "T") {
+    StartGpsTimeSync(p);
   } else if (key == "K") {
     c.StreetsMode = kOn;
   } else if (key == "H") {
@@ -239,12 +254,13 @@ bool ModeOptions(Program& p, std::string& answer) {
   } else if (key == "W") {
     SetWideAlias(p);
   } else if (key == "G") {
-    if (!persist::GridSquareAvailable()) return false;
     Toggle(c.GridMode);
     p.screens.PositsTop = 0;
     answer = "DoPos";
     if (IsOn(c.GridMode)) {
-      persist::HookOwnStation(p);
+      // Hooking the own station moves the cursor to it, where its locator is read.
+      p.tables.HookedIndex = 0;
+      ShowHooked(p, 0);
       c.OtherPkts = kOn;
     } else {
       c.OtherPkts = kOff;
@@ -271,13 +287,14 @@ bool PortsConflict(std::string_view device_name, int device, std::string_view tn
 
 void FirstTimeSetup(Program& p) {
   CoreState& c = p.core;
-  PrintText(p, 1, 60, std::string(21, ' '));
+  // From column 52: the report of the missing configuration file starts there.
+  PrintText(p, 1, 52, std::string(29, ' '));
   p.io.screen.Box(0, 0, 638, RowTop(p, c.ScreenRows - 3), kSetupFrameColour, false);
 
   AskCallSign(p);
   c.TncBaud = "9600";
   c.TncMode = "TNC";
-  c.UnprotoPath = "RELAY";
+  c.UnprotoPath = kNewStationPath;
   const int tnc_number = AskTnc(p);
   AskClock(p);
   AskDevice(p, tnc_number);

@@ -7,11 +7,10 @@
 
 namespace vantro {
 
-// The weather alarm limits in the order of their configuration line: high temperature, low
+// The weather alarm settings as their configuration line carries them: high temperature, low
 // temperature, rain in tenths, wind, metric-units flag, alarm range in miles.
 constexpr int kAlarmSettingCount = 6;
 using AlarmSettings = std::array<double, kAlarmSettingCount>;
-constexpr AlarmSettings kDefaultAlarmSettings = {120, -60, 99, 99, 0, 1024};
 
 struct PersistenceState {
   // The name (without its folder) of the last backup loaded whose name begins with "FREQ" or
@@ -20,12 +19,12 @@ struct PersistenceState {
   // Makes the next track-history and beacon-log saves write their files even with LogOn off.
   int ForceLogFiles = 0;
 
-  // Settings the configuration file carries for the weather, the weather alarms and the DX
-  // cluster.  They are kept here so that a load followed by a save gives them back unchanged
-  // until those subsystems keep them themselves.
-  double RainCalibration = 0;  // 100 gauge in hundredths of an inch, 10 in tenths, 0 none
-  AlarmSettings WxAlarmSettings = kDefaultAlarmSettings;
-  int DxSpotFilter = 0;  // 0 all spots, 1 HF only, 2 VHF only
+  // The settings as last read from or written to the configuration file (SettingsText); empty
+  // when they never were, as for a new station.  The quit compares them with the present ones.
+  std::string SavedSettings;
+  // The track-history file this run wrote last: a history saved again within the same minute
+  // is added to it, so that one save never replaces another.
+  std::string LastHistoryFile;
 };
 
 }  // namespace vantro

@@ -21,6 +21,7 @@ const OptionSpec kOptions[] = {
     {"--dir", Value::Text},       {"--port", Value::Text},       {"--headless", Value::None},
     {"--keys", Value::Text},      {"--screenshot", Value::Text}, {"--text-dump", Value::Text},
     {"--sound-log", Value::Text}, {"--display", Value::Text},    {"--help", Value::None},
+    {"--stations", Value::Text},  {"--sound-wav", Value::Text},
 };
 
 bool Apply(const std::string& name, const std::string& value, Options* o, std::string* error) {
@@ -38,12 +39,20 @@ bool Apply(const std::string& name, const std::string& value, Options* o, std::s
     o->text_dump = value;
   } else if (name == "--sound-log") {
     o->sound_log = value;
+  } else if (name == "--sound-wav") {
+    o->sound_wav = value;
   } else if (name == "--display") {
     if (value != "cga" && value != "ega") {
       *error = "--display takes cga or ega, not \"" + value + "\"";
       return false;
     }
     o->cga = value == "cga";
+  } else if (name == "--stations") {
+    if (!ParseStationCapacity(value, &o->stations)) {
+      *error = "--stations takes a number of stations from " + std::to_string(kFewestStations) +
+               " to " + std::to_string(kMostStations);
+      return false;
+    }
   } else if (name == "--help") {
     o->help = true;
   }
@@ -51,6 +60,18 @@ bool Apply(const std::string& name, const std::string& value, Options* o, std::s
 }
 
 }  // namespace
+
+bool ParseStationCapacity(std::string_view text, int* capacity) {
+  if (text.empty() || text.size() > 6) return false;
+  int n = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    n = n * 10 + (c - '0');
+  }
+  if (n < kFewestStations || n > kMostStations) return false;
+  *capacity = n;
+  return true;
+}
 
 bool ParseOptions(const std::vector<std::string>& args, Options* options, std::string* error) {
   for (size_t i = 0; i < args.size(); ++i) {
@@ -99,19 +120,29 @@ bool ParseOptions(const std::vector<std::string>& args, Options* options, std::s
 }
 
 std::string UsageText() {
-  return "usage: vantro [/EXT] [--dir DIR] [--port COMn=SPEC]... [--headless] [--keys FILE]\n"
-         "              [--screenshot FILE] [--text-dump FILE] [--sound-log FILE]\n"
-         "              [--display cga]\n"
+  return "usage: vantro [/EXT] [--dir DIR] [--port COMn=SPEC]... [--headless]\n"
+         "              [--keys FILE] [--screenshot FILE] [--text-dump FILE]\n"
+         "              [--sound-log FILE] [--sound-wav FILE] [--display cga] [--stations N]\n"
          "  /EXT               configuration file \\CFIG65D.EXT (default VNT)\n"
          "  --dir DIR          working directory (default: the per-user data directory)\n"
-         "  --port COMn=SPEC   attach COM1..COM4 to a device path, exec:COMMAND,\n"
-         "                     tcp:HOST:PORT or replay:FILE (also read from ports.cfg)\n"
+         "  --port COMn=SPEC   attach COM1..COM4 to a port spec (or in ports.cfg), one of:\n"
+         "                     a device path         a serial port (/dev/ttyUSB0)\n"
+         "                     exec:COMMAND          a program of your own on a terminal\n"
+         "                     tcp:HOST:PORT         a TCP stream (a serial server)\n"
+         "                     replay:FILE           a recorded session played back\n"
+         "                     kiss-tcp:HOST[:PORT]  KISS over TCP (Dire Wolf, port 8001)\n"
+         "                     agw:HOST[:PORT]       AGW protocol (Dire Wolf, port 8000)\n"
+         "                     kiss:DEVICE[@BAUD]    a KISS TNC or radio on a serial port\n"
+         "                     aprs-is:HOST[:PORT]   an APRS-IS server (port 14580)\n"
          "  --headless         no window\n"
          "  --keys FILE        play a key script\n"
          "  --screenshot FILE  PNG of the screen at the end\n"
          "  --text-dump FILE   text of the screen at the end\n"
          "  --sound-log FILE   one line per tone: FREQUENCY TICKS\n"
-         "  --display cga      run on a 640 x 200 display\n";
+         "  --sound-wav FILE   the tones as a WAV file, at the time they sound\n"
+         "  --display cga      run on a 640 x 200 display\n"
+         "  --stations N       stations the lists hold, 78 to 20000 (default 78, or\n"
+         "                     STATIONS=N in ports.cfg)\n";
 }
 
 fs::path DefaultDataDir() {

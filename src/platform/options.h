@@ -1,12 +1,14 @@
 // The command line and the working directory it chooses.
 //
 //   vantro [/EXT] [--dir DIR] [--port COMn=SPEC]... [--headless] [--keys FILE]
-//          [--screenshot FILE] [--text-dump FILE] [--sound-log FILE] [--display cga]
+//          [--screenshot FILE] [--text-dump FILE] [--sound-log FILE] [--sound-wav FILE]
+//          [--display cga] [--stations N]
 #pragma once
 
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vantro::platform {
@@ -20,9 +22,17 @@ struct Options {
   std::string screenshot;  // --screenshot
   std::string text_dump;   // --text-dump
   std::string sound_log;   // --sound-log
+  std::string sound_wav;   // --sound-wav
   bool cga = false;        // --display cga
+  int stations = 0;        // --stations: how many stations the lists hold (0: ports file or 78)
   bool help = false;       // --help
 };
+
+// The range of the station capacity (--stations, STATIONS= in the ports file).
+constexpr int kFewestStations = 78;
+constexpr int kMostStations = 20000;
+// A capacity in that range from its digits; false for anything else.
+bool ParseStationCapacity(std::string_view text, int* capacity);
 
 // Parses argv[1..].  Options take their value as the next word or after "=".  False with
 // *error on an unknown option or a missing value.

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/link/open.h"
+#include "platform/options.h"
 #include "platform/serial_transports.h"
 
 namespace vantro::platform {
@@ -39,6 +40,15 @@ std::string SerialChannel::TakeError() {
   return std::exchange(error_, std::string());
 }
 
+bool SerialChannel::TakeIoError() {
+  return std::exchange(io_error_, false);
+}
+
+void SerialChannel::ReportIoError(const std::string& text) {
+  io_error_ = true;
+  ReportError(text);
+}
+
 void SerialChannel::Deliver(std::string_view bytes) {
   size_t room = buffer_size_ > buffer_.size() ? buffer_size_ - buffer_.size() : 0;
   size_t take = std::min(room, bytes.size());
@@ -66,6 +76,12 @@ std::unique_ptr<SerialChannel> OpenChannel(const std::string& spec, int baud, si
   std::string why;
   std::unique_ptr<SerialChannel> channel;
   auto starts = [&](std::string_view prefix) { return spec.rfind(prefix, 0) == 0; };
+  // A serial port brings a few hundred characters a second; a network link, a program or a
+  // recording can bring a full APRS-IS feed, and gets a buffer for that.  gpsd brings a GPS's
+  // sentences, of which only the newest matter: it keeps the device's buffer.
+  const bool stream = starts("exec:") || starts("tcp:") || starts("replay:") ||
+                      (link::IsLinkSpec(spec) && !starts("gpsd:"));
+  if (stream) buffer_size = std::max(buffer_size, kStreamBufferSize);
   if (spec.empty()) {
     why = "no port given";
   } else if (starts("exec:")) {
@@ -77,7 +93,7 @@ std::unique_ptr<SerialChannel> OpenChannel(const std::string& spec, int baud, si
   } else if (link::IsLinkSpec(spec)) {
     channel = link::OpenLinkChannel(spec, baud, buffer_size, links, &why);
   } else {
-    channel = OpenDeviceChannel(spec, baud, buffer_size, &why);
+    channel = OpenDeviceChannel(spec, baud, buffer_size, &why, true);
   }
   if (!channel && error) *error = spec + ": " + why;
   return channel;
@@ -126,6 +142,16 @@ bool PortMap::LoadFile(const std::string& path, std::string* error) {
     if (links_.Take(text, &setting_error)) {
       if (setting_error.empty()) continue;
       if (error) *error = path + " line " + std::to_string(line_number) + ": " + setting_error;
+      return false;
+    }
+    if (Upper(Trim(text.substr(0, text.find('=')))) == "STATIONS") {
+      if (text.find('=') != std::string_view::npos &&
+          ParseStationCapacity(Trim(text.substr(text.find('=') + 1)), &station_capacity_))
+        continue;
+      if (error)
+        *error = path + " line " + std::to_string(line_number) +
+                 ": STATIONS must be a number from " + std::to_string(kFewestStations) + " to " +
+                 std::to_string(kMostStations);
       return false;
     }
     if (!SetFromOption(text)) {

@@ -5,9 +5,11 @@
 //   tcp:HOST:PORT     a byte stream
 //   replay:FILE       a recorded stream of lines, "[DELAY<TAB>]LINE", each sent with a CR
 //   kiss:, kiss-tcp:, agw:, aprs-is:   a link behind an emulated TNC-2 (platform/link/open.h)
+//   gpsd:[HOST[:PORT]]                 gpsd's NMEA sentences, as from a serial GPS
 //
-// Received bytes go into a receive buffer of fixed size (2048 for the TNC, 1024 for a device);
-// when it fills, the overflow is reported once and the extra bytes are dropped.  The receive
+// Received bytes go into a receive buffer of fixed size (2048 for the TNC, 1024 for a device,
+// kStreamBufferSize for a transport that is not a serial device); when it fills, the overflow
+// is reported once and the extra bytes are dropped.  The receive
 // path reads only what is waiting and never knows which transport it talks to.
 #pragma once
 
@@ -23,6 +25,9 @@
 namespace vantro::platform {
 
 class Clock;
+
+// The receive buffer of a network link, a child process or a recording.
+constexpr size_t kStreamBufferSize = 256 * 1024;
 
 // Modem-control register bits.
 constexpr int kMcrDtr = 1;
@@ -47,11 +52,20 @@ class SerialChannel {
   bool TakeOverflow();
   // A report of what went wrong on the transport ("device disappeared", "peer closed"), once.
   std::string TakeError();
+  // True once after the transport lost its device (an I/O error) and began to get it back by
+  // itself; the channel stays open meanwhile.  The program treats it as error 57.
+  bool TakeIoError();
   bool closed() const { return closed_; }
   // A descriptor that becomes readable when new bytes arrive (-1 when there is none).
   virtual int PollFd() const { return -1; }
   // Seconds until the transport has something scheduled (a replay line), or a negative value.
   virtual double NextEventIn() const { return -1; }
+  // True when the TNC behind the channel is the program's own emulation of one (the links to
+  // Dire Wolf, KISS and APRS-IS): it keeps nothing, such as a beacon, after the program ends.
+  virtual bool EmulatedTnc() const { return false; }
+  // The program is ready for what the port sends (its start-up is done): a recorded stream
+  // starts playing now.
+  virtual void Start() {}
 
  protected:
   // Moves what the transport has received into the buffer with Deliver().
@@ -60,6 +74,9 @@ class SerialChannel {
   void Deliver(std::string_view bytes);
   void ReportError(const std::string& text);
   void MarkClosed(const std::string& why);
+  // The device was lost and is being got back: an I/O error for the program, `text` for the
+  // operator.
+  void ReportIoError(const std::string& text);
 
   int mcr_ = kMcrDtr | kMcrRts;
 
@@ -69,6 +86,7 @@ class SerialChannel {
   bool overflow_ = false;
   bool dropping_ = false;  // bytes were dropped since the buffer last had room
   bool closed_ = false;
+  bool io_error_ = false;
   std::string error_;
 };
 
@@ -92,10 +110,13 @@ class PortMap {
   std::string SpecFor(std::string_view port_name) const;
   // The link settings read from the ports file ("APRSIS_PASSCODE=", "APRSIS_FILTER=").
   const link::LinkSettings& link_settings() const { return links_; }
+  // "STATIONS=N": how many stations the lists hold; 0 when the file does not say.
+  int station_capacity() const { return station_capacity_; }
 
  private:
   std::map<int, std::string> specs_;
   link::LinkSettings links_;
+  int station_capacity_ = 0;
 };
 
 // Opens the channel of a port name ("COM1:" to "COM4:") for the program.

@@ -9,6 +9,7 @@
 #include "core/menu.h"
 #include "core/program.h"
 #include "core/waits.h"
+#include "maps/grid.h"
 #include "maps/maplist.h"
 #include "maps/view.h"
 #include "plot/plot.h"
@@ -20,7 +21,6 @@ namespace {
 constexpr double kReadoutPause = 0.15;  // seconds without a key before the read-out is printed
 constexpr int kCursorColour = 14;
 constexpr int kReadoutColour = 12;
-constexpr int kReadoutColumns = 16;
 constexpr int kHookRadius = 20;
 constexpr int kHookedColour = 14;
 constexpr int kCursorStationColour = 10;
@@ -28,22 +28,6 @@ constexpr int kWeatherHookColour = 9;
 constexpr float kHookReach = 0.0008f;  // degrees per mile of range
 constexpr int kPosColumns = 75;
 constexpr int kHeardShown = 8;  // hours of heard counts in the hooked summary
-
-std::string CoordText(float value, int degree_digits, char positive, char negative) {
-  const char hemisphere = value < 0 ? negative : positive;
-  // Far beyond the earth only by a runaway cursor; kept to three digits of degrees.
-  const double a = std::min(std::fabs(static_cast<double>(value)), 999.0);
-  int degrees = static_cast<int>(std::floor(a));
-  int hundredths = static_cast<int>(std::lround((a - degrees) * 6000));
-  if (hundredths >= 6000) {  // 59.995 minutes and more round up to the next degree
-    ++degrees;
-    hundredths -= 6000;
-  }
-  char text[64];
-  std::snprintf(text, sizeof text, "%0*d%02d.%02d%c", degree_digits, degrees, hundredths / 100,
-                hundredths % 100, hemisphere);
-  return text;
-}
 
 // The cursor ring: the image captured at start-up, or the same ring made here.
 const platform::Image& CursorGlyph(Program& p) {
@@ -61,17 +45,12 @@ void XorCursor(Program& p) {
   p.io.screen.PutXor(ToPixel(p.view.CursorX) - 4, ToPixel(p.view.CursorY) - 3, CursorGlyph(p));
 }
 
-// The national grid reference row under the read-out; blank where no grid reference is shown.
-void NationalGridRow(Program& p) {
-  PrintText(p, 4, 1, std::string(kReadoutColumns, ' '));
-}
-
 void PrintReadout(Program& p, const std::string& lat, const std::string& lon) {
-  NationalGridRow(p);
   PrintText(p, 1, 1, RangeReadout(p));
   PrintText(p, 2, 1, " Lat  " + lat.substr(0, 2) + " " + std::string(Right(lat, 6)));
   PrintText(p, 3, 1, " Lon " + lon.substr(0, 3) + " " + std::string(Right(lon, 6)));
   p.io.screen.Box(0, 0, 126, 3 * p.core.CharHeight, kReadoutColour, false);
+  NationalGridRef(p, p.view.CursorLat, p.view.CursorLon);
 }
 
 std::string Fit(std::string_view text, size_t width) {
@@ -85,7 +64,12 @@ void PrintIn(Program& p, int row, int col, std::string_view text, int colour) {
   p.io.screen.PrintAt(row, col, text);
 }
 
-// The latest-beacon slot of a call, looked up without disturbing LatestIndex.
+bool HasPosition(float lat, float lon) {
+  return !(lat == 0 && lon == 0);
+}
+
+}  // namespace
+
 int LatestSlotOf(const Program& p, std::string_view call10) {
   const StationTables& t = p.tables;
   for (int i = 0; i <= t.LatestCount; ++i)
@@ -93,7 +77,6 @@ int LatestSlotOf(const Program& p, std::string_view call10) {
   return -1;
 }
 
-// The station's latest beacon and its heard counts of the last hours, newest first.
 std::string LatestSummary(const Program& p, std::string_view call10) {
   const StationTables& t = p.tables;
   const int slot = LatestSlotOf(p, call10);
@@ -112,22 +95,20 @@ std::string LatestSummary(const Program& p, std::string_view call10) {
   return " Bcn:" + Fit(beacon, room) + heard;
 }
 
-bool HasPosition(float lat, float lon) {
-  return !(lat == 0 && lon == 0);
-}
-
-}  // namespace
-
 std::string LatitudeText(float lat) {
-  return CoordText(lat, 2, 'N', 'S');
+  return LatitudeField(lat);
 }
 
 std::string LongitudeText(float lon) {
-  return CoordText(lon, 3, 'W', 'E');
+  return LongitudeField(lon);
 }
 
 std::string PlotCur(Program& p) {
   MapView& v = p.view;
+  // The glyph and the read-out are the map's: on a list or text page they would sit over the
+  // text.  The glyph left on the map's page stays where it is until the map is shown again.
+  if (p.core.DisplayPage != "MAP")
+    return LatitudeText(v.CursorLat) + "/" + LongitudeText(v.CursorLon);
   XorCursor(p);
   v.CursorX = LonToX(p, v.CursorLon);
   v.CursorY = LatToY(p, v.CursorLat);
@@ -148,14 +129,17 @@ bool CursorReadoutPending(const Program& p) {
 
 void ShowHooked(Program& p, int slot) {
   StationTables& t = p.tables;
-  if (slot < 0 || slot >= kListSlots) return;
+  if (slot < 0 || slot >= p.tables.Slots()) return;
   const PositRecord& rec = t.PositsList[static_cast<size_t>(slot)];
   MapView& v = p.view;
   float lat, lon;
   RecordToLatLon(rec, lat, lon);
   v.CursorLat = HasPosition(lat, lon) ? lat : v.MapCenterLat;
   v.CursorLon = HasPosition(lat, lon) ? lon : v.MapCenterLon;
-  PlotCur(p);
+  // The cursor, its read-out and the hook circle belong to the map: on a list screen they
+  // would cover the title and the headings.
+  const bool on_map = p.core.DisplayPage == "MAP";
+  if (on_map) PlotCur(p);
 
   const bool hooked = slot == t.HookedIndex;
   int colour = hooked ? kHookedColour : kCursorStationColour;
@@ -165,12 +149,14 @@ void ShowHooked(Program& p, int slot) {
 
   platform::Surface& s = p.io.screen;
   PlotState& ps = p.plot;
-  if (ps.HookCircleShown)
-    s.Circle(ToPixel(ps.HookCircleX), ToPixel(ps.HookCircleY), kHookRadius, 0);
-  s.Circle(ToPixel(v.CursorX), ToPixel(v.CursorY), kHookRadius, colour);
-  ps.HookCircleX = v.CursorX;
-  ps.HookCircleY = v.CursorY;
-  ps.HookCircleShown = true;
+  if (on_map) {
+    if (ps.HookCircleShown)
+      s.Circle(ToPixel(ps.HookCircleX), ToPixel(ps.HookCircleY), kHookRadius, 0);
+    s.Circle(ToPixel(v.CursorX), ToPixel(v.CursorY), kHookRadius, colour);
+    ps.HookCircleX = v.CursorX;
+    ps.HookCircleY = v.CursorY;
+    ps.HookCircleShown = true;
+  }
 
   PrintText(p, rows - 3, 9, std::string(Field(rec, kColCall, 9)) + std::string(24, ' '));
   PrintText(p, rows - 2, 1, " Pos:" + Fit(FieldFrom(rec, kColType), kPosColumns));
@@ -234,7 +220,7 @@ void StepHook(Program& p, int step) {
 
 void CenterOnHooked(Program& p) {
   const int slot = p.tables.HookedIndex;
-  if (slot < 0 || slot >= kListSlots) return;
+  if (slot < 0 || slot >= p.tables.Slots()) return;
   const bool on_map = p.core.DisplayPage == "MAP";
   if (!on_map) p.view.ViewRange = std::min(p.view.ViewRange, 32.0f);
   float lat, lon;

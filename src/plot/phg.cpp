@@ -10,6 +10,7 @@
 #include "core/program.h"
 #include "core/waits.h"
 #include "maps/view.h"
+#include "tnc/ports.h"
 
 namespace vantro {
 
@@ -151,8 +152,11 @@ void ShowChannelLoad(Program& p, double& last_time, long& packet_count) {
   if (elapsed > 0 && elapsed < 600) {
     const double load = std::floor(packet_count * 200 / elapsed);
     const int colour = load > 90 ? 12 : (load > 60 ? 14 : 10);
-    if (load > 30) {
+    // An APRS-IS feed is the whole internet's traffic, not the load of a radio channel.
+    if (load > 30 && !TncIsAprsIs(p)) {
       const int row = p.core.ScreenRows;
+      // The field is shared with the track memory note: clear it all first.
+      PrintText(p, row, 53, std::string(28, ' '));
       PrintText(p, row, 53, " Channel Load is at" + NumText(load) + "% ");
       FrameTextRows(p, row, row, colour, 416, 639);
     }

@@ -13,6 +13,7 @@
 #include "plot/phg.h"
 #include "screens/lists.h"
 #include "tnc/receive_hooks.h"
+#include "weather/alarms.h"
 
 namespace vantro {
 
@@ -75,7 +76,7 @@ int StationColour(Program& p, const PositRecord& rec, char& symbol, int mode, fl
     }
   }
   if (mode == kPlotOwnFix && IsOn(p.core.DxClusterMode)) k = 12;
-  if (symbol == '_') k = hooks::WxAlarmCheck(p, rec, 9);
+  if (symbol == '_') k = WxAlarmCheck(p, rec, 9);
   if (IsWide(Field(rec, kColComment, kColComment + 3)) ||
       IsWide(Field(rec, kColWideAfter, kColWideAfter + 3)))
     k = 10;
@@ -143,11 +144,23 @@ std::string LabelText(const PositRecord& rec, char symbol) {
 
 }  // namespace
 
+namespace {
+
+// A degrees or minutes field of a position: digits hidden by the sender (position ambiguity,
+// "423 .  N") count as 0, so the position is the corner of the area it names.
+float CoordinateValue(std::string_view field) {
+  std::string digits(field);
+  std::replace(digits.begin(), digits.end(), ' ', '0');
+  return ValueOf(digits);
+}
+
+}  // namespace
+
 void RecordToLatLon(const PositRecord& r, float& lat, float& lon) {
-  lat = ValueOf(Field(r, kColLatitude, kColLatitude + 1)) +
-        ValueOf(Field(r, kColLatitude + 2, kColLatitudeEnd - 1)) / 60;
-  lon = ValueOf(Field(r, kColLongitude, kColLongitude + 2)) +
-        ValueOf(Field(r, kColLongitude + 3, kColLongitudeEnd - 1)) / 60;
+  lat = CoordinateValue(Field(r, kColLatitude, kColLatitude + 1)) +
+        CoordinateValue(Field(r, kColLatitude + 2, kColLatitudeEnd - 1)) / 60;
+  lon = CoordinateValue(Field(r, kColLongitude, kColLongitude + 2)) +
+        CoordinateValue(Field(r, kColLongitude + 3, kColLongitudeEnd - 1)) / 60;
   if (std::toupper(static_cast<unsigned char>(r.at(kColLatitudeEnd))) == 'S') lat = -lat;
   if (std::toupper(static_cast<unsigned char>(r.at(kColLongitudeEnd))) == 'E') lon = -lon;
 }
@@ -316,16 +329,22 @@ void DrawCallLabel(Program& p, float x, float y, char symbol, float age, float m
 
 bool AutoRecenter(Program& p, int slot, bool force) {
   if (slot != p.tables.TrackedIndex && !force) return false;
-  if (slot < 0 || slot >= kListSlots) return false;
+  if (slot < 0 || slot >= p.tables.Slots()) return false;
   float lat, lon;
   RecordToLatLon(p.tables.PositsList[static_cast<size_t>(slot)], lat, lon);
+  return RecenterOnPosition(p, lat, lon);
+}
+
+bool RecenterOnPosition(Program& p, float lat, float lon) {
   if (lat == 0 && lon == 0) return false;  // no position to follow
   MapView& v = p.view;
-  const float d = v.MapCenterLon - lon;
+  const float d = LonDifference(v.MapCenterLon, lon);
   const float u = v.ViewRange / (75 * v.CosLat);
   auto sign = [](float f) { return f > 0 ? 1.0f : (f < 0 ? -1.0f : 0.0f); };
   if (std::fabs(d) > u) {
     v.MapCenterLon = lon - 0.8f * u * sign(d);
+    if (v.MapCenterLon > 180) v.MapCenterLon -= 360;
+    if (v.MapCenterLon < -180) v.MapCenterLon += 360;
     v.MapCenterLat = lat;
     return true;
   }
@@ -342,7 +361,7 @@ bool AutoRecenter(Program& p, int slot, bool force) {
 void PlotPreviousPosition(Program& p, const PositRecord& stored) {
   const int slot = p.tables.PositsIndex;
   const float mark =
-      slot >= 0 && slot < kListSlots ? p.tables.PositsMark[static_cast<size_t>(slot)] : 0;
+      slot >= 0 && slot < p.tables.Slots() ? p.tables.PositsMark[static_cast<size_t>(slot)] : 0;
   // With two pages the map is kept on its own page while a list is shown: the dot goes onto
   // that page, not over the list.
   platform::Surface& s = p.io.screen;
@@ -355,7 +374,7 @@ void PlotPreviousPosition(Program& p, const PositRecord& stored) {
 }
 
 void PlotStoredPosition(Program& p, int slot) {
-  if (slot < 0 || slot >= kListSlots) return;
+  if (slot < 0 || slot >= p.tables.Slots()) return;
   if (AutoRecenter(p, slot, false)) SelectAndDrawMap(p);
   float erase = 0;
   PlotStation(p, p.tables.PositsList[static_cast<size_t>(slot)], erase,

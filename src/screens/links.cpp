@@ -23,7 +23,6 @@
 #include "stations/record.h"
 #include "tnc/own_hooks.h"
 #include "tnc/ports.h"
-#include "tnc/receive_hooks.h"
 #include "tnc/terminal.h"
 #include "tnc/tnc_init.h"
 #include "tnc/transmit.h"
@@ -60,15 +59,6 @@ void PlotCursor(Program& p) {
 std::string ReadMouseKey(Program& p) {
   return SerialMouseKey(p);
 }
-void PlotModesOff(Program& p) {
-  vantro::PlotModesOff(p);
-}
-void HeardPlotMode(Program& p, bool heard) {
-  DfSignalPlot(p, heard ? 1 : 0);
-}
-void DfPlotMode(Program& p) {
-  DfSignalPlot(p, -1);
-}
 void PhgPlotMode(Program& p) {
   PhgPlot(p);
 }
@@ -77,57 +67,6 @@ std::string SymbolMenus(Program& p) {
 }
 void DrawSymbol(Program& p, char code, int x, int y, int colour) {
   MapDrawSymbol(p, code, x, y, colour);
-}
-
-// ---- Messages, bulletins and objects
-
-void BulletinsPage(Program& p) {
-  NotYetImplemented(p);
-}
-void EraseBulletins(Program& p) {
-  NotYetImplemented(p);
-}
-void BulletinNotice(Program&) {}
-void EraseOutgoingMessages(Program& p) {
-  NotYetImplemented(p);
-}
-void KillOldestMessage(Program& p) {
-  NotYetImplemented(p);
-}
-void MailPage(Program& p) {
-  NotYetImplemented(p);
-}
-void ComposeMessage(Program& p) {
-  NotYetImplemented(p);
-}
-void MessageSendPass(Program& p) {
-  NotYetImplemented(p);
-}
-int MessageRowsShown(const Program&) {
-  return 0;
-}
-void RefreshMessageArea(Program&) {}
-void MessageAreaOff(Program&) {}
-void KillOwnObject(Program& p) {
-  NotYetImplemented(p);
-}
-void MoveStation(Program& p, int) {
-  NotYetImplemented(p);
-}
-void AddObjectAtCursor(Program& p) {
-  NotYetImplemented(p);
-}
-bool OwnObjectsPending(const Program& p) {
-  return p.transmit.ObjectsPending != 0;
-}
-double NextObjectTime(const Program& p) {
-  return p.transmit.NextObjectTime;
-}
-bool OutgoingMessagesPending(const Program&) {
-  return false;
-}
-double NextMessageTime(const Program& p) {
-  return p.transmit.NextMessageTime;
 }
 
 // ---- TNC and own packets
@@ -177,9 +116,6 @@ void QuerySent(Program& p) {
 std::string QueryText(const Program& p) {
   return p.transmit.QueryText;
 }
-void SharedPortToTnc(Program& p) {
-  if (IsOn(p.core.HspMode)) WriteMcr(p, platform::kMcrDtr | platform::kMcrRts);
-}
 
 // ---- Configuration, backups and set-up
 
@@ -188,10 +124,6 @@ void LoadBackup(Program& p) {
 }
 void SaveBackup(Program& p) {
   vantro::FileSaveBackup(p);
-}
-void ChooseReplayFile(Program& p) {
-  // The file is chosen here; playing it back belongs to the track tools.
-  if (vantro::ChooseReplayFile(p)) NotYetImplemented(p);
 }
 std::string SetupMenu(Program& p) {
   return vantro::SetupMenu(p);
@@ -205,69 +137,11 @@ bool AmtorMode(const Program& p) {
 
 // ---- Weather, DF, range plots and grids
 
-void NextWxStation(Program& p) {
-  NotYetImplemented(p);
-}
-void WeatherAlarmsMenu(Program& p) {
-  NotYetImplemented(p);
-}
-void EnterWx(Program& p) {
-  NotYetImplemented(p);
-}
-void LoadNwsSites(Program& p) {
-  NotYetImplemented(p);
-}
-void LoadNwsData(Program& p) {
-  NotYetImplemented(p);
-}
-void EnterDfBearing(Program& p) {
-  NotYetImplemented(p);
-}
-void PlotFades(Program& p) {
-  NotYetImplemented(p);
-}
-void MakeFadePoint(Program& p) {
-  NotYetImplemented(p);
-}
 void EnterPhg(Program& p) {
   vantro::EnterPhg(p, p.tables.PositsList[0], false);
 }
 void PlotRangeRings(Program& p) {
   vantro::PlotRangeRings(p);
-}
-void CapGrid(Program& p) {
-  NotYetImplemented(p);
-}
-void GridSquares(Program& p) {
-  NotYetImplemented(p);
-}
-void ClearAlarm(Program&) {}
-
-// ---- Navigation, DX cluster, telemetry, Morse
-
-void FindStation(Program& p) {
-  NotYetImplemented(p);
-}
-void ReplayTracks(Program& p) {
-  NotYetImplemented(p);
-}
-bool GpsTimeSyncWaiting(const Program&) {
-  return false;
-}
-void DxAll(Program& p) {
-  NotYetImplemented(p);
-}
-void SelectDxFilter(Program& p) {
-  NotYetImplemented(p);
-}
-int DxSpotFilter(const Program& p) {
-  return p.persist.DxSpotFilter;
-}
-void TelemetryScreen(Program& p) {
-  NotYetImplemented(p);
-}
-void SendMorse(Program& p, std::string_view text) {
-  hooks::SendMorse(p, text);
 }
 
 }  // namespace vantro::links

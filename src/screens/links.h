@@ -28,36 +28,11 @@ bool CursorRefreshPending(const Program& p);
 void PlotCursor(Program& p);
 // A key from the serial mouse (a click), or "" when none.
 std::string ReadMouseKey(Program& p);
-// The plot modes (power-height-gain, DF, heard / not heard) off.
-void PlotModesOff(Program& p);
-void HeardPlotMode(Program& p, bool heard);  // PLOTS H and N
-void DfPlotMode(Program& p);
 void PhgPlotMode(Program& p);
 // The symbol menus: a symbol code, or "" when none was chosen.
 std::string SymbolMenus(Program& p);
 // Draws a symbol centred on (x, y).
 void DrawSymbol(Program& p, char code, int x, int y, int colour);
-
-// ---- Messages, bulletins and objects
-void BulletinsPage(Program& p);
-void EraseBulletins(Program& p);
-void BulletinNotice(Program& p);
-void EraseOutgoingMessages(Program& p);
-void KillOldestMessage(Program& p);
-void MailPage(Program& p);
-void ComposeMessage(Program& p);
-void MessageSendPass(Program& p);  // T: a send pass now, then the message area
-// Rows the message area takes at the bottom of a list screen (received + sent messages).
-int MessageRowsShown(const Program& p);
-void RefreshMessageArea(Program& p);
-void MessageAreaOff(Program& p);         // the message area is no longer on screen
-void KillOwnObject(Program& p);          // the hooked object
-void MoveStation(Program& p, int slot);  // to the cursor, with the position editor
-void AddObjectAtCursor(Program& p);
-bool OwnObjectsPending(const Program& p);
-double NextObjectTime(const Program& p);
-bool OutgoingMessagesPending(const Program& p);
-double NextMessageTime(const Program& p);
 
 // ---- TNC and own packets
 void ChangeUnprotoPath(Program& p);
@@ -78,44 +53,18 @@ double OwnEchoTime(const Program& p);
 int PendingQueries(const Program& p);
 void QuerySent(Program& p);
 std::string QueryText(const Program& p);
-// Switches a port shared with the GPS back to the TNC before sending.
-void SharedPortToTnc(Program& p);
 
 // ---- Configuration, backups and set-up
 void LoadBackup(Program& p);  // LastKey "A" adds, "L" loads
 void SaveBackup(Program& p);
-void ChooseReplayFile(Program& p);
 // The SETUP menu; its answer ("SAVE", "DoPos" or anything else).
 std::string SetupMenu(Program& p);
 void SaveConfig(Program& p);
 bool AmtorMode(const Program& p);
 
 // ---- Weather, DF, range plots and grids
-void NextWxStation(Program& p);
-void WeatherAlarmsMenu(Program& p);
-void EnterWx(Program& p);
-void LoadNwsSites(Program& p);
-void LoadNwsData(Program& p);
-void EnterDfBearing(Program& p);
-void PlotFades(Program& p);
-void MakeFadePoint(Program& p);
 void EnterPhg(Program& p);
 void PlotRangeRings(Program& p);
-void CapGrid(Program& p);
-void GridSquares(Program& p);
-
-// Weather alarms: the alarm is no longer raised nor centred on (the alarm station was cleared).
-void ClearAlarm(Program& p);
-
-// ---- Navigation, DX cluster, telemetry, Morse
-void FindStation(Program& p);
-void ReplayTracks(Program& p);
-bool GpsTimeSyncWaiting(const Program& p);
-void DxAll(Program& p);
-void SelectDxFilter(Program& p);
-int DxSpotFilter(const Program& p);  // 0 all, 1 HF, 2 VHF
-void TelemetryScreen(Program& p);
-void SendMorse(Program& p, std::string_view text);
 
 }  // namespace links
 }  // namespace vantro

@@ -10,6 +10,7 @@
 #include "core/numtext.h"
 #include "core/program.h"
 #include "maps/maplist.h"
+#include "messaging/messages.h"
 #include "screens/links.h"
 #include "screens/status.h"
 #include "stations/maintenance.h"
@@ -58,6 +59,7 @@ void ListFrame(Program& p, int colour) {
   if (s.page_count() > 1) s.SetPages(0, 0);
   s.Colour(p.core.TextColour, p.core.BackColour);
   s.Cls(p.core.BackColour);
+  MessageAreaOff(p);
   p.screens.ListCursorDrawn = false;
   s.Box(0, 0, 639, static_cast<int>(std::lround(2.3 * p.core.CharHeight)), colour, true);
 }
@@ -124,15 +126,21 @@ void PositsHeader(Program& p) {
 }
 
 // The legend of the mark and type characters, and how full the track memory is.
-void PositsFooter(Program& p) {
+void PositsFooter(Program& p, int free_row) {
   const int r = Rows(p);
   PrintText(p, r, 54, "Track Memory is" + NumText(p.tables.TrackHistoryCount / 2) + "% full.");
   FrameTextRows(p, r, r, kTrackMemoryColour, 416, 639);
-  PrintText(p, r - 2, 1,
+  // The legend goes on two rows above the status lines, and only when the table left them
+  // free: the status lines, the hooked station's row above them (R - 3) and the track memory
+  // note keep their rows, and on a full page of a 25-row screen the rows belong to stations,
+  // which matter more than the legend (on 43 rows there is always room).
+  const int first = r - 5;
+  if (free_row > first) return;
+  PrintText(p, first, 1,
             " ! fixed site,   @/z Local/Zulu time,    # Markd for spcl dsply  |  T Tracking ");
-  PrintText(p, r - 1, 1,
+  PrintText(p, first + 1, 1,
             " * objs(violet), +   Your UPLINKs(yel),  / TNC only    - Killed  |  A Alarm set");
-  FrameTextRows(p, r - 2, r - 1, kLegendColour);
+  FrameTextRows(p, first, first + 1, kLegendColour);
 }
 
 // The all-beacons screen's title and headings.
@@ -146,7 +154,7 @@ void AllBeaconsHeader(Program& p) {
               "DX de SPOTTER    FREQ     DX STATION   COMMENTS                       TIME       ");
     PrintText(p, 5, 1,
               "---------------  -------  ------------ ------------------------------ -----      ");
-    const int filter = links::DxSpotFilter(p);
+    const int filter = p.dx.DxFilter;
     if (filter == 1) PrintText(p, 2, 60, std::string(" HF ") + " spots only! ");
     if (filter == 2) PrintText(p, 2, 60, std::string(" VHF") + " spots only! ");
   } else {
@@ -198,8 +206,11 @@ void PageRange(Program& p, int& top, int count) {
   if (top > count || top < 0) top = 0;
   p.screens.PageLast = std::min(top + kPageStep, count);
   if (count > kPageStep) {
-    PrintText(p, 5, 71,
-              "Pg" + NumText((top + 14) / kPageStep + 1) + "of" + NumText(count / kPageStep + 1));
+    // A long list's page numbers need more room than the row has from column 71: the
+    // indicator then moves left so that it ends at the last column.
+    const std::string indicator =
+        "Pg" + NumText((top + 14) / kPageStep + 1) + "of" + NumText(count / kPageStep + 1);
+    PrintText(p, 5, std::min(71, kColumns + 1 - static_cast<int>(indicator.size())), indicator);
   }
   p.io.screen.Locate(kListFirstRow, 1);
 }
@@ -239,8 +250,8 @@ void ShowPosits(Program& p) {
   int row = kListFirstRow;
   for (int slot = p.screens.PositsTop; slot <= p.screens.PageLast; ++slot)
     PrintRow(p, row++, PositsRowText(p, slot));
-  if (p.screens.PageLast == t.PositsCount) PrintRow(p, row, kBlankRow);
-  PositsFooter(p);
+  if (p.screens.PageLast == t.PositsCount) PrintRow(p, row++, kBlankRow);
+  PositsFooter(p, row);
   FinishFrame(p, IsOn(p.core.PosFilter) ? kPositsFineColour : kPositsColour);
   PlaceListCursor(p);
 }
@@ -360,7 +371,7 @@ void ShowStationBeacons(Program& p) {
   const double vs = p.core.VertScale;
   const int bar = static_cast<int>(std::lround(28 * vs));
   p.io.screen.Box(136, bar, 384, bar + 4, kStationBarColour, true);
-  const int slot = std::clamp(t.LatestIndex, 0, kListSlots - 1);
+  const int slot = std::clamp(t.LatestIndex, 0, t.Slots() - 1);
   const std::string call(Field(t.LatestList[slot], 1, 9));
   PrintText(p, 2, 18, "ONLY FROM THE STATION " + call);
   int row = kListFirstRow;
@@ -377,7 +388,7 @@ void ShowView(Program& p, bool with_buffer) {
   const int r = Rows(p);
   if (p.core.DisplayPage != "VIEW") {
     p.core.DisplayPage = "VIEW";
-    links::MessageAreaOff(p);
+    MessageAreaOff(p);
     if (screen.page_count() > 1) screen.SetPages(0, 0);
     screen.Colour(p.core.TextColour, p.core.BackColour);
     screen.Cls(p.core.BackColour);
@@ -414,7 +425,7 @@ void RecordEcho(Program& p, std::string_view text, std::string_view tag, int top
   if (tag == " Pos" && c.DisplayPage == "POSITS") slot = p.tables.PositsIndex;
   if (slot >= 0) {
     const int row = slot - top + kListFirstRow;
-    const int message_rows = links::MessageRowsShown(p);
+    const int message_rows = MessageRowsShown(p);
     const bool under_messages = message_rows > 0 && row >= 24 - message_rows;
     if (row >= 1 && row <= kListLastRow && !under_messages)
       PrintText(p, row, 1, Left(text, kColumns));

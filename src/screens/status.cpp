@@ -9,6 +9,8 @@
 #include "core/numtext.h"
 #include "core/program.h"
 #include "core/waits.h"
+#include "morse/morse.h"
+#include "nav/nmea.h"
 #include "screens/links.h"
 #include "stations/record.h"
 #include "tnc/ports.h"
@@ -66,8 +68,11 @@ void SetBand(Program& p, bool hf) {
   CoreState& c = p.core;
   c.HfMode = hf ? kOn : kOff;
   const std::string old_path = c.UnprotoPath;
-  if (hf && c.UnprotoPath.starts_with("RELAY")) c.UnprotoPath = "NONE";
-  if (!hf && c.UnprotoPath.starts_with("NONE")) c.UnprotoPath = "RELAY";
+  // The VHF paths of a new station (today's and the retired RELAY) give way to none on HF.
+  if (hf && (c.UnprotoPath.starts_with("RELAY") || c.UnprotoPath == kNewStationPath)) {
+    c.UnprotoPath = "NONE";
+  }
+  if (!hf && c.UnprotoPath.starts_with("NONE")) c.UnprotoPath = kNewStationPath;
   if (c.UnprotoPath != old_path || IsOn(c.TncIsKam)) links::InitTnc(p);
 }
 
@@ -131,7 +136,8 @@ void DrawStatusLine2(Program& p) {
   FrameRow(p, row, kStatusColour);
 }
 
-void DrawTopStatus(Program& p) {
+// The transmit countdowns and the clock, from column 52 to the end of row 1.
+void DrawTopClock(Program& p) {
   CoreState& c = p.core;
   const double now = Clock(p);
   int box_colour = 0;
@@ -141,39 +147,49 @@ void DrawTopStatus(Program& p) {
     PrintText(p, 1, 60, std::string(xmt ? " ToGo:" : " OFF! ") + std::string(15, ' '));
     std::string counts = "B" + CountdownText(p.transmit.NextBeaconTime - now);
     counts += " P" + CountdownText(p.transmit.NextDeviceTxTime - now);
-    counts += links::OwnObjectsPending(p) ? " O" + CountdownText(links::NextObjectTime(p) - now)
-                                          : std::string(4, ' ');
-    counts += links::OutgoingMessagesPending(p)
-                  ? " M" + CountdownText(links::NextMessageTime(p) - now)
+    counts += IsOn(p.transmit.ObjectsPending)
+                  ? " O" + CountdownText(p.transmit.NextObjectTime - now)
                   : std::string(4, ' ');
+    counts += IsOn(p.messaging.MsgsPending) ? " M" + CountdownText(p.messaging.NextMsgCheck - now)
+                                            : std::string(4, ' ');
     PrintText(p, 1, 66, counts.substr(0, std::min<size_t>(counts.size(), kColumns - 65)));
-    // One query per refresh, until the count runs out.
-    if (links::PendingQueries(p) > 0) {
-      links::SharedPortToTnc(p);
-      links::SendingNotice(p);
-      WriteLine(p, kTncChannel, links::QueryText(p));
-      links::QuerySent(p);
-    }
   }
   std::string clock = "At " + std::string(MidFrom(p.stamps.StationTime, 3));
   clock += IsOn(c.ClockIsZulu) ? "z" : " ";
   PrintText(p, 1, 52, clock);
   p.io.screen.Box(404, 0, 639, RowBottom(p, 1), box_colour, false);
+}
+
+void DrawTopStatus(Program& p) {
+  CoreState& c = p.core;
+  const double now = Clock(p);
+  DrawTopClock(p);
+  // One query per refresh, until the count runs out.
+  if (IsOn(c.TncEnabled) && links::PendingQueries(p) > 0) {
+    SharedPortToTnc(p);
+    links::SendingNotice(p);
+    WriteLine(p, kTncChannel, links::QueryText(p));
+    links::QuerySent(p);
+  }
 
   if (p.tables.TrackedIndex >= 0) {
     PrintText(p, 1, 23, " AUTO-TRACK MODE IS ON ");
     p.io.screen.Box(180, 0, 354, c.CharHeight, kTrackColour, false);
   }
-  if (links::GpsTimeSyncWaiting(p)) PrintText(p, 1, 17, " WAITING FOR NEXT GPS TIME... ");
+  if (GpsTimeSyncWaiting(p)) PrintText(p, 1, 17, " WAITING FOR NEXT GPS TIME... ");
   if (IsOn(c.DxClusterMode)) PrintText(p, 1, 18, " DX CLUSTER MODE  IS ON  ");
 
   // The digipeat watch: once per transmission, a note when our packet was not heard back.
-  if (IsOn(c.TransmitOn) && IsOn(c.TncEnabled) && c.UnprotoPath.size() >= 3 &&
+  // Over APRS-IS no digipeater repeats anything, so the note would be false every time.
+  if (IsOn(c.TransmitOn) && IsOn(c.TncEnabled) && c.UnprotoPath.size() >= 3 && !TncIsAprsIs(p) &&
       now - links::LastSendTime(p) > 12) {
     links::SetLastSendTime(p, now + 900);
     if (now - links::OwnEchoTime(p) > 18) {
       const int row = c.ScreenRows;
+      // A message of the bottom row: it takes the whole row, so nothing that was there keeps
+      // a piece beside it.
       PrintText(p, row, 1, " VANTRO did not see a DIGIpeat of your last packet...  ");
+      PrintText(p, row, 56, std::string(kColumns - 55, ' '));
       FrameTextRows(p, row, row, kDigiWarnColour, 1, 408);
     }
   }
@@ -262,6 +278,8 @@ void SwitchDxClusterMode(Program& p) {
   }
   c.DxClusterMode = kOn;
   c.CwEnabled = kOn;
+  // The digipeater records take the node's mail from the first one on.
+  p.screens.DxMailCount = 0;
   c.OtherPkts = kOn;
   v.MapCenterLat = 15;
   v.MapCenterLon = 0;
@@ -282,7 +300,7 @@ void CwMenu(Program& p) {
   }
   if (key == "T") {
     const std::string call(RightTrimmed(Field(p.tables.PositsList[0], 1, 9)));
-    links::SendMorse(p, "test de " + call);
+    SendMorse(p, "test de " + call);
   }
 }
 

@@ -2,6 +2,8 @@
 #include "stations/record.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 namespace vantro {
 
@@ -14,6 +16,34 @@ void FixedRecord<W>::Assign(std::string_view text) {
 
 template class FixedRecord<80>;
 template class FixedRecord<120>;
+
+namespace {
+
+std::string CoordinateField(double value, int degree_digits, char positive, char negative) {
+  const char hemisphere = value < 0 ? negative : positive;
+  // Far beyond the earth only by a runaway cursor; kept to three digits of degrees.
+  const double a = std::min(std::fabs(value), 999.0);
+  int degrees = static_cast<int>(std::floor(a));
+  int hundredths = static_cast<int>(std::lround((a - degrees) * 6000));
+  if (hundredths >= 6000) {  // 59.995 minutes and more round up to the next degree
+    ++degrees;
+    hundredths -= 6000;
+  }
+  char text[64];
+  std::snprintf(text, sizeof text, "%0*d%02d.%02d%c", degree_digits, degrees, hundredths / 100,
+                hundredths % 100, hemisphere);
+  return text;
+}
+
+}  // namespace
+
+std::string LatitudeField(double lat) {
+  return CoordinateField(lat, 2, 'N', 'S');
+}
+
+std::string LongitudeField(double lon) {
+  return CoordinateField(lon, 3, 'W', 'E');
+}
 
 float ValueOf(std::string_view text) {
   // Blanks anywhere are passed over, as the classic VAL does ("602 .  " reads 602).

@@ -105,7 +105,11 @@ constexpr int kColStationTimeEnd = 24;
 constexpr int kColZone = 25;      // "z" or "/"
 constexpr int kColLatitude = 26;  // 26-33 DDMM.mmN
 constexpr int kColLatitudeEnd = 33;
+// "/" primary, "\" alternate, or an overlay character "0"-"9" / "A"-"Z" standing for the
+// alternate table with that overlay, as uncompressed reports send it; compressed and Mic-E
+// reports are written the same way (a compressed overlay digit "a"-"j" becomes "0"-"9").
 constexpr int kColSymbolTable = 34;
+constexpr std::string_view kSymbolTableCharacters = "/\\0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 constexpr int kColLongitude = 35;  // 35-43 DDDMM.mmW
 constexpr int kColLongitudeEnd = 43;
 constexpr int kColSymbol = 44;
@@ -167,6 +171,11 @@ inline std::string_view RightTrimmed(std::string_view text) {
   while (n > 0 && text[n - 1] == ' ') --n;
   return text.substr(0, n);
 }
+
+// A latitude in degrees (north positive) as the record's DDMM.mmN and a longitude (west
+// positive) as DDDMM.mmW: the minutes rounded to hundredths, "S" and "E" for negative values.
+std::string LatitudeField(double lat);
+std::string LongitudeField(double lon);
 
 // The number a text starts with, as the classic VAL reads it: leading blanks skipped, an
 // optional sign, digits with one decimal point; 0 when no number begins the text.

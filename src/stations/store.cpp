@@ -4,8 +4,10 @@
 #include <cmath>
 
 #include "core/program.h"
+#include "nav/streets.h"
 #include "stations/store_hooks.h"
 #include "stations/tables.h"
+#include "weather/alarms.h"
 
 namespace vantro {
 
@@ -39,14 +41,14 @@ bool PositionChanged(Program& p, const PositRecord& candidate, const PositRecord
       (filter && (symbol == '_' || symbol == '\\')) || std::fabs(dlat) > limit ||
       std::fabs(dlon) > limit ||
       RightTrimmed(FieldFrom(candidate, kColSymbol)) != RightTrimmed(FieldFrom(stored, kColSymbol));
-  if (changed && slot == p.tables.AlarmIndex) hooks::RaiseAlarm(p);
+  if (changed && slot == p.tables.AlarmIndex) RaiseAlarm(p);
   return changed;
 }
 
 void StorePosition(Program& p, const PositRecord& candidate) {
   StationTables& t = p.tables;
   const int slot = t.PositsIndex;
-  if (slot < 0 || slot >= kListSlots) return;
+  if (slot < 0 || slot >= p.tables.Slots()) return;
   if (MarkedNotAPosition(candidate)) return;
 
   const bool changed = PositionChanged(p, candidate, t.PositsList[slot], slot);
@@ -56,7 +58,7 @@ void StorePosition(Program& p, const PositRecord& candidate) {
   if (changed) AddTrackHistory(p, slot);
   if (map_shown) hooks::PlotStoredPosition(p, slot);
   if (p.core.DisplayPage == "POSITS") hooks::RefreshPositsRow(p, slot);
-  if (IsOn(p.core.StreetsMode)) hooks::WriteStreetsFile(p);
+  if (IsOn(p.core.StreetsMode)) WriteStreetsFile(p);
 }
 
 }  // namespace vantro

@@ -32,14 +32,8 @@ void ClampLatestPage(Program& p) {
   vantro::ClampLatestPage(p);
 }
 
-void WriteStreetsFile(Program&) {}
-
 void SaveTrackHistory(Program& p) {
   vantro::SaveTrackHistory(p);
 }
-
-void RaiseAlarm(Program&) {}
-
-void ClearTrafficList(Program&) {}
 
 }  // namespace vantro::hooks

@@ -3,9 +3,11 @@
 #include "stations/tables.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "core/program.h"
 #include "core/waits.h"
+#include "messaging/messages.h"
 #include "stations/store_hooks.h"
 
 namespace vantro {
@@ -18,21 +20,31 @@ constexpr std::string_view kKillViceDelete =
 
 int FindCall(std::string_view call, const auto& list, int count) {
   const std::string field = CallField(call);
-  const int last = std::min(count, kListSlots - 1);
+  static_assert(kColCall == 1 && kColCallEnd == 10);
+  const int last = std::min(count, static_cast<int>(list.size()) - 1);
+  // The call field is the first ten characters: compared in place, as one 10-byte block.
   for (int i = 0; i <= last; ++i) {
-    if (Field(list[i], kColCall, kColCallEnd) == field) return i;
+    if (std::memcmp(list[static_cast<size_t>(i)].view().data(), field.data(), 10) == 0) return i;
   }
   return kNone;
 }
 
-// Moves LatestList slot `from` into slot `to` with its digipeater record (unless the DX
-// cluster uses those records) and its heard counts of columns 1..HeardColumn.
-void MoveLatestSlot(Program& p, int from, int to) {
+// Moves slots from..from+n-1 of a table down to to..to+n-1 (to below from) in one block.
+template <class Table>
+void ShiftDown(Table& table, int from, int to, int n) {
+  if (n <= 0) return;
+  std::copy(table.begin() + from, table.begin() + from + n, table.begin() + to);
+}
+
+// Moves n LatestList slots from `from` down to `to` with their digipeater records (unless the DX
+// cluster uses those records) and its heard counts of columns 0..HeardColumn: in the first
+// hour after midnight the counts are in column 0.
+void MoveLatestSlots(Program& p, int from, int to, int n) {
   StationTables& t = p.tables;
-  t.LatestList[to] = t.LatestList[from];
-  if (!IsOn(p.core.DxClusterMode)) t.DigiList[to] = t.DigiList[from];
+  ShiftDown(t.LatestList, from, to, n);
+  if (!IsOn(p.core.DxClusterMode)) ShiftDown(t.DigiList, from, to, n);
   const int last_column = std::min(t.HeardColumn, kHeardColumns - 1);
-  for (int c = 1; c <= last_column; ++c) t.HeardCounts[c][to] = t.HeardCounts[c][from];
+  for (int c = 0; c <= last_column; ++c) ShiftDown(t.HeardCounts[c], from, to, n);
 }
 
 // Shows the refusal to delete an uplinked object on the bottom row and lets it be read.
@@ -46,10 +58,28 @@ void RefuseDelete(Program& p) {
   Wait(p, 3);  // time to read it
 }
 
+// Removes slot n and closes the gap, keeping the indexes on their stations.
+void RemovePosits(Program& p, int n);
+
 }  // namespace
 
-StationTables::StationTables() {
+StationTables::StationTables(int capacity) {
+  SetStationCapacity(*this, capacity);
   PositsList[0] = DefaultOwnRecord("NOCALL");
+}
+
+void SetStationCapacity(StationTables& t, int capacity) {
+  t.Capacity = std::clamp(capacity, kDefaultCapacity, kLargestCapacity);
+  const size_t slots = static_cast<size_t>(t.Slots());
+  t.PositsList.resize(slots);
+  t.PositsMark.resize(slots);
+  t.PositsSendTime.resize(slots);
+  t.PositsSendInterval.resize(slots);
+  t.LatestList.resize(slots);
+  t.DigiList.resize(slots);
+  for (auto& column : t.HeardCounts) column.resize(slots);
+  t.BeaconLog.resize(slots);
+  t.TrackHistory.resize(static_cast<size_t>(t.TrackSlots()));
 }
 
 PositRecord DefaultOwnRecord(std::string_view call) {
@@ -67,9 +97,9 @@ void FindLatest(Program& p, std::string_view call) {
 void AddPosits(Program& p, std::string_view call) {
   StationTables& t = p.tables;
   ++t.PositsCount;
-  if (t.PositsCount >= kMaxEntries + 1) {
-    t.PositsCount = kMaxEntries + 1;
-    DeletePosits(p, 1);  // slot 1 is never refused, even an uplinked object
+  if (t.PositsCount >= t.Capacity + 1) {
+    t.PositsCount = t.Capacity + 1;
+    RemovePosits(p, 1);  // the oldest goes, even an uplinked object
   }
   const int slot = t.PositsCount;
   t.PositsList[slot] =
@@ -85,15 +115,18 @@ void AddPosits(Program& p, std::string_view call) {
 void AddLatest(Program& p, std::string_view call, LatestKind kind) {
   StationTables& t = p.tables;
   ++t.LatestCount;
-  if (t.LatestCount >= kMaxEntries + 1) {
-    t.LatestCount = kMaxEntries;
-    for (int i = 1; i <= kMaxEntries; ++i) MoveLatestSlot(p, i + 1, i);
+  if (t.LatestCount >= t.Capacity + 1) {
+    t.LatestCount = t.Capacity;
+    MoveLatestSlots(p, 2, 1, t.Capacity);
   }
   const int slot = t.LatestCount;
   const bool dx_user = kind == LatestKind::DxClusterUser;
   t.LatestList[slot] =
       LatestRecord(CallField(call) + p.stamps.StationStamp + (dx_user ? "DXcluster user" : "NEW"));
   t.DigiList[slot].Clear();
+  // A slot freed by a deletion keeps the counts of the station that left it; a new station
+  // starts unheard.
+  for (auto& column : t.HeardCounts) column[slot] = 0;
   t.LatestIndex = slot;
   if (!dx_user) p.decode.StatusCode = "Add:";
 }
@@ -101,17 +134,23 @@ void AddLatest(Program& p, std::string_view call, LatestKind kind) {
 void DeletePosits(Program& p, int n) {
   StationTables& t = p.tables;
   if (n < 1 || n > t.PositsCount) return;
-  if (t.PositsList[n].at(kColType) == '+' && n != 1) {
+  if (t.PositsList[n].at(kColType) == '+') {
     RefuseDelete(p);
     return;
   }
+  RemovePosits(p, n);
+}
+
+namespace {
+
+void RemovePosits(Program& p, int n) {
+  StationTables& t = p.tables;
   --t.PositsCount;
-  for (int i = n; i <= t.PositsCount; ++i) {
-    t.PositsList[i] = t.PositsList[i + 1];
-    t.PositsSendInterval[i] = t.PositsSendInterval[i + 1];
-    t.PositsSendTime[i] = t.PositsSendTime[i + 1];
-    t.PositsMark[i] = t.PositsMark[i + 1];
-  }
+  const int moved = t.PositsCount - n + 1;
+  ShiftDown(t.PositsList, n + 1, n, moved);
+  ShiftDown(t.PositsSendInterval, n + 1, n, moved);
+  ShiftDown(t.PositsSendTime, n + 1, n, moved);
+  ShiftDown(t.PositsMark, n + 1, n, moved);
   auto follow = [n](int& index) {
     if (index == n) {
       index = kNone;
@@ -129,21 +168,23 @@ void DeletePosits(Program& p, int n) {
   t.HookedIndex = kNone;
 }
 
+}  // namespace
+
 void DeleteLatest(Program& p, int n) {
   StationTables& t = p.tables;
   if (n < 1 || n > t.LatestCount) return;
   --t.LatestCount;
   hooks::ClampLatestPage(p);
-  for (int i = n; i <= t.LatestCount; ++i) MoveLatestSlot(p, i + 1, i);
+  MoveLatestSlots(p, n + 1, n, t.LatestCount - n + 1);
 }
 
 void AppendBeaconLog(Program& p, std::string_view line) {
   StationTables& t = p.tables;
   ++t.BeaconLogCount;
-  if (t.BeaconLogCount >= kMaxEntries + 1) {
+  if (t.BeaconLogCount >= t.Capacity + 1) {
     t.BeaconLogSaveDue = kOn;
-    t.BeaconLogCount = kMaxEntries;
-    for (int i = 1; i < kMaxEntries; ++i) t.BeaconLog[i] = t.BeaconLog[i + 1];
+    t.BeaconLogCount = t.Capacity;
+    ShiftDown(t.BeaconLog, 2, 1, t.Capacity - 1);
   }
   t.BeaconLog[t.BeaconLogCount].Assign(line);
 }
@@ -159,7 +200,7 @@ void ZeroMemory(Program& p) {
     t.PositsList[i].Clear();
     t.PositsMark[i] = 0;
   }
-  hooks::ClearTrafficList(p);
+  ClearTrafficList(p);
   t.LatestCount = 0;
   t.PositsCount = 0;
   t.BeaconLogCount = 0;
@@ -175,13 +216,14 @@ void ZeroMemory(Program& p) {
 
 void AddTrackHistory(Program& p, int slot) {
   StationTables& t = p.tables;
-  if (slot < 0 || slot >= kListSlots) return;
-  if (t.TrackHistoryCount >= kTrackSlots - 2) hooks::SaveTrackHistory(p);
+  if (slot < 0 || slot >= t.Slots()) return;
+  const int slots = t.TrackSlots();
+  if (t.TrackHistoryCount >= slots - 2) hooks::SaveTrackHistory(p);
   // When the history could not be written (no HSTS folder, say) it is still full: the oldest
   // record makes room so the table never runs past its last slot.
-  if (t.TrackHistoryCount >= kTrackSlots - 1) {
-    for (int i = 1; i < kTrackSlots - 1; ++i) t.TrackHistory[i] = t.TrackHistory[i + 1];
-    t.TrackHistoryCount = kTrackSlots - 2;
+  if (t.TrackHistoryCount >= slots - 1) {
+    for (int i = 1; i < slots - 1; ++i) t.TrackHistory[i] = t.TrackHistory[i + 1];
+    t.TrackHistoryCount = slots - 2;
   }
   ++t.TrackHistoryCount;
   t.TrackHistory[t.TrackHistoryCount] = t.PositsList[slot];

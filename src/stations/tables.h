@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "stations/record.h"
 
@@ -16,37 +17,49 @@ namespace vantro {
 
 struct Program;
 
-constexpr int kListSlots = 80;     // slots 0..79 of PositsList, LatestList, DigiList, BeaconLog
-constexpr int kMaxEntries = 78;    // live entries 1..78; slot 79 is never written
+// How many stations the position list, the latest list and the beacon log hold.  An RF channel
+// needs no more than the default; an APRS-IS feed brings hundreds of stations and thousands
+// with a wide filter.
+constexpr int kDefaultCapacity = 78;
+constexpr int kLargestCapacity = 20000;
 constexpr int kHeardColumns = 26;  // HeardCounts columns 0..25
 constexpr int kMaxHeard = 99;
-constexpr int kTrackSlots = 200;  // TrackHistory slots 0..199
 constexpr int kNone = -1;
 
 // Whether AddLatest is making an ordinary entry or one for a DX-cluster user.
 enum class LatestKind { Station, DxClusterUser };
 
+// The tables are sized once, before the station starts; every list has Capacity live entries
+// in slots 1..Capacity, slot 0 for the own station and one slot past the end that is never
+// written.
 struct StationTables {
-  StationTables();
+  explicit StationTables(int capacity = kDefaultCapacity);
 
-  std::array<PositRecord, kListSlots> PositsList;
+  int Capacity = kDefaultCapacity;
+  // Slots 0..Slots()-1 of PositsList, LatestList, DigiList, BeaconLog and the companions.
+  int Slots() const { return Capacity + 2; }
+  // The track history holds a snapshot of every station and as many moves again (200 slots,
+  // 0..199, for the default list).
+  int TrackSlots() const { return 2 * Capacity + 44; }
+
+  std::vector<PositRecord> PositsList;
   int PositsCount = 0;
-  std::array<float, kListSlots> PositsMark{};          // -1 marked for special display
-  std::array<float, kListSlots> PositsSendTime{};      // own objects: next due time
-  std::array<float, kListSlots> PositsSendInterval{};  // own objects: repeat interval
+  std::vector<float> PositsMark;          // -1 marked for special display
+  std::vector<float> PositsSendTime;      // own objects: next due time
+  std::vector<float> PositsSendInterval;  // own objects: repeat interval
 
-  std::array<LatestRecord, kListSlots> LatestList;
+  std::vector<LatestRecord> LatestList;
   int LatestCount = 0;
-  std::array<PositRecord, kListSlots> DigiList;  // one per LatestList slot
+  std::vector<PositRecord> DigiList;  // one per LatestList slot
   // [column][LatestList slot]; row slot 0 holds the clock hour each column was opened.
-  std::array<std::array<int16_t, kListSlots>, kHeardColumns> HeardCounts{};
+  std::array<std::vector<int16_t>, kHeardColumns> HeardCounts;
   int HeardColumn = 0;
 
-  std::array<LatestRecord, kListSlots> BeaconLog;
+  std::vector<LatestRecord> BeaconLog;
   int BeaconLogCount = 0;
   int BeaconLogSaveDue = 0;  // raised when the full log rolls over; the main loop saves it
 
-  std::array<PositRecord, kTrackSlots> TrackHistory;
+  std::vector<PositRecord> TrackHistory;
   int TrackHistoryCount = 0;
 
   // Shared indexes into PositsList (LatestIndex into LatestList), -1 when unset.
@@ -57,6 +70,10 @@ struct StationTables {
   int AlarmIndex = kNone;
   int OwnGpsIndex = kNone;
 };
+
+// Sizes the empty tables for `capacity` stations (kDefaultCapacity to kLargestCapacity); the
+// own records stay.  Used at start-up, before anything is heard.
+void SetStationCapacity(StationTables& t, int capacity);
 
 // The own position record of a station that has none yet.
 PositRecord DefaultOwnRecord(std::string_view call);
@@ -70,7 +87,8 @@ void AddPosits(Program& p, std::string_view call);
 void AddLatest(Program& p, std::string_view call, LatestKind kind = LatestKind::Station);
 
 // Removes a slot and closes the gap.  An object the operator is uplinking ("+") is not
-// deleted from a slot above 1: the operator must kill it so other stations drop it too.
+// deleted: the operator must kill it so other stations drop it too.  (A full list drops its
+// oldest entry in AddPosits, uplinked or not.)
 void DeletePosits(Program& p, int n);
 void DeleteLatest(Program& p, int n);
 

@@ -12,28 +12,16 @@ void RedrawPathStatus(Program& p) {
 }
 
 void PlotOwnStation(Program& p, int slot) {
-  if (slot < 0 || slot >= kListSlots) return;
+  if (slot < 0 || slot >= p.tables.Slots()) return;
   float erase = 0;
   PlotStation(p, p.tables.PositsList[static_cast<size_t>(slot)], erase,
               p.tables.PositsMark[static_cast<size_t>(slot)], p.screens.ShowJustFilter, 0,
               kPlotNormal);
 }
 
-bool DfSignalPlotRunning(const Program& p) {
-  return p.plot.PlotMode == kPlotDfRunning;
-}
-
 void EchoOwnBeacon(Program& p) {
   RecordEcho(p, p.tables.LatestList[0].view(), " Bcn", p.screens.LatestTop);
 }
-
-void MessageSendPass(Program&) {
-  // Outgoing messages are sent by the messaging code once it is part of the program.
-}
-
-void RebaseMessageDueTimes(Program&) {}
-
-void PullMessagesForward(Program&, double, double) {}
 
 void OwnLatLon(const Program& p, float& lat, float& lon) {
   RecordToLatLon(p.tables.PositsList[0], lat, lon);

@@ -1,6 +1,6 @@
 // Where the TNC set-up and the own-packet code reach the work of subsystems that are not part
 // of the program yet: the status lines, station plotting, the list screens' record echo, the
-// message pass and the map's record-to-position transform.
+// the map's record-to-position transform.
 //
 // Each function is the one place that work is called from here.  Until its subsystem exists
 // the body does the least that keeps the station usable (said on each); the subsystem wires
@@ -20,19 +20,9 @@ void RedrawPathStatus(Program& p);
 // Station plotting: redraws the station of PositsList slot `slot` at its dead-reckoned place
 // (PlotStation); the record is not changed.
 void PlotOwnStation(Program& p, int slot);
-// Station plotting: the DF signal plot is running (PlotMode 2), so objects are not redrawn.
-bool DfSignalPlotRunning(const Program& p);
 
 // List screens: the echo of the own status record (LatestList slot 0) with the tag " Bcn".
 void EchoOwnBeacon(Program& p);
-
-// Messages: the message send pass of the transmission pass.
-void MessageSendPass(Program& p);
-// Messages: at midnight every outgoing message's due time becomes its interval.
-void RebaseMessageDueTimes(Program& p);
-// Messages: after a heard query, every outgoing message i (1..count) due later than `base`
-// becomes due at base + i x step.
-void PullMessagesForward(Program& p, double base, double step);
 
 // Map view: the own position (PositsList slot 0) in degrees, longitude positive west.
 void OwnLatLon(const Program& p, float& lat, float& lon);

@@ -1,11 +1,13 @@
 // The receive path: monitored lines from the TNC, framed, kept for the VIEW page, screened in
 // a fixed order and handed to the decoders, then the positions they produced are stored.
 //
-// Entered from the main loop whenever more than 9 characters wait on the TNC port; it runs
-// while characters (or complete lines) wait, so a burst is handled in one call.
+// Entered from the main loop whenever more than 9 characters wait on the TNC port or lines of
+// a burst are held back; it runs while characters (or complete lines) wait, up to a bound per
+// call, so a burst is handled within a turn or two.
 #pragma once
 
 #include <array>
+#include <deque>
 #include <string>
 #include <string_view>
 
@@ -20,6 +22,9 @@ constexpr double kLineTimeout = 1;  // seconds ReadTncLine waits for a line end
 
 struct ReceiveState {
   std::string TncPending;  // characters read that do not yet form a complete line
+  // Heard lines that arrived while the station waited for the TNC's replies; they go through
+  // the receive path before anything read later.
+  std::deque<std::string> HeldLines;
   std::array<std::string, kRecentLines> RecentLines;  // the last lines, for the VIEW page
   int RecentLineIndex = 0;                            // next slot of RecentLines to write
   std::string ExtraLine;       // a line a decoder hands back to be processed as if received
@@ -36,8 +41,28 @@ struct ReceiveState {
 // passed without a carriage return.  Leading control characters (a line feed) are dropped.
 std::string ReadTncLine(Program& p, double timeout);
 
-// The receive loop.
+// The next reply of the TNC in a command exchange, as ReadTncLine reads it, except that heard
+// lines (monitored packets, connection notices) are kept for the receive path instead: a
+// prompt in front of a heard line is the reply, and a heard line still arriving when the time
+// is up is left to arrive.
+std::string ReadTncReply(Program& p, double timeout);
+
+// Takes what waits on the TNC port into TncPending, so that nothing is lost while the station
+// waits (the transmit waits, a notice being read); the receive path reads it afterwards.
+void KeepHeardChars(Program& p);
+
+// Moves the complete heard lines of what the TNC has sent into HeldLines and drops the rest:
+// a command exchange starts from a clean slate without losing a packet.
+void HoldHeardLines(Program& p);
+
+// A received line or held line is ready for the receive path.
+bool HeardLineWaiting(Program& p);
+
+// The receive loop.  It takes a bounded helping of lines per call; true while lines it read
+// are still waiting in TncPending or HeldLines, for the main loop to call it again on its
+// next turn.
 void RcvPkt(Program& p);
+bool LinesHeldBack(const Program& p);
 
 // Screens and dispatches one line; leaves CandidateRecord, PosAccepted and PositsIndex for the
 // store requests and may hand back an ExtraLine.

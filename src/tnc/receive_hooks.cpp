@@ -14,18 +14,6 @@ void TncTerminal(Program& p, std::string_view mode, std::string_view text) {
   vantro::TncTerminal(p, mode, text);
 }
 
-bool StoreDxMail(Program&, std::string_view, int) {
-  return false;
-}
-
-void DecodeDxLine(Program&, std::string_view, int, std::string_view, std::string_view) {}
-
-void ParseNmea(Program&, std::string&, int&, std::string_view, int&, int&, PositRecord&) {}
-
-void RepairGga(Program&, std::string&, int, char&) {}
-
-void ParseArnav(Program&, std::string_view, int, std::string&) {}
-
 void QueryAnswer(Program& p, std::string_view line, int colon, int spread) {
   vantro::QueryAnswer(p, line, colon, spread);
 }
@@ -37,22 +25,5 @@ void ScheduleOwnReport(Program& p, double due_time) {
 void SetSsidSymbolTable(Program& p, std::string_view table) {
   vantro::SetSsidSymbolTable(p, table);
 }
-
-void RemoteWx(Program&, std::string_view, int, PositRecord&) {}
-
-int WxAlarmCheck(Program&, const PositRecord&, int result) {
-  return result;
-}
-
-void ReceiveMessage(Program&, std::string_view, int, std::string_view) {}
-
-void RewriteObject(Program&, std::string&, int, int&, std::string&) {}
-
-bool ParseGridSquare(Program&, std::string_view, int, std::string_view, std::string&, int&,
-                     std::string&) {
-  return false;
-}
-
-void SendMorse(Program&, std::string_view) {}
 
 }  // namespace vantro::hooks

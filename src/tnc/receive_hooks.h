@@ -20,23 +20,6 @@ namespace hooks {
 // TNC set-up: the terminal mode, entered when the TNC reports a connection ("*** CONN...").
 void TncTerminal(Program& p, std::string_view mode, std::string_view text);
 
-// DX cluster: keeps a line of the node's mail list; true when it was stored.
-bool StoreDxMail(Program& p, std::string_view line, int colon);
-// DX cluster: spots, announcements and user lines, for every accepted line in DX mode.
-void DecodeDxLine(Program& p, std::string_view line, int colon, std::string_view info,
-                  std::string_view destination);
-
-// NMEA input: one sentence starting after position `nmea_start` of the line, for the station
-// `call` (10 characters).  Used for the own GPS on the TNC port and for relayed sentences.
-void ParseNmea(Program& p, std::string& line, int& nmea_start, std::string_view call, int& good_fix,
-               int& gps_data_seen, PositRecord& candidate);
-// NMEA input: rebuilds a GGA sentence sent without its "$GPGGA," head; makes `dti` "$" when
-// it did, so the sentence is then decoded by ParseNmea.
-void RepairGga(Program& p, std::string& line, int start, char& dti);
-
-// ARNAV unit lines relayed in a packet (information field starting with STX).
-void ParseArnav(Program& p, std::string_view line, int start, std::string& extra_line);
-
 // Own packets: the answer to a heard "?APRS?" query.
 void QueryAnswer(Program& p, std::string_view line, int colon, int spread);
 // Own packets: the own position/weather report is due at `due_time` (a heard "?WX?").
@@ -44,27 +27,6 @@ void ScheduleOwnReport(Program& p, double due_time);
 
 // Symbols: a heard "!APRS1<" field replaces the per-SSID symbol table.
 void SetSsidSymbolTable(Program& p, std::string_view table);
-
-// Weather: a remote weather station's data line ("#..." or a 14-character "*...").
-void RemoteWx(Program& p, std::string_view line, int colon, PositRecord& candidate);
-// Weather alarms: returns 12 when the report (its data-type character in column 18) is beyond
-// an alarm limit, otherwise `result` unchanged.
-int WxAlarmCheck(Program& p, const PositRecord& aligned_report, int result);
-
-// Messages: a line whose info position 10 is ":".
-void ReceiveMessage(Program& p, std::string_view line, int colon, std::string_view call);
-
-// Objects: rewrites an object report so that the object's name is the source (and sets
-// PositsIndex for it); `colon` and `call` follow the rewrite.
-void RewriteObject(Program& p, std::string& line, int gt, int& colon, std::string& call);
-
-// Grid squares: decodes "[" + 4 or 6 locator characters + "]" after position `start`; true
-// with a position text ("/" + DDMM.mmN + "/" + DDDMM.mmW), a range and the symbol part.
-bool ParseGridSquare(Program& p, std::string_view text, int start, std::string_view jitter_key,
-                     std::string& position, int& range, std::string& symbol_comment);
-
-// Morse ident: sounds a text.
-void SendMorse(Program& p, std::string_view text);
 
 }  // namespace hooks
 }  // namespace vantro

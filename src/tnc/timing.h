@@ -14,7 +14,6 @@ struct TransmitTimers {
   double NextBeaconTime = 0;    // status beacon due (start-up + 2 s); countdown "B"
   double NextDeviceTxTime = 0;  // own position report due (start-up + 2 s); countdown "P"
   double NextObjectTime = 0;    // earliest due time among the own objects; countdown "O"
-  double NextMessageTime = 0;   // earliest due time among the outgoing messages; countdown "M"
   double BeaconInterval = 120;  // 8 after a new beacon text
   double PositionInterval = 30;
   int ObjectsPending = 0;        // an own object was considered by the last pass

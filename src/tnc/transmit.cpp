@@ -10,7 +10,10 @@
 #include "core/numtext.h"
 #include "core/program.h"
 #include "core/waits.h"
+#include "messaging/messages.h"
+#include "messaging/object_report.h"
 #include "tnc/own_hooks.h"
+#include "tnc/receive.h"
 #include "tnc/tnc_init.h"
 
 namespace vantro {
@@ -84,7 +87,18 @@ std::string AmtorCall(const FixedRecord<W>& rec) {
 }  // namespace
 
 std::string StatusBeaconText(const Program& p) {
-  return std::string(RightTrimmed(FieldFrom(p.tables.LatestList[0], kColBeaconText)));
+  // A status report is ">" and the text.  The record's own time-stamp prefix stays off the air:
+  // a local time has no place in a status report, and receivers read "@DDHHMM/" as a broken
+  // position.  A grid square kept in brackets goes out in the status report's locator form,
+  // with the own symbol.
+  const LatestRecord& status = p.tables.LatestList[0];
+  const std::string text(RightTrimmed(FieldFrom(status, kColStatusText)));
+  if (status.at(kColBeaconText) == '[' && status.at(kColStatusPrefixEnd) == ']') {
+    const PositRecord& own = p.tables.PositsList[0];
+    return ">" + Upper(Field(status, kColBeaconText + 1, kColStatusPrefixEnd - 1)) +
+           own.at(kColSymbolTable) + own.at(kColSymbol) + " " + text;
+  }
+  return ">" + text;
 }
 
 std::string PositionText(const Program& p) {
@@ -122,12 +136,6 @@ std::string AmtorStatusForm(const Program& p) {
   return form;
 }
 
-std::string ObjectText(const Program& p, int slot, char type) {
-  const PositRecord& rec = p.tables.PositsList[static_cast<size_t>(slot)];
-  return std::string(Field(rec, 1, 9)) + type +
-         std::string(RightTrimmed(FieldFrom(rec, kColStationTime)));
-}
-
 std::string PingText(const Program& p) {
   return "Ping! (test pkt via " + p.core.UnprotoPath + ")";
 }
@@ -152,7 +160,7 @@ void TransmitPass(Program& p) {
     t.NextBeaconTime = t.BeaconInterval;
     t.NextDeviceTxTime = t.PositionInterval;
     for (int i = 1; i <= tb.PositsCount; ++i) tb.PositsSendTime[i] = tb.PositsSendInterval[i];
-    hooks::RebaseMessageDueTimes(p);
+    RebaseMessageDueTimes(p);
   }
   t.LastPassTime = Clock(p);
   if (IsOn(p.core.TransmitOn) || Forced(p)) {
@@ -162,7 +170,7 @@ void TransmitPass(Program& p) {
     t.ObjectsPending = kOff;
     for (int slot = 1; slot <= tb.PositsCount; ++slot)
       SendOwnObject(p, tb.PositsList[static_cast<size_t>(slot)].at(kColType), slot);
-    hooks::MessageSendPass(p);
+    SendPass(p, Forced(p) ? SendMode::TransmitAll : SendMode::Normal);
   }
   p.core.LastKey.clear();
 }
@@ -177,23 +185,24 @@ void StatusBeacon(Program& p) {
     SendCtrlC(p);
     TncWait(p, 0.02);
     SendingNotice(p);
-    std::string reply = ReadTncLine(p, kLineTimeout);
+    // Packets heard meanwhile are kept for the receive path, not taken as replies.
+    std::string reply = ReadTncReply(p, kLineTimeout);
     if (reply.empty()) {
       WriteText(p, kTncChannel, "\r");
       TncWait(p, 0.02);
-      reply = ReadTncLine(p, kLineTimeout);
+      reply = ReadTncReply(p, kLineTimeout);
     }
     if (!EndsWith(reply, "cmd:")) p.io.screen.PrintAt(2, 60, kNotResponding);
     // The call, disconnect and converse commands go all the same: a slow TNC is put back.
     WriteLine(p, kTncChannel, "MYCALL " + std::string(RightTrimmed(p.core.MyCall)));
-    ReadTncLine(p, kLineTimeout);
+    ReadTncReply(p, kLineTimeout);
     WriteLine(p, kTncChannel, "D");
     TncWait(p, 0.02);
-    ReadTncLine(p, kLineTimeout);
+    ReadTncReply(p, kLineTimeout);
     if (!t.TncBeaconCommand.empty()) {
       WriteLine(p, kTncChannel, t.TncBeaconCommand);
       t.TncBeaconCommand.clear();
-      ReadTncLine(p, kLineTimeout);
+      ReadTncReply(p, kLineTimeout);
     }
     WriteLine(p, kTncChannel, "conv");
     TncWait(p, 0.1);
@@ -258,7 +267,7 @@ void SendOwnObject(Program& p, char type, int slot) {
   TransmitTimers& t = p.transmit;
   StationTables& tb = p.tables;
   if ((type != '+' && type != '_') || !IsOn(p.core.UplinksOn)) return;
-  if (slot < 1 || slot >= kListSlots) return;
+  if (slot < 1 || slot >= tb.Slots()) return;
   const size_t i = static_cast<size_t>(slot);
   t.ObjectsPending = kOn;
   const double due = tb.PositsSendTime[i];
@@ -266,7 +275,9 @@ void SendOwnObject(Program& p, char type, int slot) {
   if (due > now && due < t.NextObjectTime) t.NextObjectTime = due;
   if (!((due <= now && IsOn(p.core.TransmitOn)) || Forced(p))) return;
 
-  if (p.core.DisplayPage == "MAP" && !hooks::DfSignalPlotRunning(p)) hooks::PlotOwnStation(p, slot);
+  // While the DF signal plot runs, objects are not redrawn over it.
+  if (p.core.DisplayPage == "MAP" && p.plot.PlotMode != kPlotDfRunning)
+    hooks::PlotOwnStation(p, slot);
   SendingNotice(p);
   Wait(p, 0.4 * t.HfDelayFactor);
   WriteLine(p, kTncChannel, ObjectText(p, slot, type == '+' ? '*' : type));
@@ -324,7 +335,7 @@ void QueryAnswer(Program& p, std::string_view line, int colon, int spread) {
   for (int i = 1; i <= tb.PositsCount; ++i) {
     if (tb.PositsSendTime[i] > base) tb.PositsSendTime[i] = static_cast<float>(i + base);
   }
-  hooks::PullMessagesForward(p, base, 2 * f);
+  PullMessagesForward(p, base, 2 * f);
 }
 
 void QueryCommand(Program& p) {

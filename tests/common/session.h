@@ -2,6 +2,7 @@
 // seconds and a tab, then the monitored line; empty lines and "#" lines are notes.
 #pragma once
 
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -13,6 +14,14 @@ struct SessionLine {
   double delay = 0;  // seconds after the line before
   std::string line;  // the monitored line, without its line end
 };
+
+// A fixture file's text, as it is on disk.
+inline std::string ReadFixture(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
 
 inline std::vector<SessionLine> ParseSession(std::string_view text) {
   std::vector<SessionLine> lines;

@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/display.h"
+#include "core/errors.h"
 #include "core/waits.h"
 #include "station.h"
+#include "tnc/ports.h"
 
 namespace vantro {
 namespace {
@@ -47,6 +51,71 @@ TEST(MainLoopTurn, ReceivesOnlyWhenMoreThanNineCharactersWait) {
     EXPECT_EQ(tnc.Waiting(), c.left) << c.waiting << " " << c.mode << " " << c.enabled;
   }
 }
+
+// A burst bigger than one helping of the receive path: what the first turn read but could not
+// handle waits in the line buffer, not on the port, and the very next turn takes it.
+TEST(MainLoopTurn, TheRestOfABurstIsTakenOnTheNextTurn) {
+  Station st;
+  platform::LoopbackChannel& tnc = st.AttachTnc();
+  std::string burst;
+  for (int i = 0; i < 60; ++i) burst += "K1A" + std::to_string(i) + ">APRS:>status\r";
+  tnc.Inject(burst);
+  TurnWithoutHousekeeping(st.p);
+  EXPECT_LT(st.p.core.PacketCount, 60) << "one helping is bounded";
+  EXPECT_EQ(IdleTimeout(st.p), 0) << "the loop must not sleep on lines it already holds";
+  TurnWithoutHousekeeping(st.p);
+  EXPECT_EQ(st.p.core.PacketCount, 60);
+  EXPECT_EQ(st.p.tables.LatestCount, 60);
+}
+
+// Reports the operator has not yet had a chance to read stay on the bottom row through the
+// redraws of the turns that follow, until a key is pressed.
+struct HeldReportCase {
+  const char* name;
+  std::function<void(Station&)> make;
+  const char* shown;
+  friend void PrintTo(const HeldReportCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class HeldReportTest : public ::testing::TestWithParam<HeldReportCase> {};
+
+TEST_P(HeldReportTest, StaysOnTheBottomRowUntilTheNextKey) {
+  const HeldReportCase& c = GetParam();
+  Station st;
+  c.make(st);
+  const std::string shown(c.shown);
+  for (int turn = 0; turn < 3; ++turn) {
+    ShowMessage(st.p, " VANTRO did not see a DIGIpeat of your last packet...", 12);
+    st.tp.clock.Advance(6);  // a housekeeping pass every turn
+    MainLoopTurn(st.p);
+    EXPECT_EQ(st.tp.screen.TextRow(25).substr(0, shown.size()), shown) << "turn " << turn;
+  }
+  st.tp.keyboard.Push("\x1b");
+  MainLoopTurn(st.p);
+  ShowMessage(st.p, " after the key", 12);
+  MainLoopTurn(st.p);
+  EXPECT_EQ(st.tp.screen.TextRow(25).substr(0, 14), " after the key");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reports, HeldReportTest,
+    ::testing::Values(HeldReportCase{"port_that_cannot_open",
+                                     [](Station& st) {
+                                       st.p.core.TncEnabled = kOn;
+                                       st.p.core.TncPortName = "COM1:";
+                                       st.tp.ports.missing = {"COM1:"};
+                                       OpenPorts(st.p);
+                                     },
+                                     " COM1: no such port"},
+                      HeldReportCase{"buffer_overflow",
+                                     [](Station& st) { ErrorRecovery(st.p, kErrBufferOverflow); },
+                                     " Comm-buffer-overflow"},
+                      HeldReportCase{"file_not_found",
+                                     [](Station& st) {
+                                       FileError(st.p, "\\BAKS\\FREQ1479.BK", kErrFileNotFound);
+                                     },
+                                     "\\BAKS\\FREQ1479.BK-NotFound"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A keyboard that notes how much waits on the TNC port when the program asks it for a key.
 class TncWatchingKeyboard : public platform::Keyboard {
@@ -129,13 +198,13 @@ TEST(MainLoopTurn, DeferredFixIsStoredTwoSecondsOnButNotAcrossMidnight) {
   for (const Case& c : cases) {
     Station st;
     st.p.tables.PositsList[0].Assign("N0CALL    201200 @201200/3900.00N/07630.00W-");
-    st.p.gps.LastFixTime = c.fix_time;
-    st.p.gps.PendingFix.Assign("N0CALL    201200 @201200/3901.00N/07630.00W-");
+    st.p.nav.LastFixTime = c.fix_time;
+    st.p.nav.PendingFix.Assign("N0CALL    201200 @201200/3901.00N/07630.00W-");
     st.p.tables.OwnGpsIndex = c.own_gps;
     st.p.loop.LastHousekeepingTime = c.now;  // keep the pass out of this turn
     st.tp.clock.SetTimeOfDay(c.now);
     MainLoopTurn(st.p);
-    EXPECT_EQ(st.p.gps.LastFixTime, c.stored ? 0 : c.fix_time) << c.now;
+    EXPECT_EQ(st.p.nav.LastFixTime, c.stored ? 0 : c.fix_time) << c.now;
     EXPECT_EQ(st.p.tables.OwnGpsIndex, c.stored ? -1 : c.own_gps) << c.now;
     const bool moved = st.p.tables.PositsList[0].view().find("3901.00N") != std::string::npos;
     EXPECT_EQ(moved, c.stored && c.own_gps == 0) << c.now;
@@ -269,8 +338,9 @@ TEST(ObjectCycle, StepsOnePointerAtATimeAndWrapsToSlotOne) {
     EXPECT_EQ(ObjectCycleStep(st.p), sent) << pointer;
     EXPECT_EQ(st.p.loop.CyclePointer, pointer);
     EXPECT_EQ(st.p.core.LastKey, "");
-    const std::string object = sent ? "OBJ" + std::to_string(sent) + "     *\r" : "";
-    EXPECT_EQ(tnc.written, object) << pointer;
+    const std::string object = sent ? ";OBJ" + std::to_string(sent) + "     *" : "";
+    EXPECT_EQ(tnc.written.substr(0, object.size()), object) << pointer;
+    EXPECT_EQ(tnc.written.empty(), sent == 0) << pointer;
   }
   EXPECT_EQ(ObjectCycleStep(st.p), 0) << "the period has not passed";
   EXPECT_EQ(st.p.loop.CyclePointer, 2);
@@ -346,6 +416,19 @@ TEST(IdleUntilNextDuty, SleepsShortlyOnTheChannelsAndNeverPastTheNextPass) {
 
   line.Inject("N0CALL>APRS:>hi\r");
   EXPECT_EQ(IdleTimeout(p), 0) << "a line waits: the next turn comes at once";
+
+  // After a turn that took lines, the TNC's port gathers the next ones for a moment: the
+  // sleep does not wake for it.
+  host.sleeps.clear();
+  p.loop.LastHousekeepingTime = Clock(p);
+  MainLoopTurn(p);
+  EXPECT_TRUE(p.loop.Received);
+  IdleUntilNextDuty(p);
+  ASSERT_EQ(host.sleeps.size(), 1u);
+  EXPECT_DOUBLE_EQ(host.sleeps[0].first, 0.05);
+  EXPECT_EQ(host.sleeps[0].second, (std::vector<int>{9}));
+  MainLoopTurn(p);
+  EXPECT_FALSE(p.loop.Received) << "nothing more came: the next sleep is the usual one";
 }
 
 }  // namespace

@@ -159,7 +159,7 @@ TEST(Startup, SetsTheBuiltInDefaults) {
   const CoreState& c = st.p.core;
   EXPECT_EQ(c.MaxPacketPeriod, 750);
   EXPECT_EQ(c.TncMode, "TNC");
-  EXPECT_EQ(c.UnprotoPath, "RELAY");
+  EXPECT_EQ(c.UnprotoPath, "WIDE1-1,WIDE2-1");
   EXPECT_EQ(c.ProgramVersion, "6.6");
   EXPECT_EQ(c.MapListName, "MAPLIST.VNT");
   EXPECT_EQ(c.CwSpeed, 15);

@@ -7,6 +7,7 @@
 #include "core/menu.h"
 #include "core/program.h"
 #include "maps/maplist.h"
+#include "persistence/config.h"
 #include "platform/headless/fakes.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
@@ -194,6 +195,37 @@ TEST(KeyboardDispatch, ExtendedKeysNeverReachTheLetterTable) {
   EXPECT_EQ(s.p.core.DisplayPage, "OTHR");
 }
 
+// The scan code of an extended key is upper-cased before the extended-key table, as every key
+// is: Alt-F1 ("\0h") then acts as Up ("\0H") and Alt-F9 ("\0p") as Down ("\0P").
+struct ExtendedCase {
+  const char* name;
+  char code;
+  char acts_as;
+  friend void PrintTo(const ExtendedCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ExtendedKeysUpperCased : public ::testing::TestWithParam<ExtendedCase> {};
+
+TEST_P(ExtendedKeysUpperCased, ActAsTheirUpperCaseCode) {
+  TestStation typed, upper;
+  for (TestStation* s : {&typed, &upper}) {
+    s->p.core.DisplayPage = "MAP";
+    s->p.view.CursorLat = 39;
+    s->p.view.CursorLon = 76;
+  }
+  RunKey(typed.p, Ext(GetParam().code));
+  RunKey(upper.p, Ext(GetParam().acts_as));
+  EXPECT_EQ(typed.p.view.CursorLat, upper.p.view.CursorLat);
+  EXPECT_EQ(typed.p.view.CursorLon, upper.p.view.CursorLon);
+  EXPECT_EQ(typed.p.view.ViewRange, upper.p.view.ViewRange);
+  EXPECT_NE(typed.p.view.CursorLat, 39) << "the cursor moved";
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, ExtendedKeysUpperCased,
+                         ::testing::Values(ExtendedCase{"alt_f1_is_up", 'h', scan::kUp},
+                                           ExtendedCase{"alt_f9_is_down", 'p', scan::kDown}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(KeyboardDispatch, AltEAwayFromTheBulletinsPageDoesNothing) {
   TestStation s;
   ShowLatest(s.p);
@@ -214,12 +246,13 @@ TEST(KeyboardDispatch, AfterEveryKeyAwayFromTheMapNothingStaysHooked) {
   EXPECT_EQ(s.p.drawing.BorderMode, kOff);
 }
 
-TEST(KeyboardDispatch, CommandsStillToComeSayNotYetImplemented) {
-  for (const char* key : {"B", "E", "R", "S"}) {
-    TestStation s;
-    RunKey(s.p, key);
-    EXPECT_EQ(Trimmed(s.tp.screen.TextRow(23)), " Not yet implemented..") << key;
-  }
+TEST(KeyboardDispatch, NShowsTheNextWeatherStation) {
+  TestStation s;
+  PutField(s.p.tables.PositsList[0], kColSymbol, kPositWidth, "_090/010/T070/R00/U-II(auto)");
+  RunKey(s.p, "N");
+  EXPECT_EQ(Trimmed(s.tp.screen.TextRow(1).substr(16, 34)), " N0CALL 090@10mph 70F R0.0\"");
+  RunKey(s.p, "N");
+  EXPECT_EQ(Trimmed(s.tp.screen.TextRow(1).substr(16, 34)), "") << "no other weather station";
 }
 
 // Every menu of the key table, reached by its keys.
@@ -404,9 +437,11 @@ TEST(Quit, EndsOnlyOnQ) {
   RunKey(s.p, "Q");  // Enter goes back to the program
   EXPECT_EQ(s.p.core.PendingInput, " ");
   TestStation t;
-  t.tp.keyboard.PushText("q\r");  // Q, then the backup's default name
+  t.p.persist.SavedSettings = SettingsText(t.p);  // nothing new to save: no settings question
+  t.tp.keyboard.PushText("q\r");                  // Q, then the backup's default name
   EXPECT_THROW(RunKey(t.p, "Q"), platform::ExitRequest);
   TestStation closed;  // the window closed again while the question is up
+  closed.p.persist.SavedSettings = SettingsText(closed.p);
   closed.tp.host.close_requested = true;
   closed.tp.keyboard.PushText("\r");
   EXPECT_THROW(RunKey(closed.p, "Q"), platform::ExitRequest);

@@ -198,6 +198,51 @@ TEST(BackupFile, OverfullBackupFillsEachTableToItsCapAndDropsTheRest) {
   EXPECT_EQ(t.HeardCounts[3][1], 3);
 }
 
+// A station sized for 2,000 stations saves every one of them with its heard counts and its
+// beacon log, and a load gives all of them back in their order.
+TEST(BackupFile, LargeStationSavesAndLoadsEveryStationWhole) {
+  Station a;
+  SetStationCapacity(a.p.tables, 2000);
+  SameOwnStation(a.p);
+  StationTables& t = a.p.tables;
+  t.HeardColumn = 1;
+  t.HeardCounts[1][0] = 12;
+  for (int i = 1; i <= 2000; ++i) {
+    const std::string n = std::to_string(i);
+    const std::string call = "S" + n + std::string(9 - n.size(), ' ');
+    t.LatestList[i].Assign(call + "201200 >status " + n);
+    t.PositsList[i].Assign(call + "201200 !******/4237.14N/07120.83W-" + n);
+    t.BeaconLog[i].Assign(call + "201200 >status " + n);
+    t.HeardCounts[1][i] = static_cast<int16_t>(i % 99 + 1);
+  }
+  t.LatestCount = t.PositsCount = t.BeaconLogCount = 2000;
+  const std::string text = BackupText(a.p);
+
+  Station b;
+  SetStationCapacity(b.p.tables, 2000);
+  SameOwnStation(b.p);
+  ReadBackupText(b.p, text, true);
+  const StationTables& u = b.p.tables;
+  ASSERT_EQ(u.LatestCount, 2000);
+  ASSERT_EQ(u.PositsCount, 2000);
+  ASSERT_EQ(u.BeaconLogCount, 2000);
+  EXPECT_EQ(u.HeardColumn, 1);
+  for (int i = 1; i <= 2000; ++i) {
+    ASSERT_EQ(u.LatestList[i], t.LatestList[i]) << i;
+    ASSERT_EQ(u.PositsList[i], t.PositsList[i]) << i;
+    ASSERT_EQ(u.BeaconLog[i], t.BeaconLog[i]) << i;
+    ASSERT_EQ(u.HeardCounts[1][i], t.HeardCounts[1][i]) << i;
+  }
+  EXPECT_EQ(BackupText(b.p), text);
+
+  // The same backup loaded by a station of the default size fills its lists to their cap.
+  Station c;
+  SameOwnStation(c.p);
+  ReadBackupText(c.p, text, true);
+  EXPECT_EQ(c.p.tables.LatestCount, 78);
+  EXPECT_EQ(c.p.tables.BeaconLogCount, 48);
+}
+
 TEST(BackupFile, HeardLinesReadAtMost25NumbersAndAtMost22Columns) {
   std::string heard = "h,TIME      ,";
   for (int c = 0; c < 25; ++c) heard += " " + std::to_string(c % 24) + " ";
@@ -348,6 +393,16 @@ TEST(BackupLoad, EmptyAnswerLoadsNothing) {
   EXPECT_NE(st.tp.screen.TextRow(23).find("load aborted..."), std::string::npos);
   EXPECT_EQ(st.p.core.PendingInput, " ") << "back to the map";
   testing::SaveScreen(st.tp.screen, "backup_load_aborted");
+}
+
+TEST(BackupLoad, ListingShowsBackupsOnly) {
+  Station st;
+  st.WriteFile("BAKS/.keep", "");
+  st.WriteFile("BAKS/FREQ1479.BK", "");
+  st.keys.Answer("");
+  LoadBackup(st.p);
+  const std::string listing = st.keys.ScreenRow(0, 6);
+  EXPECT_EQ(testing::AnswerKeyboard::Trim(listing), "FREQ1479.BK");
 }
 
 TEST(BackupLoad, QuitBackupKeepsFades) {

@@ -69,7 +69,7 @@ const std::vector<Expect>& FixtureExpectations() {
       {21, [](const Program& p) { return Num(p.core.HspMode); }, Num(-1)},
       {22, [](const Program& p) { return p.core.DeviceBaud; }, "2400"},
       {23, [](const Program& p) { return Num(p.core.WxMode); }, Num(0)},
-      {24, [](const Program& p) { return Num(p.persist.RainCalibration); }, Num(10)},
+      {24, [](const Program& p) { return Num(p.weather.RainCalibration); }, Num(10)},
       {25, [](const Program& p) { return Num(p.core.DfMode); }, Num(99)},
       {26, [](const Program& p) { return Num(p.core.StreetsMode); }, Num(0)},
       {27, [](const Program& p) { return Num(p.core.DeviceRefreshPeriod); }, Num(15)},
@@ -85,13 +85,13 @@ const std::vector<Expect>& FixtureExpectations() {
       {41, [](const Program& p) { return Num(p.core.DxClusterMode); }, Num(0)},
       {42, [](const Program& p) { return Num(p.core.CwSpeed); }, Num(20)},
       {43, [](const Program& p) { return Num(p.screens.CwDxFreqs); }, Num(-1)},
-      {44, [](const Program& p) { return Num(p.persist.DxSpotFilter); }, Num(1)},
+      {44, [](const Program& p) { return Num(p.dx.DxFilter); }, Num(1)},
       {45, [](const Program& p) { return Num(p.transmit.AmtorMode); }, Num(0)},
       {46,
        [](const Program& p) {
-         std::string all;
-         for (double v : p.persist.WxAlarmSettings) all += Num(v);
-         return all;
+         const WeatherState& w = p.weather;
+         return Num(w.HighTempLimit) + Num(w.LowTempLimit) + Num(w.RainLimit) + Num(w.WindLimit) +
+                Num(w.MetricWx) + Num(w.AlarmRange);
        },
        Num(100) + Num(-20) + Num(50) + Num(45) + Num(0) + Num(512)},
       {47, [](const Program& p) { return p.core.MyAlias; }, "RELAY"},
@@ -150,7 +150,12 @@ TEST(ConfigFile, EveryValueSurvivesAWriteAndAReadAsSevenDigits) {
   a.p.core.DeviceTxPeriod = 3e12;
   a.p.core.TimeZone = -0.25;
   a.p.core.ClockIsZulu = 5;
-  a.p.persist.WxAlarmSettings = {1e-9, -123456.7, 0.5, 99, -1, 8192};
+  WeatherState& wx = a.p.weather;
+  wx.HighTempLimit = 1e-9;
+  wx.LowTempLimit = -123456.7;
+  wx.RainLimit = 0.5;
+  wx.MetricWx = -1;
+  wx.AlarmRange = 8192;
   a.p.view.SavedViews[7] = {-0.001f, 0.000001f, 0.125f};
 
   const std::string written = ConfigText(a.p);
@@ -167,8 +172,9 @@ TEST(ConfigFile, EveryValueSurvivesAWriteAndAReadAsSevenDigits) {
   EXPECT_FLOAT_EQ(static_cast<float>(b.p.core.DeviceTxPeriod), 3e12f);
   EXPECT_DOUBLE_EQ(b.p.core.TimeZone, -0.25);
   EXPECT_TRUE(IsOn(b.p.core.ClockIsZulu)) << "any non-zero flag stays on";
-  EXPECT_FLOAT_EQ(static_cast<float>(b.p.persist.WxAlarmSettings[1]), -123456.7f);
-  EXPECT_FLOAT_EQ(static_cast<float>(b.p.persist.WxAlarmSettings[0]), 1e-9f);
+  EXPECT_FLOAT_EQ(static_cast<float>(b.p.weather.LowTempLimit), -123456.7f);
+  EXPECT_FLOAT_EQ(static_cast<float>(b.p.weather.HighTempLimit), 1e-9f);
+  EXPECT_TRUE(IsOn(b.p.weather.MetricWx));
   EXPECT_FLOAT_EQ(b.p.view.SavedViews[7].Lon, 0.000001f);
 }
 
@@ -190,7 +196,7 @@ TEST(ConfigFile, NumbersAreReadInEveryFormTheWriterOrAPersonUses) {
 
 TEST(ConfigFile, WeatherAlarmLineIsInPrintZones) {
   Station st;
-  st.p.persist.WxAlarmSettings = {120, -60, 99, 99, 0, 1024};
+  // The start-up defaults.
   const std::string line46 = CrLfLines(ConfigText(st.p))[45];
   EXPECT_EQ(line46, " 120          -60            99            99            0             1024 ");
   for (int col : {1, 15, 29, 43, 57, 71})
@@ -255,19 +261,21 @@ INSTANTIATE_TEST_SUITE_P(
                  "PPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPP"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Files that cannot be read to their end: the lines before the fault keep what they read, the
-// fault's line and all after it keep the values they had.
+// Spoilt files.  One that ends early: the lines before the end keep what they read, the rest
+// keep the values they had.  One with a bad line: every other line is read, the bad line's
+// setting keeps the value it had.
 struct FaultCase {
   const char* name;
   std::function<void(std::vector<std::string>&)> spoil;
   int error;
-  int last_good_line;
+  int last_read_line;  // lines after it were not read
+  int bad_line;        // this line was not read either (0: none)
   friend void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class BadFiles : public ::testing::TestWithParam<FaultCase> {};
 
-TEST_P(BadFiles, LinesBeforeTheFaultAreReadTheRestKeepTheirValues) {
+TEST_P(BadFiles, EveryGoodLineBeforeTheEndIsRead) {
   const FaultCase& c = GetParam();
   std::vector<std::string> lines = FixtureLines();
   c.spoil(lines);
@@ -279,27 +287,37 @@ TEST_P(BadFiles, LinesBeforeTheFaultAreReadTheRestKeepTheirValues) {
   MakeTimeStamp(full.p);
   ASSERT_EQ(ReadConfigText(full.p, FixtureText()), 0);
 
-  EXPECT_EQ(ReadConfigText(st.p, JoinCrLf(lines)), c.error);
+  int bad_line = -1;
+  EXPECT_EQ(ReadConfigText(st.p, JoinCrLf(lines), &bad_line), c.error);
+  EXPECT_EQ(bad_line, c.bad_line);
   const std::vector<std::string> got = CrLfLines(ConfigText(st.p));
   const std::vector<std::string> before = CrLfLines(ConfigText(fresh.p));
   const std::vector<std::string> read = CrLfLines(ConfigText(full.p));
   for (int line = 1; line <= 66; ++line) {
     const size_t i = static_cast<size_t>(line - 1);
-    EXPECT_EQ(got[i], line <= c.last_good_line ? read[i] : before[i]) << "line " << line;
+    const bool was_read = line <= c.last_read_line && line != c.bad_line;
+    EXPECT_EQ(got[i], was_read ? read[i] : before[i]) << "line " << line;
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, BadFiles,
     ::testing::Values(
-        FaultCase{"ends_after_40_lines", [](auto& l) { l.resize(40); }, kErrPastEnd, 40},
-        FaultCase{"empty_file", [](auto& l) { l.clear(); }, kErrPastEnd, 0},
-        FaultCase{"text_for_the_range", [](auto& l) { l[12] = "thirty-two"; }, kErrSyntax, 12},
-        FaultCase{"text_after_the_number_sign", [](auto& l) { l[35] = "-EST"; }, kErrSyntax, 35},
-        FaultCase{"five_alarm_numbers", [](auto& l) { l[45] = " 1  2  3  4  5 x"; }, kErrSyntax,
-                  45},
+        FaultCase{"ends_after_40_lines", [](auto& l) { l.resize(40); }, kErrPastEnd, 40, 0},
+        FaultCase{"empty_file", [](auto& l) { l.clear(); }, kErrPastEnd, 0, 0},
+        FaultCase{"text_for_the_range", [](auto& l) { l[12] = "thirty-two"; }, kErrSyntax, 66, 13},
+        FaultCase{"text_after_the_number_sign", [](auto& l) { l[35] = "-EST"; }, kErrSyntax, 66,
+                  36},
+        FaultCase{"five_alarm_numbers", [](auto& l) { l[45] = " 1  2  3  4  5 x"; }, kErrSyntax, 66,
+                  46},
         FaultCase{"overlong_line", [](auto& l) { l[19] = std::string(300, ' ') + "0"; }, kErrSyntax,
-                  19}),
+                  66, 20},
+        FaultCase{"bad_line_then_the_end",
+                  [](auto& l) {
+                    l[35] = "-EST";
+                    l.resize(50);
+                  },
+                  kErrPastEnd, 50, 36}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ConfigFile, LoadFindsTheFileOfTheCommandLineExtensionInAnyCase) {
@@ -320,15 +338,17 @@ TEST(ConfigFile, MissingFileIsReportedAndSetsTheErrorFlag) {
   EXPECT_EQ(st.p.core.TncPortName, "NONE") << "nothing was read";
 }
 
-TEST(ConfigFile, TextInANumberIsReportedWithTheFileName) {
+TEST(ConfigFile, TextInANumberIsReportedWithTheFileAndTheLine) {
   Station st;
   std::vector<std::string> lines = FixtureLines();
   lines[12] = "far";
   st.WriteFile("CFIG65D.VNT", JoinCrLf(lines));
   LoadConfig(st.p);
-  EXPECT_EQ(st.p.core.ErrorFlag, kErrSyntax);
-  EXPECT_EQ(st.tp.screen.TextRow(1).substr(51, 17), "\\CFIG65D.VNT-Bad#");
+  EXPECT_EQ(st.tp.screen.TextRow(1).substr(51, 25), "\\CFIG65D.VNT line 13-Bad#");
+  EXPECT_EQ(st.p.core.ErrorCount, 1);
+  EXPECT_EQ(st.p.core.ErrorFlag, 0) << "read to its end: no first-time set-up";
   EXPECT_EQ(st.p.core.TncBaud, "4800") << "line 9 was read";
+  EXPECT_EQ(st.p.core.MyAlias, "RELAY") << "and line 47";
 }
 
 TEST(ConfigFile, ExtensionAnswerMakesTheName) {
@@ -357,7 +377,7 @@ TEST(ConfigFile, SaveAsksTheExtensionAndWritesTheFileUnderIt) {
   EXPECT_EQ(st.keys.ScreenRow(0, 24).substr(0, 76),
             " You may specify a 3 char extension to your CFIG filename so that when you  ");
   EXPECT_EQ(st.keys.ScreenRow(0, 25).substr(0, 76),
-            " invoke VANTRO from DOS, you can use a /XXX switch to choose your CFIG file.");
+            " start VANTRO from the command line, a /XXX switch chooses your CFIG file.  ");
   EXPECT_EQ(st.p.core.ConfigFileName, "\\CFIG65D.WX ") << "kept for the rest of the run";
   ASSERT_TRUE(st.Exists("CFIG65D.WX")) << "the blank of the name is not part of the file's name";
   EXPECT_EQ(st.ReadFile("CFIG65D.WX"), ConfigText(st.p));

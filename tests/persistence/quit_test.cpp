@@ -2,6 +2,9 @@
 #include "persistence/quit.h"
 
 #include "fixture.h"
+#include "persistence/backup.h"
+#include "persistence/config.h"
+#include "stations/tables.h"
 #include "tnc/ports.h"
 #include "tnc/timestamp.h"
 
@@ -38,8 +41,17 @@ Tnc& AttachTnc(Station& st, Tnc& tnc) {
   return tnc;
 }
 
-// Runs the quit sequence; true when it ended the program.
-bool Quit(Station& st) {
+// A link's channel: the TNC behind it is the program's own emulation.
+class EmulatedTncChannel : public RecordingChannel {
+ public:
+  using RecordingChannel::RecordingChannel;
+  bool EmulatedTnc() const override { return true; }
+};
+
+// Runs the quit sequence; true when it ended the program.  Unless told otherwise the settings
+// are those last saved, so the quit has none to offer.
+bool Quit(Station& st, bool settings_saved = true) {
+  if (settings_saved) st.p.persist.SavedSettings = SettingsText(st.p);
   try {
     QuitSequence(st.p);
   } catch (const platform::ExitRequest&) {
@@ -77,7 +89,7 @@ TEST(Quit, QRestoresTheTncSavesTheBackupAndEnds) {
   EXPECT_EQ(tnc.written,
             "\x03"
             "B E 120\r"
-            "UN APRS VIA RELAY\r"
+            "UN APRS VIA WIDE1-1,WIDE2-1\r"
             "ECHO ON\rMCOM OFF\rFLOW ON\r"
             "AUTOLF ON\r");
   EXPECT_TRUE(st.Exists("BAKS/BACKUP.BK"));
@@ -90,6 +102,71 @@ TEST(Quit, QRestoresTheTncSavesTheBackupAndEnds) {
             "To SILENCE your BEACON, enter 0.  Or enter a new value (if not 120)");
   EXPECT_EQ(st.tp.screen.Point(320, 141), 14) << "the filled beacon box";
   testing::SaveScreen(st.tp.screen, "quit_restored");
+}
+
+TEST(Quit, TheBeaconTextsAreWrittenOnTheirBox) {
+  Station st;
+  Tnc tnc;
+  AttachTnc(st, tnc);
+  st.keys.Key("q");
+  st.keys.Answer("");
+  st.keys.Answer("NONE");
+  EXPECT_TRUE(Quit(st));
+  // The blanks of the texts' cells show the box's colour, not black bands across it.
+  const int row12_middle = 11 * 14 + 7, row13_middle = 12 * 14 + 7;
+  EXPECT_EQ(st.tp.screen.Point(627, row13_middle), 14);
+  EXPECT_EQ(st.tp.screen.Point(4, row12_middle), 14);
+  EXPECT_NE(st.tp.screen.Point(20, row12_middle), -1);
+}
+
+TEST(Quit, ALinkTncKeepsNoBeaconSoNoneIsClaimed) {
+  Station st;
+  Tnc tnc;
+  st.p.ports.tnc = std::make_unique<EmulatedTncChannel>(tnc.written);
+  st.p.core.TncEnabled = kOn;
+  st.WriteFile("RESTORE.TNC", kRestore);
+  st.keys.Key("q");
+  st.keys.Answer("NONE");  // the backup question is the only one
+  EXPECT_TRUE(Quit(st));
+  EXPECT_EQ(tnc.written,
+            "\x03"
+            "ECHO ON\rMCOM OFF\rFLOW ON\rAUTOLF ON\r");
+  EXPECT_EQ(st.tp.screen.TextDump().find("BEACON"), std::string::npos);
+}
+
+TEST(Quit, ChangedSettingsAreOfferedOnceAndEnterSavesThem) {
+  Station st;
+  st.p.core.MyAlias = "OLD";
+  st.p.persist.SavedSettings = SettingsText(st.p);
+  st.p.core.MyAlias = "NEW";  // changed since the save
+  st.keys.Key("q");
+  st.keys.Key("\r");  // the default: yes
+  st.keys.Answer("NONE");
+  EXPECT_TRUE(Quit(st, false));
+  ASSERT_EQ(st.keys.asked.size(), 3u);
+  EXPECT_EQ(st.keys.asked.at(1),
+            "Settings changed since the last SETUP SAVE.  Save them now (Y/n) ? _");
+  ASSERT_TRUE(st.Exists("CFIG65D.VNT"));
+  EXPECT_NE(st.ReadFile("CFIG65D.VNT").find("NEW"), std::string::npos);
+}
+
+TEST(Quit, ChangedSettingsAnsweredNoAreNotWritten) {
+  Station st;  // a new station: its settings were never saved
+  st.keys.Key("q");
+  st.keys.Key("n");
+  st.keys.Answer("NONE");
+  EXPECT_TRUE(Quit(st, false));
+  EXPECT_FALSE(st.Exists("CFIG65D.VNT"));
+}
+
+TEST(Quit, PanningTheMapIsNoChangeOfSettings) {
+  Station st;
+  st.p.persist.SavedSettings = SettingsText(st.p);
+  st.p.view.MapCenterLat += 1;
+  st.p.view.ViewRange *= 2;
+  st.keys.Key("q");
+  st.keys.Answer("NONE");  // nothing else is asked
+  EXPECT_TRUE(Quit(st, false));
 }
 
 TEST(Quit, BeaconAnswerAndAnAeaTnc) {
@@ -132,6 +209,90 @@ TEST(Quit, WithoutATncOnlyTheBackupIsSaved) {
   st.keys.Answer("");
   EXPECT_TRUE(Quit(st));
   EXPECT_TRUE(st.Exists("BAKS/BACKUP.BK"));
+}
+
+// The end the operating system asks for (SIGINT, SIGTERM) saves as the quit does, asking
+// nothing: the TNC gets its beacon at the quit's default and its own settings back, and the
+// stations go into BACKUP.BK.
+TEST(Quit, EndWithoutQuestionsRestoresTheTncAndSavesTheBackup) {
+  Station st;
+  MakeTimeStamp(st.p);
+  Tnc tnc;
+  AttachTnc(st, tnc);
+  st.WriteFile("RESTORE.TNC", kRestore);
+  AddLatest(st.p, "W3ADO-1");
+  AddPosits(st.p, "W3ADO-1");
+  bool ended = false;
+  try {
+    EndWithoutQuestions(st.p);
+  } catch (const platform::ExitRequest& end) {
+    ended = end.code == 0;
+  } catch (const testing::OutOfAnswers& e) {
+    FAIL() << "it asked: " << e.asked;
+  }
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(tnc.written,
+            "\x03"
+            "B E 120\r"
+            "ECHO ON\rMCOM OFF\rFLOW ON\r"
+            "AUTOLF ON\r");
+  ASSERT_TRUE(st.Exists("BAKS/BACKUP.BK"));
+  EXPECT_NE(st.ReadFile("BAKS/BACKUP.BK").find("p,W3ADO-1"), std::string::npos);
+}
+
+// The backups one station's run leaves for the next.
+void CopyBackups(const Station& from, Station& to) {
+  std::filesystem::copy(
+      from.tp.dir / "BAKS", to.tp.dir / "BAKS",
+      std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+}
+
+// Quitting, starting and quitting again without a load loses nothing: the first quit's backup
+// is kept as the generation before, and FILE Load offers it.
+TEST(Quit, HeardStationsSurviveAQuitStartQuitWithoutALoad) {
+  Station first;
+  MakeTimeStamp(first.p);
+  for (const char* call : {"W3ADO-1", "KB3XYZ-9", "N3BAY"}) {
+    AddLatest(first.p, call);
+    AddPosits(first.p, call);
+  }
+  first.keys.Key("Q");
+  first.keys.Answer("");
+  ASSERT_TRUE(Quit(first));
+
+  Station second;  // started, heard nothing, quit
+  CopyBackups(first, second);
+  MakeTimeStamp(second.p);
+  second.keys.Key("Q");
+  second.keys.Answer("");
+  ASSERT_TRUE(Quit(second));
+
+  Station third;
+  CopyBackups(second, third);
+  MakeTimeStamp(third.p);
+  third.keys.Answer("BACKUP1");
+  LoadBackup(third.p);
+  const std::string listing = third.keys.ScreenRow(0, 6);
+  EXPECT_NE(listing.find("BACKUP.BK"), std::string::npos) << listing;
+  EXPECT_NE(listing.find("BACKUP1.BK"), std::string::npos) << listing;
+  EXPECT_EQ(third.p.tables.LatestCount, 3);
+  EXPECT_EQ(third.p.tables.PositsCount, 3);
+}
+
+// Each quit backup pushes the older ones one generation back; the tenth goes.
+TEST(Quit, QuitBackupsKeepNineGenerations) {
+  Station st;
+  MakeTimeStamp(st.p);
+  st.WriteFile("BAKS/BACKUP.BK", "newest");
+  for (int g = 1; g <= 9; ++g)
+    st.WriteFile("BAKS/BACKUP" + std::to_string(g) + ".BK", "generation " + std::to_string(g));
+  st.keys.Answer("");
+  SaveBackup(st.p, "BACKUP.BK");
+  EXPECT_EQ(st.ReadFile("BAKS/BACKUP1.BK"), "newest");
+  EXPECT_EQ(st.ReadFile("BAKS/BACKUP2.BK"), "generation 1");
+  EXPECT_EQ(st.ReadFile("BAKS/BACKUP9.BK"), "generation 8");
+  EXPECT_FALSE(st.Exists("BAKS/BACKUP10.BK"));
+  EXPECT_TRUE(st.ReadFile("BAKS/BACKUP.BK").starts_with("c,"));
 }
 
 }  // namespace

@@ -17,9 +17,10 @@ constexpr const char* kCallQ = "Enter your  CALLSIGN or USERID ?";
 constexpr const char* kTncPortQ = "Enter TNC COM port (1,2,3,4 or None) [1]";
 constexpr const char* kBaudQ = "TNC baud rate (9600)";
 constexpr const char* kBandQ = "Band HF or VHF (VHF)";
-constexpr const char* kTypeQ = "Type of TNC (AEA, KAM or TAPR)";
+constexpr const char* kTypeQ =
+    "Type of TNC (AEA, KAM or TAPR; TAPR for Dire Wolf, KISS, APRS-IS) [TAPR]";
 constexpr const char* kClockQ = "PC clock in (Z)ulu or (L)ocal? (L)";
-constexpr const char* kZoneQ = "Enter Time Zone (-5 if EST, -8 if PST etc)";
+constexpr const char* kZoneQ = "Enter Time Zone (-5 if EST, -8 if PST etc) [-5]";
 constexpr const char* kDevicePortQ =
     "Which port is GPS/LORAN/DF/WX/MOUSE on?  COM (1,2,3,4 or None) [N]";
 
@@ -65,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
               EXPECT_EQ(c.TncBaud, "9600");
               EXPECT_EQ(c.TncMode, "TNC");
               EXPECT_EQ(c.HfMode, kOff);
-              EXPECT_EQ(c.UnprotoPath, "RELAY");
+              EXPECT_EQ(c.UnprotoPath, "WIDE1-1,WIDE2-1");
               EXPECT_EQ(c.TncIsKam, kOn);
               EXPECT_EQ(c.TncIsAea, kOff);
               EXPECT_EQ(c.ClockIsZulu, kOff);
@@ -86,16 +87,25 @@ INSTANTIATE_TEST_SUITE_P(
                         "N0CALL-9  201200 @201200/VANTRO 6.6 on line.");
             }},
         SetupCase{"short_call_no_tnc_zulu_no_device",
-                  {"ab", "none", "z", "", "n"},
-                  {kCallQ, kTncPortQ, kClockQ, kZoneQ, kDevicePortQ},
+                  {"ab", "none", "z", "n"},
+                  {kCallQ, kTncPortQ, kClockQ, kDevicePortQ},
                   [](const Program& p) {
                     EXPECT_EQ(p.core.MyCall, "NOCALL   ");
                     EXPECT_EQ(p.core.TncEnabled, kOff);
                     EXPECT_EQ(p.core.TncPortName, "NONE");
                     EXPECT_EQ(p.core.TransmitOn, kOff);
                     EXPECT_EQ(p.core.ClockIsZulu, kOn);
-                    EXPECT_EQ(p.core.TimeZone, 0) << "an empty zone counts as 0";
+                    EXPECT_EQ(p.core.TimeZone, 0) << "a clock on UTC is no hours from UTC";
                     EXPECT_EQ(p.core.DevicePortName, "NONE");
+                  }},
+        SetupCase{"local_clock_empty_answers_take_the_shown_defaults",
+                  {"n0abc", "", "", "", "", "", "", ""},
+                  {kCallQ, kTncPortQ, kBaudQ, kBandQ, kTypeQ, kClockQ, kZoneQ, kDevicePortQ},
+                  [](const Program& p) {
+                    EXPECT_EQ(p.core.TncIsAea, kOff);
+                    EXPECT_EQ(p.core.TncIsKam, kOff);
+                    EXPECT_EQ(p.core.ClockIsZulu, kOff);
+                    EXPECT_EQ(p.core.TimeZone, -5) << "the default shown, not 0";
                   }},
         SetupCase{"hf_aea_zone_out_of_range",
                   {"  w1aw  ", "2", "1200", "hf", "AEA", "L", "12", "N"},
@@ -143,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
                   [](const Program& p) {
                     EXPECT_EQ(p.core.WxMode, kOn);
                     EXPECT_EQ(p.core.DeviceBaud, "2400");
-                    EXPECT_EQ(p.persist.RainCalibration, 100);
+                    EXPECT_EQ(p.weather.RainCalibration, 100);
                     EXPECT_EQ(p.core.DeviceRefreshPeriod, 5) << "0 is raised to 5";
                     EXPECT_EQ(p.core.DeviceTxPeriod, 10) << "3 is raised to 10";
                     EXPECT_EQ(p.transmit.PositionInterval, 1);
@@ -324,11 +334,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "O",
                  {},
                  [](const Program& p) { EXPECT_EQ(p.core.TimeZone, 13); }},
-        MenuCase{"magvar_not_yet",
-                 {"O", "M"},
+        MenuCase{"magvar",
+                 {"O", "M", "=-7.5"},
                  "O",
                  {},
-                 [](const Program& p) { EXPECT_TRUE(NotYet(p)); }},
+                 [](const Program& p) { EXPECT_EQ(p.df.MagVar, -8); }},
         MenuCase{"arnav",
                  {"G", "A"},
                  "G",
@@ -366,16 +376,22 @@ INSTANTIATE_TEST_SUITE_P(
                    EXPECT_EQ(p.core.SinglePortMode, kOff);
                    EXPECT_EQ(p.core.GpsMode, kOff);
                  }},
-        MenuCase{"info_gga_not_yet",
+        MenuCase{"info_gga",
                  {"G", "I"},
                  "G",
                  {},
-                 [](const Program& p) { EXPECT_TRUE(NotYet(p)); }},
-        MenuCase{"time_sync_not_yet",
+                 [](const Program& p) {
+                   EXPECT_EQ(p.nav.InfoGga, kOn);
+                   EXPECT_FALSE(NotYet(p));
+                 }},
+        MenuCase{"time_sync",
                  {"G", "T"},
                  "G",
                  {},
-                 [](const Program& p) { EXPECT_TRUE(NotYet(p)); }},
+                 [](const Program& p) {
+                   EXPECT_EQ(p.nav.TimeSyncPending, kOn);
+                   EXPECT_FALSE(NotYet(p));
+                 }},
         MenuCase{"amtor",
                  {"M", "A"},
                  "M",
@@ -401,13 +417,21 @@ INSTANTIATE_TEST_SUITE_P(
                  "M",
                  {},
                  [](const Program& p) { EXPECT_EQ(p.core.MyAlias, ""); }},
-        MenuCase{"grid_square_not_yet",
+        MenuCase{"grid_square",
                  {"M", "G"},
-                 "M",
-                 {},
+                 "DoPos",
+                 [](Program& p) {
+                   p.tables.PositsList[0].Assign("N0CALL    201200 @201200/3830.00N/07630.00W-");
+                   p.tables.LatestList[0].Assign("N0CALL    201200 @201200/Home station");
+                 },
                  [](const Program& p) {
-                   EXPECT_TRUE(NotYet(p));
-                   EXPECT_EQ(p.core.GridMode, kOff);
+                   EXPECT_EQ(p.core.GridMode, kOn);
+                   EXPECT_EQ(p.core.OtherPkts, kOn);
+                   EXPECT_EQ(p.tables.HookedIndex, 0);
+                   // The own station's locator, found where hooking it moved the cursor.
+                   EXPECT_EQ(Field(p.tables.PositsList[0], 18, 25), "@FM18sm]");
+                   EXPECT_EQ(Field(p.tables.LatestList[0], 18, 25), "@FM18sm]");
+                   EXPECT_EQ(RightTrimmed(FieldFrom(p.tables.PositsList[0], 45)), "Home station");
                  }}),
     [](const auto& info) { return std::string(info.param.name); });
 

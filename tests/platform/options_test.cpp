@@ -14,11 +14,11 @@ namespace fs = std::filesystem;
 TEST(OptionsTest, EveryOptionInBothFormsAndTheProgramsOwnCommandLine) {
   Options o;
   std::string error;
-  ASSERT_TRUE(ParseOptions(
-      {"/ABC", "--dir", "/tmp/station", "--port", "COM1=/dev/ttyUSB0",
-       "--port=COM2=tcp:127.0.0.1:9000", "--headless", "--keys=run.keys", "--screenshot", "end.png",
-       "--text-dump", "end.txt", "--sound-log", "tones.log", "--display", "cga", "extra"},
-      &o, &error))
+  ASSERT_TRUE(ParseOptions({"/ABC", "--dir", "/tmp/station", "--port", "COM1=/dev/ttyUSB0",
+                            "--port=COM2=tcp:127.0.0.1:9000", "--headless", "--keys=run.keys",
+                            "--screenshot", "end.png", "--text-dump", "end.txt", "--sound-log",
+                            "tones.log", "--sound-wav=tones.wav", "--display", "cga", "extra"},
+                           &o, &error))
       << error;
   EXPECT_EQ(o.command_line, "/ABC extra");
   EXPECT_EQ(o.dir, "/tmp/station");
@@ -28,6 +28,7 @@ TEST(OptionsTest, EveryOptionInBothFormsAndTheProgramsOwnCommandLine) {
   EXPECT_EQ(o.screenshot, "end.png");
   EXPECT_EQ(o.text_dump, "end.txt");
   EXPECT_EQ(o.sound_log, "tones.log");
+  EXPECT_EQ(o.sound_wav, "tones.wav");
   EXPECT_TRUE(o.cga);
   EXPECT_FALSE(o.help);
 
@@ -37,6 +38,26 @@ TEST(OptionsTest, EveryOptionInBothFormsAndTheProgramsOwnCommandLine) {
   EXPECT_FALSE(plain.dir);
   EXPECT_FALSE(plain.headless);
   EXPECT_FALSE(plain.cga);
+}
+
+TEST(OptionsTest, StationCapacityInBothForms) {
+  Options o;
+  std::string error;
+  ASSERT_TRUE(ParseOptions({"--stations", "2000"}, &o, &error)) << error;
+  EXPECT_EQ(o.stations, 2000);
+  ASSERT_TRUE(ParseOptions({"--stations=78"}, &o, &error)) << error;
+  EXPECT_EQ(o.stations, 78);
+  EXPECT_EQ(Options().stations, 0) << "unset: the ports file or the default decides";
+}
+
+// The help names every kind of port spec the program opens.
+TEST(OptionsTest, HelpListsEveryPortSpec) {
+  const std::string help = UsageText();
+  for (const char* spec : {"exec:COMMAND", "tcp:HOST:PORT", "replay:FILE", "kiss-tcp:HOST[:PORT]",
+                           "agw:HOST[:PORT]", "kiss:DEVICE[@BAUD]", "aprs-is:HOST[:PORT]"}) {
+    EXPECT_NE(help.find(spec), std::string::npos) << spec << "\n" << help;
+  }
+  EXPECT_NE(help.find("device path"), std::string::npos);
 }
 
 TEST(OptionsTest, MistakesAreExplained) {
@@ -49,6 +70,9 @@ TEST(OptionsTest, MistakesAreExplained) {
       {{"--keys="}, "--keys needs a value"},
       {{"--headless=yes"}, "--headless takes no value"},
       {{"--display", "vga"}, "--display takes cga or ega, not \"vga\""},
+      {{"--stations", "77"}, "--stations takes a number of stations from 78 to 20000"},
+      {{"--stations=20001"}, "--stations takes a number of stations from 78 to 20000"},
+      {{"--stations", "2k"}, "--stations takes a number of stations from 78 to 20000"},
   };
   for (const Case& c : cases) {
     Options o;

@@ -160,6 +160,50 @@ TEST_F(BaySession, StationsLabelsAndVectorsLandWhereTheProjectionPutsThem) {
   EXPECT_EQ(s.Row(3).substr(0, 16), " Lon 076 34.20W ");
 }
 
+// Mic-E mobiles (Kenwood and Yaesu, current and old form) moving over five minutes, then three
+// minutes of silence: each is drawn with its course vector at its dead-reckoned place, a grey
+// line back to the white ring where it last reported.
+TEST_F(BaySession, MicEMobilesMoveWithCourseVectorsAndDeadReckoning) {
+  s.p.core.DisplayPage = "MAP";
+  Play("bay_mic_e.tnc");
+  ASSERT_EQ(s.p.tables.PositsCount, 5);
+  s.tp.clock.Advance(180);
+  MakeTimeStamp(s.p);
+  View(39.28f, 76.57f, 8);
+  s.Screenshot("bay_mic_e");
+
+  struct Mobile {
+    const char* call;
+    float course, knots;
+  };
+  for (const Mobile& m :
+       {Mobile{"K3MIC-9", 57, 45}, Mobile{"W3YAE-7", 182, 21}, Mobile{"N3KEN-9", 264, 33}}) {
+    SCOPED_TRACE(m.call);
+    const PositRecord& rec = Station(m.call);
+    EXPECT_EQ(rec.at(kColType), '!');
+    EXPECT_EQ(ValueOf(Field(rec, kColComment, kColComment + 2)), m.course);
+    EXPECT_EQ(ValueOf(Field(rec, kColComment + 4, kColCourseSpeedEnd)), m.knots);
+    auto [cx, cy] = Pixel(m.call);
+    float lat, lon;
+    RecordToLatLon(rec, lat, lon);
+    float miles = m.knots * 3.0f / 60, dlat = 0, dlon = 0;
+    CourseOffset(s.p, m.course, miles, dlat, dlon);
+    const float rx = LonToX(s.p, lon - dlon), ry = LatToY(s.p, lat + dlat);
+    EXPECT_TRUE(Near(cx, cy - 3, 15) || Near(cx, cy + 3, 15)) << "the ring where it reported";
+    EXPECT_GT(std::hypot(rx - cx, ry - cy), 8) << "reckoned well clear of it";
+    // The grey line to it (the label may cover part of it).
+    int grey = 0;
+    for (float f = 0.2f; f < 0.85f; f += 0.1f)
+      grey += Near(cx + (rx - cx) * f, cy + (ry - cy) * f, 7);
+    EXPECT_GE(grey, 2) << "the grey line to it";
+    // The white course vector leaves the reckoned place along the course.
+    const float length = 9 * std::log(m.knots + 2), a = (90 - m.course) / 57.296f;
+    const float vx = rx + std::cos(a) * length * 0.8f / s.p.view.CosLat;
+    const float vy = ry - std::sin(a) * length * 0.8f * static_cast<float>(s.p.core.VertScale);
+    EXPECT_TRUE(Near(vx, vy, 15)) << "the course vector";
+  }
+}
+
 TEST_F(BaySession, StoringAMoveLeavesABlueDotAndDrawsTheNewPosition) {
   s.p.core.DisplayPage = "MAP";
   s.p.core.DeadReckoning = kOff;

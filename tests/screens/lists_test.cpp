@@ -46,6 +46,8 @@ struct ScreenCase {
   std::vector<std::string> keys;
   int bar_colour;  // the title bar's colour, -1 for a screen without one
   int rows = 25;
+  // The case by its name in test output, not as raw bytes.
+  friend void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ListScreens : public ::testing::TestWithParam<ScreenCase> {};
@@ -112,16 +114,20 @@ struct PageCase {
   int top;
   int want_top;
   int want_last;
-  std::string indicator;  // row 5 from column 71, trailing blanks kept
+  std::string indicator;  // row 5 where the indicator starts, trailing blanks kept
 };
 
 TEST(PageRange, FollowsTheCountAndTheTop) {
   const PageCase cases[] = {
       {16, 0, 0, 16, "          "},  // 16 entries: one page, no indicator
       {17, 0, 0, 16, "Pg 1 of 2 "},  // 17: slots 0..16 already on the first page
-      {40, 16, 16, 32, "Pg 2 of 3 "}, {40, 32, 32, 40, "Pg 3 of 3 "},
+      {40, 16, 16, 32, "Pg 2 of 3 "},
+      {40, 32, 32, 40, "Pg 3 of 3 "},
       {10, 16, 0, 10, "          "},  // the list shrank below its top: back to the start
       {30, -16, 0, 16, "Pg 1 of 2 "},
+      // Longer numbers move the indicator left so that it ends at the last column.
+      {2000, 1984, 1984, 2000, "Pg 125 of 126 "},
+      {200, 160, 160, 176, "Pg 11 of 13 "},
   };
   for (const PageCase& c : cases) {
     TestStation s;
@@ -129,7 +135,9 @@ TEST(PageRange, FollowsTheCountAndTheTop) {
     PageRange(s.p, top, c.count);
     EXPECT_EQ(top, c.want_top) << "count " << c.count << " top " << c.top;
     EXPECT_EQ(s.p.screens.PageLast, c.want_last) << "count " << c.count << " top " << c.top;
-    EXPECT_EQ(s.tp.screen.TextRow(5).substr(70), c.indicator) << "count " << c.count;
+    const std::string row = s.tp.screen.TextRow(5);
+    EXPECT_EQ(row.substr(std::min<size_t>(70, 80 - c.indicator.size())), c.indicator)
+        << "count " << c.count;
   }
 }
 
@@ -163,6 +171,42 @@ TEST(PageKey, MovesTheTopOfTheListShownAndNamesIt) {
   TestStation s;
   s.p.core.DisplayPage = "LSL";
   EXPECT_FALSE(PageKey(s.p, 'H'));  // Up is no paging key
+}
+
+// A station sized for an APRS-IS feed: every list pages through all 2,000 stations.
+TEST(PageKey, LargeListsPageThroughEveryStation) {
+  TestStation s;
+  SetStationCapacity(s.p.tables, 2000);
+  StationTables& t = s.p.tables;
+  for (int i = 1; i <= 2000; ++i) {
+    const std::string n = std::to_string(i);
+    const std::string call = "S" + n + std::string(9 - n.size(), ' ');
+    t.LatestList[i].Assign(call + "201200 >status " + n);
+    t.PositsList[i].Assign(call + "201200 !******/4237.14N/07120.83W-" + n);
+    t.DigiList[i].Assign("*" + call.substr(0, n.size() + 1) + ">APRS:");
+    t.BeaconLog[i].Assign(call + "201200 >status " + n);
+  }
+  t.LatestCount = t.PositsCount = t.BeaconLogCount = 2000;
+  struct Case {
+    std::function<void(Program&)> show;
+    std::string page;
+  } cases[] = {{ShowLatest, "LSL"},
+               {ShowPosits, "POSITS"},
+               {ShowDigis, "LSD"},
+               {[](Program& p) { ShowAllBeacons(p, true); }, "ALL"},
+               {ShowHeardLog, "LSH"}};
+  for (const Case& c : cases) {
+    s.p.screens.LatestTop = s.p.screens.PositsTop = s.p.screens.AllTop = 0;
+    c.show(s.p);
+    ASSERT_EQ(s.p.core.DisplayPage, c.page);
+    EXPECT_EQ(s.tp.screen.TextRow(5).substr(68), "Pg 1 of 126 ") << c.page;
+    for (int page = 1; page < 125; ++page) PageKey(s.p, 'Q');
+    EXPECT_EQ(s.tp.screen.TextRow(5).substr(66), "Pg 125 of 126 ") << c.page;
+    const std::string dump = s.tp.screen.TextDump();
+    EXPECT_NE(dump.find("S1999 "), std::string::npos) << c.page;
+    EXPECT_NE(dump.find("S2000 "), std::string::npos) << c.page;
+    EXPECT_EQ(dump.find("S1983 "), std::string::npos) << c.page;
+  }
 }
 
 // ---- Rows the dumps do not spell out

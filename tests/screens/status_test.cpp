@@ -40,7 +40,7 @@ TEST(StatusLines, ShowEveryModeInItsField) {
   const LinesCase cases[] = {
       {"defaults", [](Program&) {},
        "     | TNC | ScrnSvr | 15 | P-rate 30 / 600 |dgps| MYA            | VNT | BEEPS",
-       " xmt | LOG | UP | DR | cw | PFL| BCNS | VHF |FADE| VIA RELAY"},
+       " xmt | LOG | UP | DR | cw | PFL| BCNS | VHF |FADE| VIA WIDE1-1,WIDE2-1"},
       {"gps and arnav, everything switched",
        [](Program& p) {
          CoreState& c = p.core;
@@ -70,7 +70,7 @@ TEST(StatusLines, ShowEveryModeInItsField) {
          p.core.WxMode = kOn;
        },
        "     | WX  | ScrnSvr | 15 | P-rate 30 / 600 |dgps| MYA            | VNT | BEEPS",
-       " xmt | LOG | UP | DR |FREQ| PFL| *DX* | VHF |FADE| VIA RELAY"},
+       " xmt | LOG | UP | DR |FREQ| PFL| *DX* | VHF |FADE| VIA WIDE1-1,WIDE2-1"},
       {"ignore mode, a long path and a long alias",
        [](Program& p) {
          p.core.IgnoreMode = kOn;
@@ -182,6 +182,15 @@ TEST(TopStatus, DigipeatWatchWarnsOncePerPacketNotHeardBack) {
   DrawTopStatus(t.p);
   EXPECT_EQ(Trimmed(t.tp.screen.TextRow(25)), "");
   EXPECT_EQ(t.p.transmit.LastSendTime, now + 900);
+
+  // Over APRS-IS nothing is digipeated: never a warning.
+  TestStation is;
+  is.p.core.TncEnabled = kOn;
+  is.p.core.TncPortName = "aprs-is:rotate.aprs2.net";
+  is.p.transmit.LastSendTime = now - 13;
+  is.p.decode.OwnEchoTime = now - 19;
+  DrawTopStatus(is.p);
+  EXPECT_EQ(Trimmed(is.tp.screen.TextRow(25)), "");
 }
 
 TEST(TopStatus, ModeLabelOnlyOnTheMap) {
@@ -234,8 +243,12 @@ TEST(Controls, EveryKeySwitchesItsMode) {
       {"v", [](Program& p) { p.core.HfMode = kOn, p.core.UnprotoPath = "NONE"; },
        [](const Program& p) {
          EXPECT_EQ(p.core.HfMode, kOff);
-         EXPECT_EQ(p.core.UnprotoPath, "RELAY");
+         EXPECT_EQ(p.core.UnprotoPath, "WIDE1-1,WIDE2-1");
        }},
+      {"h", [](Program& p) { p.core.UnprotoPath = "WIDE1-1,WIDE2-1"; },
+       [](const Program& p) { EXPECT_EQ(p.core.UnprotoPath, "NONE"); }},
+      {"h", [](Program& p) { p.core.UnprotoPath = "WIDE2-2"; },
+       [](const Program& p) { EXPECT_EQ(p.core.UnprotoPath, "WIDE2-2"); }},
       {"v", [](Program& p) { p.core.UnprotoPath = "WIDE"; },
        [](const Program& p) { EXPECT_EQ(p.core.UnprotoPath, "WIDE"); }},
       {"we", [](Program&) {}, [](const Program& p) { EXPECT_EQ(p.core.CwEnabled, kOn); }},

@@ -16,6 +16,8 @@ struct HeaderCase {
   bool accepted;
   const char* status;  // StatusCode after the check
   const char* call;    // station call field (when the source was usable)
+  // The case by its name in test output, not as raw bytes.
+  friend void PrintTo(const HeaderCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class HeaderCheckTest : public ::testing::TestWithParam<HeaderCase> {};
@@ -58,6 +60,18 @@ INSTANTIATE_TEST_SUITE_P(
         HeaderCase{"ignore_takes_spcl", "K1ABC>SPCL:>hello", 0, kOn, 0, true, "To?", ""},
         HeaderCase{"ignore_takes_acks", "K1ABC>APRS:N0CALL   :ack4", 0, kOn, 0, true, "To?", ""},
         HeaderCase{"ignore_then_othr", "K1ABC>APRS:>hello", kOn, kOn, 0, true, "To?", ""},
+        // Mic-E: the destination is the latitude; taken under Bcns, refused by Ignore.
+        HeaderCase{"mic_e_under_bcns", "W1XYZ-9>TR3W1T,WIDE1-1:`c0ooXt>/]Commuting=", 0, 0, 0, true,
+                   "To?", "W1XYZ-9   "},
+        HeaderCase{"mic_e_old_form_with_ssid", "K1ABC-7>TR3W1T-2:'c0ooXt>/test", 0, 0, 0, true,
+                   "To?", ""},
+        HeaderCase{"mic_e_under_ignore", "W1XYZ-9>TR3W1T:`c0ooXt>/]x=", 0, kOn, 0, false, "To?",
+                   ""},
+        HeaderCase{"mic_e_digit_after_hidden_one", "K1ABC>XYZ123:`c0ooXt>/", 0, 0, 0, false, "To?",
+                   ""},
+        HeaderCase{"mic_e_destination_with_o", "K1ABC>TR3O1T:`c0ooXt>/", 0, 0, 0, false, "To?", ""},
+        HeaderCase{"mic_e_destination_too_long", "K1ABC>TR3W1TX:`c0ooXt>/", 0, 0, 0, false, "To?",
+                   ""},
         HeaderCase{"dgps_with_point", "K1ABC>DGPS:1234567890123456789.", 0, 0, 0, true, "To?", ""},
         HeaderCase{"dgps_without_point", "K1ABC>DGPS:12345678901234567890", 0, 0, 0, false, "To?",
                    ""}),
@@ -88,6 +102,8 @@ struct AprsDeCase {
   const char* name;
   const char* line;
   const char* rewritten;
+  // The case by its name in test output, not as raw bytes.
+  friend void PrintTo(const AprsDeCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class AprsDeTest : public ::testing::TestWithParam<AprsDeCase> {};

@@ -38,6 +38,15 @@ const std::vector<std::string> kGoodLines = {
     "K1ABC>ID:K1ABC/R WIDE",
     "*** CONNECTED to K1ABC",
     "N0CALL>APRS:!0000.00N/00000.00W/Default Posit",
+    // Today's forms: compressed, Mic-E (current and old), "=", "h" stamps, overlays.
+    "W1XYZ-9>APRS,WIDE1-1:!/8wPp<K\"=>7PGMobile",
+    "G4ABC>APRS:@201155zS4K!!NK6m#{5GLondon digi",
+    "K1YZB>APRS:=/8wPp<K\"=_7PGg010t045h50b10132",
+    "W1XYZ-7>TR3W1T,WIDE1-1,WIDE2-1:`c0ooXt>/]Commuting=",
+    "K1ABC-7>TR3W1T-2:'c0ooXt>/`\"4T}test",
+    "K1AMB-9>TR3WLZ:`c0ooXt>/]x=",
+    "K1VWX>APRS,WIDE2-1:=4235.00NS07110.00W#Messaging digi",
+    "K1ABC>APRS:@165500h4236.50N/07115.20W>088/036/Mobile",
 };
 
 class Fuzzer {
@@ -100,21 +109,23 @@ class Fuzzer {
 void ExpectSane(const TestStation& s) {
   const StationTables& t = s.p.tables;
   ASSERT_GE(t.PositsCount, 0);
-  ASSERT_LE(t.PositsCount, kMaxEntries);
+  ASSERT_LE(t.PositsCount, kDefaultCapacity);
   ASSERT_GE(t.LatestCount, 0);
-  ASSERT_LE(t.LatestCount, kMaxEntries);
-  ASSERT_LE(t.BeaconLogCount, kMaxEntries);
-  ASSERT_LE(t.TrackHistoryCount, kTrackSlots - 1);
+  ASSERT_LE(t.LatestCount, kDefaultCapacity);
+  ASSERT_LE(t.BeaconLogCount, kDefaultCapacity);
+  ASSERT_LE(t.TrackHistoryCount, t.TrackSlots() - 1);
   for (int index :
        {t.PositsIndex, t.LatestIndex, t.HookedIndex, t.TrackedIndex, t.AlarmIndex, t.OwnGpsIndex}) {
     ASSERT_GE(index, kNone);
-    ASSERT_LT(index, kListSlots);
+    ASSERT_LT(index, (kDefaultCapacity + 2));
   }
-  ASSERT_EQ(t.PositsList[kListSlots - 1], PositRecord());
-  ASSERT_EQ(t.LatestList[kListSlots - 1], LatestRecord());
+  ASSERT_EQ(t.PositsList[(kDefaultCapacity + 2) - 1], PositRecord());
+  ASSERT_EQ(t.LatestList[(kDefaultCapacity + 2) - 1], LatestRecord());
   ASSERT_GE(s.p.rx.RecentLineIndex, 0);
   ASSERT_LT(s.p.rx.RecentLineIndex, kRecentLines);
-  ASSERT_LE(s.p.decode.StatusCode.size(), 4u);
+  // A repeated message shows its repeat count and the line in place of the 4-character code.
+  const std::string& code = s.p.decode.StatusCode;
+  ASSERT_TRUE(code.size() <= 4u || code.starts_with("DUPE[")) << code;
   ASSERT_EQ(s.p.rx.TncPending.find('\r'), std::string::npos) << "every complete line is taken";
 }
 
@@ -154,7 +165,8 @@ TEST_P(ReceiveProperty, AnyBytesKeepTheTablesSound) {
   EXPECT_GT(s.p.core.PacketCount, 3000);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, ReceiveProperty, ::testing::Values(1u, 2u, 3u, 20261220u));
+INSTANTIATE_TEST_SUITE_P(Seeds, ReceiveProperty, ::testing::Values(1u, 2u, 3u, 20261220u),
+                         [](const auto& info) { return "seed_" + std::to_string(info.param); });
 
 }  // namespace
 }  // namespace vantro

@@ -126,6 +126,8 @@ struct DispatchCase {
   int single_port;
   const char* status;
   bool decoded;  // the sender reached the packet decoder (it has a latest-list entry)
+  // The case by its name in test output, not as raw bytes.
+  friend void PrintTo(const DispatchCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class DispatchTest : public ::testing::TestWithParam<DispatchCase> {};
@@ -155,8 +157,8 @@ INSTANTIATE_TEST_SUITE_P(
         DispatchCase{"ping", kHeader + "Ping! (test pkt via RELAY)", 0, "To?", false},
         DispatchCase{"ping_without_blank", kHeader + "Ping!(test)", 0, "New:", true},
         DispatchCase{"ssid_table_goes_on", kHeader + "!APRS1<abcdefghijklmnopq", 0, "New:", true},
-        DispatchCase{"remote_weather", kHeader + "#WX 123 456", 0, "To?", false},
-        DispatchCase{"remote_weather_star_14", kHeader + "*1234567890123", 0, "To?", false},
+        DispatchCase{"remote_weather", kHeader + "#WX 123 456", 0, "WX:", false},
+        DispatchCase{"remote_weather_star_14", kHeader + "*1234567890123", 0, "WX:", false},
         DispatchCase{"star_15_is_decoded", kHeader + "*12345678901234", 0, "New:", true},
         DispatchCase{"arnav_goes_on", kHeader + "\x02" + "ARNAV 1234", 0, "New:", true},
         DispatchCase{"gga_without_shared_port",

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/case_name.h"
 #include "common/session.h"
 #include "station_fixture.h"
 
@@ -17,17 +18,11 @@ namespace vantro {
 namespace {
 
 using testing::ParseSession;
+using testing::ReadFixture;
 using testing::SessionLine;
 using testing::TestStation;
 
 const std::string kSessions = std::string(VANTRO_FIXTURES) + "/sessions/";
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 std::string Slot(int i) {
   std::string n = std::to_string(i);
@@ -69,7 +64,7 @@ std::string Play(const std::string& session) {
   TestStation s;
   std::ostringstream out;
   out << "# " << session << ": the parse code of every line, then the tables\n";
-  for (const SessionLine& l : ParseSession(ReadFile(kSessions + session))) {
+  for (const SessionLine& l : ParseSession(ReadFixture(kSessions + session))) {
     if (l.delay != 0) s.Advance(l.delay);
     const std::string& line = l.line;
     s.Inject(line + "\r\n");
@@ -91,11 +86,14 @@ TEST_P(SessionTest, DecodesAsReviewed) {
     std::ofstream(expected_path, std::ios::binary) << actual;
     GTEST_SKIP() << "rebuilt " << expected_path;
   }
-  EXPECT_EQ(actual, ReadFile(expected_path))
+  EXPECT_EQ(actual, ReadFixture(expected_path))
       << "if the change is meant, rebuild with VANTRO_REBUILD_EXPECTED=1 and review the diff";
 }
 
-INSTANTIATE_TEST_SUITE_P(Sessions, SessionTest, ::testing::Values("evening_net.tnc"));
+INSTANTIATE_TEST_SUITE_P(Sessions, SessionTest, ::testing::Values("evening_net.tnc"),
+                         [](const auto& info) {
+                           return ::vantro::testing::CaseName(std::string(info.param));
+                         });
 
 }  // namespace
 }  // namespace vantro

@@ -25,13 +25,13 @@ TEST(PositsList, NewEntryReadsTheTemplate) {
 
 TEST(PositsList, SeventyNinthStationPushesOutTheOldest) {
   TestStation s;
-  for (int i = 1; i <= kMaxEntries; ++i) AddPosits(s.p, Numbered("ST", i));
+  for (int i = 1; i <= kDefaultCapacity; ++i) AddPosits(s.p, Numbered("ST", i));
   s.p.tables.TrackedIndex = 10;  // ST10
   s.p.tables.AlarmIndex = 1;     // ST1, the one that goes
   AddPosits(s.p, "NEWEST");
   const StationTables& t = s.p.tables;
-  EXPECT_EQ(t.PositsCount, kMaxEntries);
-  EXPECT_EQ(t.PositsIndex, kMaxEntries);
+  EXPECT_EQ(t.PositsCount, kDefaultCapacity);
+  EXPECT_EQ(t.PositsIndex, kDefaultCapacity);
   EXPECT_EQ(TestStation::Call(t.PositsList[1]), "ST2");
   EXPECT_EQ(TestStation::Call(t.PositsList[77]), "ST78");
   EXPECT_EQ(TestStation::Call(t.PositsList[78]), "NEWEST");
@@ -42,25 +42,33 @@ TEST(PositsList, SeventyNinthStationPushesOutTheOldest) {
 
 TEST(PositsList, FullListDropsEvenAnUplinkedObjectInSlot1) {
   TestStation s;
-  for (int i = 1; i <= kMaxEntries; ++i) AddPosits(s.p, Numbered("ST", i));
+  for (int i = 1; i <= kDefaultCapacity; ++i) AddPosits(s.p, Numbered("ST", i));
   Put(s.p.tables.PositsList[1], kColType, "+");
   AddPosits(s.p, "NEWEST");
   EXPECT_EQ(TestStation::Call(s.p.tables.PositsList[1]), "ST2");
 }
 
-TEST(PositsList, UplinkedObjectIsKilledNotDeleted) {
+// The operator's Delete refuses an uplinked object in any slot, the first included: only the
+// automatic drop of a full list may remove it.
+class UplinkedObjectDeleteTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(UplinkedObjectDeleteTest, IsKilledNotDeleted) {
   TestStation s;
   AddPosits(s.p, "K1ABC");
   AddPosits(s.p, "OBJECT1");
-  Put(s.p.tables.PositsList[2], kColType, "+");
+  const int slot = GetParam();
+  Put(s.p.tables.PositsList[slot], kColType, "+");
   const double before = s.tp.clock.SecondsSinceMidnight();
-  DeletePosits(s.p, 2);
+  DeletePosits(s.p, slot);
   EXPECT_EQ(s.p.tables.PositsCount, 2);
   EXPECT_EQ(s.BottomRow(),
             "KILL vice DELETE your own OBJ so that it is killed from everyone elses screen!  ");
   EXPECT_FALSE(s.tp.speaker.tones.empty());
   EXPECT_GE(s.tp.clock.SecondsSinceMidnight() - before, 3.0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Slots, UplinkedObjectDeleteTest, ::testing::Values(1, 2),
+                         [](const auto& info) { return "slot_" + std::to_string(info.param); });
 
 TEST(PositsList, DeleteKeepsIndexesOnTheirStations) {
   TestStation s;
@@ -103,6 +111,8 @@ struct FindCase {
   const char* name;
   const char* call;
   int slot;
+  // The case by its name in test output, not as raw bytes.
+  friend void PrintTo(const FindCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class FindPositsTest : public ::testing::TestWithParam<FindCase> {};
@@ -128,15 +138,15 @@ TEST(LatestList, FullListShiftsRecordsDigisAndHeardCounts) {
   TestStation s;
   StationTables& t = s.p.tables;
   t.HeardColumn = 2;
-  for (int i = 1; i <= kMaxEntries; ++i) {
+  for (int i = 1; i <= kDefaultCapacity; ++i) {
     AddLatest(s.p, Numbered("ST", i));
     Put(t.DigiList[i], 2, Numbered("ST", i) + ">APRS:");
     t.HeardCounts[1][i] = static_cast<int16_t>(i);
     t.HeardCounts[2][i] = static_cast<int16_t>(100 + i);
   }
   AddLatest(s.p, "NEWEST");
-  EXPECT_EQ(t.LatestCount, kMaxEntries);
-  EXPECT_EQ(t.LatestIndex, kMaxEntries);
+  EXPECT_EQ(t.LatestCount, kDefaultCapacity);
+  EXPECT_EQ(t.LatestIndex, kDefaultCapacity);
   EXPECT_EQ(TestStation::Call(t.LatestList[1]), "ST2");
   EXPECT_EQ(t.DigiList[1].Trimmed(), " ST2>APRS:");
   EXPECT_EQ(t.HeardCounts[1][1], 2);
@@ -169,14 +179,40 @@ TEST(LatestList, DeleteMovesDigisAndHeardCountsWithTheirStations) {
   EXPECT_EQ(t.HeardCounts[1][3], 40);
 }
 
+// Heard counts follow their stations through a deletion, in the first hour after midnight
+// (column 0) as in any other, and a new station starts from nothing in the slot it takes.
+class HeardCountsAfterDeleteTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(HeardCountsAfterDeleteTest, StayWithTheirStations) {
+  TestStation s;
+  StationTables& t = s.p.tables;
+  t.HeardColumn = GetParam();
+  auto hear = [&](const char* call, int times) {
+    for (int i = 0; i < times; ++i) s.Hear(std::string(call) + ">APRS:>status");
+  };
+  hear("ST1", 2);
+  hear("ST2", 6);
+  hear("ST3", 1);
+  DeleteLatest(s.p, 1);
+  hear("ST4", 1);
+  EXPECT_EQ(s.LatestCalls(), (std::vector<std::string>{"ST2", "ST3", "ST4"}));
+  const int col = t.HeardColumn;
+  EXPECT_EQ(t.HeardCounts[col][1], 6);
+  EXPECT_EQ(t.HeardCounts[col][2], 1);
+  EXPECT_EQ(t.HeardCounts[col][3], 1) << "heard once, not the counts of the station before it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Columns, HeardCountsAfterDeleteTest, ::testing::Values(0, 1, 5),
+                         [](const auto& info) { return "column_" + std::to_string(info.param); });
+
 TEST(BeaconLog, RollsOverAtItsCapacityAndAsksForASave) {
   TestStation s;
   StationTables& t = s.p.tables;
-  for (int i = 1; i <= kMaxEntries; ++i) AppendBeaconLog(s.p, Numbered("line ", i));
+  for (int i = 1; i <= kDefaultCapacity; ++i) AppendBeaconLog(s.p, Numbered("line ", i));
   EXPECT_EQ(t.BeaconLogSaveDue, 0);
   AppendBeaconLog(s.p, "line 79");
   EXPECT_EQ(t.BeaconLogSaveDue, kOn);
-  EXPECT_EQ(t.BeaconLogCount, kMaxEntries);
+  EXPECT_EQ(t.BeaconLogCount, kDefaultCapacity);
   EXPECT_EQ(t.BeaconLog[1].Trimmed(), "line 2");
   EXPECT_EQ(t.BeaconLog[78].Trimmed(), "line 79");
   EXPECT_EQ(t.BeaconLog[79], LatestRecord());
@@ -214,13 +250,71 @@ TEST(ZeroMemory, EmptiesTheListsAndKeepsTheOwnRecord) {
   EXPECT_EQ(s.LatestCalls(), (std::vector<std::string>{"K1DEF"}));
 }
 
+// A station sized for an APRS-IS feed keeps every station it hears up to its capacity, with
+// the heard counts and digipeater records of each; only the next one after that pushes out the
+// oldest.
+TEST(StationCapacity, LargeListsKeepEveryStationHeardUpToTheirCapacity) {
+  TestStation s;
+  SetStationCapacity(s.p.tables, 2000);
+  const StationTables& t = s.p.tables;
+  EXPECT_EQ(t.Capacity, 2000);
+  EXPECT_EQ(TestStation::Call(t.PositsList[0]), "N0CALL") << "the own record stays";
+  s.p.tables.HeardColumn = 1;
+  auto hear = [&](int i) {
+    const std::string call = Numbered("ST", i);
+    s.Hear(call + ">APRS,WIDE2-1:!4237.14N/07120.83W-" + call);
+  };
+  for (int i = 1; i <= 2000; ++i) hear(i);
+  hear(1000);  // heard twice
+  ASSERT_EQ(t.PositsCount, 2000);
+  ASSERT_EQ(t.LatestCount, 2000);
+  EXPECT_EQ(TestStation::Call(t.PositsList[2000]), "ST2000");
+  EXPECT_EQ(TestStation::Call(t.LatestList[1000]), "ST1000");
+  EXPECT_EQ(t.HeardCounts[1][1000], 2);
+  EXPECT_EQ(t.HeardCounts[1][2000], 1);
+  EXPECT_EQ(t.DigiList[2000].Trimmed(), "*ST2000>APRS,WIDE2-1:");
+
+  hear(2001);
+  EXPECT_EQ(t.PositsCount, 2000);
+  EXPECT_EQ(t.LatestCount, 2000);
+  EXPECT_EQ(TestStation::Call(t.PositsList[1]), "ST2");
+  EXPECT_EQ(TestStation::Call(t.LatestList[999]), "ST1000");
+  EXPECT_EQ(t.HeardCounts[1][999], 2) << "the heard counts move with their station";
+  EXPECT_EQ(t.DigiList[1999].Trimmed(), "*ST2000>APRS,WIDE2-1:");
+  EXPECT_EQ(TestStation::Call(t.LatestList[2000]), "ST2001");
+  EXPECT_EQ(t.PositsList[2001], PositRecord()) << "the slot past the end is never written";
+}
+
+TEST(StationCapacity, BeaconLogAndTrackHistoryGrowWithTheLists) {
+  TestStation s;
+  SetStationCapacity(s.p.tables, 500);
+  StationTables& t = s.p.tables;
+  for (int i = 1; i <= 500; ++i) AppendBeaconLog(s.p, Numbered("line ", i));
+  EXPECT_EQ(t.BeaconLogSaveDue, 0);
+  AppendBeaconLog(s.p, "line 501");
+  EXPECT_EQ(t.BeaconLogCount, 500);
+  EXPECT_EQ(t.BeaconLog[1].Trimmed(), "line 2");
+  // Room for a snapshot of every station and as many moves again.
+  EXPECT_EQ(t.TrackSlots(), 1044);
+  EXPECT_EQ(StationTables().TrackSlots(), 200);
+}
+
+TEST(StationCapacity, StaysWithinItsRange) {
+  StationTables t;
+  SetStationCapacity(t, 10);
+  EXPECT_EQ(t.Capacity, kDefaultCapacity);
+  EXPECT_EQ(t.PositsList.size(), 80u);
+  SetStationCapacity(t, 1000000);
+  EXPECT_EQ(t.Capacity, kLargestCapacity);
+}
+
 TEST(TrackHistory, StaysWithinItsTwoHundredSlots) {
   TestStation s;
   AddPosits(s.p, "K1ABC");
   for (int i = 0; i < 450; ++i) {
     Put(s.p.tables.PositsList[1], kColComment, std::to_string(i));
     AddTrackHistory(s.p, 1);
-    ASSERT_LE(s.p.tables.TrackHistoryCount, kTrackSlots - 1);
+    ASSERT_LE(s.p.tables.TrackHistoryCount, s.p.tables.TrackSlots() - 1);
   }
   // Without the track-history file the newest records are kept.
   const StationTables& t = s.p.tables;

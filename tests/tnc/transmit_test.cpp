@@ -1,8 +1,11 @@
 // The own packets and their timing, end to end through the test TNC on the fake clock.
 #include <gtest/gtest.h>
 
+#include "common/case_name.h"
+
 #include <cmath>
 
+#include "messaging/object_report.h"
 #include "tnc/receive.h"
 #include "tnc/tnc_init.h"
 #include "tnc/tnc_station.h"
@@ -41,11 +44,12 @@ TEST(PacketTexts, AreTheRecordsAsSent) {
   OnAir st;
   Program& p = st.p;
   st.AddObject(1, "OBJ1", '+');
-  EXPECT_EQ(StatusBeaconText(p), "@201200/Testing the beacon");
+  // A standard status report: the record's time-stamp prefix stays off the air.
+  EXPECT_EQ(StatusBeaconText(p), ">Testing the beacon");
   EXPECT_EQ(PositionText(p), "@201200/3930.00N/07630.00W-Fixed station");
-  EXPECT_EQ(ObjectText(p, 1, '*'), "OBJ1     *201200/3931.00N/07631.00W/Object OBJ1");
-  EXPECT_EQ(ObjectText(p, 1, '_'), "OBJ1     _201200/3931.00N/07631.00W/Object OBJ1");
-  EXPECT_EQ(PingText(p), "Ping! (test pkt via RELAY)");
+  EXPECT_EQ(ObjectText(p, 1, '*'), ";OBJ1     *201200/3931.00N/07631.00W/Object OBJ1");
+  EXPECT_EQ(ObjectText(p, 1, '_'), ";OBJ1     _201200/3931.00N/07631.00W/Object OBJ1");
+  EXPECT_EQ(PingText(p), "Ping! (test pkt via WIDE1-1,WIDE2-1)");
 
   p.core.GridMode = kOn;
   EXPECT_EQ(PositionText(p), "@201200/Fixed station");
@@ -100,7 +104,7 @@ TEST(TransmitPass, ChangedFixedStationIsRepeatedEverMoreRarely) {
   // The TNC put the header on: the own call, APRS and the path set by the initialisation.
   EXPECT_EQ(sent[0].source, "N0CALL");
   EXPECT_EQ(sent[0].destination, "APRS");
-  EXPECT_EQ(sent[0].path, "RELAY");
+  EXPECT_EQ(sent[0].path, "WIDE1-1,WIDE2-1");
   // A fixed station is restamped at every send.
   EXPECT_EQ(sent.back().info.substr(0, 8), Field(st.p.tables.PositsList[0], 18, 25));
   EXPECT_NE(sent.back().info, sent[0].info);
@@ -172,8 +176,8 @@ TEST(TransmitPass, TransmitNowSendsEverythingOnceAndKeepsTheSchedule) {
   TransmitPass(st.p);
   const std::vector<SimTnc::Packet> now(st.tnc->sent.begin() + before, st.tnc->sent.end());
   Lines infos;
-  for (const auto& pk : now) infos.push_back(pk.info.substr(0, 10));
-  EXPECT_EQ(infos, (Lines{"@201200/Te", st.p.stamps.OwnStampPrefix + "39", "OBJ1     *"}));
+  for (const auto& pk : now) infos.push_back(pk.info.substr(0, pk.info[0] == ';' ? 11 : 10));
+  EXPECT_EQ(infos, (Lines{">Testing t", st.p.stamps.OwnStampPrefix + "39", ";OBJ1     *"}));
   EXPECT_EQ(st.p.transmit.BeaconInterval, t.BeaconInterval);
   EXPECT_EQ(st.p.transmit.PositionInterval, t.PositionInterval);
   EXPECT_EQ(st.p.transmit.NextBeaconTime, t.NextBeaconTime);
@@ -189,7 +193,8 @@ TEST(TransmitPass, OwnPositionNotYetKnownIsNeverSent) {
   OnAir st;
   st.p.tables.PositsList[0].Assign("N0CALL    201200 @201200/0000.00N/00000.00W/NewUser");
   st.RunPasses(200);
-  EXPECT_TRUE(st.tnc->SentStartingWith("@").size() == Beacons(*st.tnc).size());
+  EXPECT_EQ(st.tnc->SentStartingWith(">").size(), Beacons(*st.tnc).size());
+  EXPECT_EQ(st.tnc->sent.size(), Beacons(*st.tnc).size()) << "only the status went out";
   for (const auto& pk : st.tnc->sent) EXPECT_EQ(pk.info.find("0000.00N"), std::string::npos);
   // Its interval grows all the same.
   EXPECT_EQ(st.p.transmit.PositionInterval, 158);
@@ -221,7 +226,7 @@ TEST(StatusBeacon, ProbesCommandModeFirst) {
   StatusBeacon(st.p);
   // The prompt comes after a line end, so the first answer is empty and asked again.
   EXPECT_EQ(Tokens(st.tnc->written),
-            (Lines{"^C", "", "MYCALL N0CALL", "D", "conv", "@201200/Testing the beacon"}));
+            (Lines{"^C", "", "MYCALL N0CALL", "D", "conv", ">Testing the beacon"}));
   EXPECT_EQ(st.Row(1).substr(59), " Sending to TNC");
   EXPECT_EQ(st.Row(2), "");
   EXPECT_EQ(Beacons(*st.tnc).size(), 1u);
@@ -236,7 +241,7 @@ TEST(StatusBeacon, SilentTncIsReportedAndStillPutBack) {
   EXPECT_EQ(st.Row(2).substr(59), " *TNC not respondng*");
   // The empty answer is asked again with a carriage return; the rest goes all the same.
   EXPECT_EQ(Tokens(st.tnc->written),
-            (Lines{"^C", "", "MYCALL N0CALL", "D", "conv", "@201200/Testing the beacon"}));
+            (Lines{"^C", "", "MYCALL N0CALL", "D", "conv", ">Testing the beacon"}));
 }
 
 TEST(StatusBeacon, AmtorFormNeedsNoCommandMode) {
@@ -257,7 +262,7 @@ TEST(SendOwnObject, UplinkedAndKilledObjectsRepeatWithGrowingIntervals) {
   std::vector<float> intervals;
   size_t seen = 0;
   st.RunPasses(200, [&] {
-    const auto sent = st.tnc->SentStartingWith("OBJ1");
+    const auto sent = st.tnc->SentStartingWith(";OBJ1");
     if (sent.size() > seen) {
       seen = sent.size();
       intervals.push_back(st.p.tables.PositsSendInterval[1]);
@@ -266,9 +271,9 @@ TEST(SendOwnObject, UplinkedAndKilledObjectsRepeatWithGrowingIntervals) {
   ASSERT_GE(intervals.size(), 4u);
   intervals.resize(4);
   EXPECT_EQ(intervals, (std::vector<float>{14, 23, 36.5f, 56.75f}));
-  EXPECT_EQ(st.tnc->SentStartingWith("OBJ1").front().info.substr(0, 10), "OBJ1     *");
-  EXPECT_EQ(st.tnc->SentStartingWith("GONE").front().info.substr(0, 10), "GONE     _");
-  EXPECT_TRUE(st.tnc->SentStartingWith("HEARD").empty());
+  EXPECT_EQ(st.tnc->SentStartingWith(";OBJ1").front().info.substr(0, 11), ";OBJ1     *");
+  EXPECT_EQ(st.tnc->SentStartingWith(";GONE").front().info.substr(0, 11), ";GONE     _");
+  EXPECT_TRUE(st.tnc->SentStartingWith(";HEARD").empty());
   EXPECT_TRUE(IsOn(st.p.transmit.ObjectsPending));
   // The "O" countdown shows the earliest own object.
   EXPECT_EQ(st.p.transmit.NextObjectTime,
@@ -280,7 +285,7 @@ TEST(SendOwnObject, NothingWithUplinksOff) {
   st.AddObject(1, "OBJ1", '+');
   st.p.core.UplinksOn = kOff;
   st.RunPasses(30);
-  EXPECT_TRUE(st.tnc->SentStartingWith("OBJ1").empty());
+  EXPECT_TRUE(st.tnc->SentStartingWith(";OBJ1").empty());
   EXPECT_FALSE(IsOn(st.p.transmit.ObjectsPending));
 }
 
@@ -290,8 +295,8 @@ TEST(SendOwnObject, ObjectCycleSendsAReceivedObjectOnce) {
   st.p.tables.PositsSendTime[1] = 1e6;
   st.p.core.LastKey = "X";
   SendOwnObject(st.p, '+', 1);
-  ASSERT_EQ(st.tnc->SentStartingWith("HEARD").size(), 1u);
-  EXPECT_EQ(st.tnc->SentStartingWith("HEARD")[0].info.substr(0, 10), "HEARD    *");
+  ASSERT_EQ(st.tnc->SentStartingWith(";HEARD").size(), 1u);
+  EXPECT_EQ(st.tnc->SentStartingWith(";HEARD")[0].info.substr(0, 11), ";HEARD    *");
   EXPECT_EQ(st.p.tables.PositsSendInterval[1], 8);
 }
 
@@ -300,6 +305,11 @@ struct WarningCase {
   bool hf;
   int first_row_right;  // right edge of the red box, or 0 for no box
   const char* first_line;
+  // Its name in test names and output.
+  friend std::string CaseNameOf(const WarningCase& c) {
+    return ::vantro::testing::CaseName(c.path) + (c.hf ? "_hf" : "_vhf");
+  }
+  friend void PrintTo(const WarningCase& c, std::ostream* os) { *os << CaseNameOf(c); }
 };
 
 class PathWarning : public ::testing::TestWithParam<WarningCase> {};
@@ -335,7 +345,8 @@ INSTANTIATE_TEST_SUITE_P(
         WarningCase{"RELAY,GATE", false, 526, " You have GATE included in your VHF path!  Every"},
         WarningCase{"GATE", true, 0, ""}, WarningCase{"ECHO", false, 0, ""},
         WarningCase{"ECHO,WIDE", true, 532, " You have  ECHO  included in your HF path!  Every"},
-        WarningCase{"RELAY,WIDE", false, 0, ""}));
+        WarningCase{"RELAY,WIDE", false, 0, ""}),
+    ::vantro::testing::ByCaseName());
 
 TEST(PathWarning, GateBoxAsSeen) {
   OnAir st;
@@ -365,6 +376,8 @@ struct QueryCase {
   bool hf;
   const char* info;
   double least, most;  // the delay until the beacon and position report are due
+  // The case by its name in test output, not as raw bytes.
+  friend void PrintTo(const QueryCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class QueryDelay : public ::testing::TestWithParam<QueryCase> {};
@@ -468,7 +481,8 @@ TEST(PingCommand, SentOnlyWhileTransmitting) {
     st.p.core.TransmitOn = on;
     st.tp.clock.Advance(30);
     PingCommand(st.p);
-    EXPECT_EQ(st.tnc->SentStartingWith("Ping! (test pkt via RELAY)").size(), on ? 1u : 0u);
+    EXPECT_EQ(st.tnc->SentStartingWith("Ping! (test pkt via WIDE1-1,WIDE2-1)").size(),
+              on ? 1u : 0u);
     // The notice's time, just before its short pause.
     EXPECT_LE(st.p.transmit.LastSendTime, Clock(st.p) - 0.2) << on;
     EXPECT_GT(st.p.transmit.LastSendTime, Clock(st.p) - 0.5) << on;
@@ -491,9 +505,8 @@ TEST(EnterBeaconText, NewTextGoesOutWithTheNextPass) {
   EXPECT_EQ(st.Row(st.p.core.ScreenRows - 1).substr(0, 5 + expected.size()), " Bcn:" + expected);
   st.tp.clock.Advance(1);
   TransmitPass(st.p);
-  ASSERT_EQ(st.tnc->SentStartingWith(st.p.stamps.OwnStampPrefix + "QRV").size(), 1u);
-  EXPECT_EQ(st.tnc->SentStartingWith(st.p.stamps.OwnStampPrefix + "QRV")[0].info,
-            st.p.stamps.OwnStampPrefix + "QRV on 146.52");
+  ASSERT_EQ(st.tnc->SentStartingWith(">QRV").size(), 1u);
+  EXPECT_EQ(st.tnc->SentStartingWith(">QRV")[0].info, ">QRV on 146.52");
   EXPECT_EQ(st.p.transmit.BeaconInterval, 18);
 }
 
@@ -506,6 +519,8 @@ TEST(EnterBeaconText, KeepsAGridSquarePrefixAndIgnoresAnEmptyAnswer) {
   SetBeaconText(st.p, "New text");
   EXPECT_EQ(RightTrimmed(FieldFrom(st.p.tables.LatestList[0], 18)), "[FM19ka]New text");
   EXPECT_EQ(RightTrimmed(FieldFrom(st.p.tables.PositsList[0], 45)), "New text");
+  // On the air the square goes in the status report's locator form, with the own symbol.
+  EXPECT_EQ(StatusBeaconText(st.p), ">FM19KA/- New text");
 }
 
 TEST(DeviceRates, PositionRateSetsTheSchedule) {
