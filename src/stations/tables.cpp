@@ -18,14 +18,36 @@ constexpr std::string_view kNewEntryTemplate = "@******/0000.00N/00000.00W/000/0
 constexpr std::string_view kKillViceDelete =
     "KILL vice DELETE your own OBJ so that it is killed from everyone elses screen!";
 
-int FindCall(std::string_view call, const auto& list, int count) {
-  const std::string field = CallField(call);
+bool CallAt(const auto& list, int slot, const std::string& field) {
   static_assert(kColCall == 1 && kColCallEnd == 10);
-  const int last = std::min(count, static_cast<int>(list.size()) - 1);
   // The call field is the first ten characters: compared in place, as one 10-byte block.
+  return std::memcmp(list[static_cast<size_t>(slot)].view().data(), field.data(), 10) == 0;
+}
+
+// Notes where a call is.  Calls of stations that have left stay behind, so the hints are
+// dropped whole when they outnumber the slots twice: memory stays bounded over a long feed.
+void Remember(std::unordered_map<std::string, int>& hints, const std::string& field, int slot,
+              size_t slots) {
+  if (hints.size() >= 2 * slots) hints.clear();
+  hints[field] = slot;
+}
+
+int FindCall(std::string_view call, const auto& list, int count,
+             std::unordered_map<std::string, int>& hints) {
+  const std::string field = CallField(call);
+  const int last = std::min(count, static_cast<int>(list.size()) - 1);
+  const auto hint = hints.find(field);
+  if (hint != hints.end() && hint->second <= last && CallAt(list, hint->second, field))
+    return hint->second;
   for (int i = 0; i <= last; ++i) {
-    if (std::memcmp(list[static_cast<size_t>(i)].view().data(), field.data(), 10) == 0) return i;
+    if (!CallAt(list, i, field)) continue;
+    if (hint != hints.end())
+      hint->second = i;
+    else
+      Remember(hints, field, i, list.size());
+    return i;
   }
+  if (hint != hints.end()) hints.erase(hint);
   return kNone;
 }
 
@@ -87,11 +109,13 @@ PositRecord DefaultOwnRecord(std::string_view call) {
 }
 
 void FindPosits(Program& p, std::string_view call) {
-  p.tables.PositsIndex = FindCall(call, p.tables.PositsList, p.tables.PositsCount);
+  StationTables& t = p.tables;
+  t.PositsIndex = FindCall(call, t.PositsList, t.PositsCount, t.PositsHints);
 }
 
 void FindLatest(Program& p, std::string_view call) {
-  p.tables.LatestIndex = FindCall(call, p.tables.LatestList, p.tables.LatestCount);
+  StationTables& t = p.tables;
+  t.LatestIndex = FindCall(call, t.LatestList, t.LatestCount, t.LatestHints);
 }
 
 void AddPosits(Program& p, std::string_view call) {
@@ -105,6 +129,7 @@ void AddPosits(Program& p, std::string_view call) {
   t.PositsList[slot] =
       PositRecord(CallField(call) + p.stamps.StationStamp + std::string(kNewEntryTemplate));
   t.PositsIndex = slot;
+  Remember(t.PositsHints, CallField(call), slot, t.PositsList.size());
   t.PositsSendTime[slot] = 0;
   t.PositsSendInterval[slot] = 8;
   // A slot freed by a deletion keeps its old mark; a new station starts unmarked.
@@ -128,6 +153,7 @@ void AddLatest(Program& p, std::string_view call, LatestKind kind) {
   // starts unheard.
   for (auto& column : t.HeardCounts) column[slot] = 0;
   t.LatestIndex = slot;
+  Remember(t.LatestHints, CallField(call), slot, t.LatestList.size());
   if (!dx_user) p.decode.StatusCode = "Add:";
 }
 
@@ -203,6 +229,8 @@ void ZeroMemory(Program& p) {
   ClearTrafficList(p);
   t.LatestCount = 0;
   t.PositsCount = 0;
+  t.PositsHints.clear();
+  t.LatestHints.clear();
   t.BeaconLogCount = 0;
   t.HeardColumn = 0;
   t.AlarmIndex = kNone;

@@ -8,7 +8,9 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "stations/record.h"
@@ -69,6 +71,13 @@ struct StationTables {
   int TrackedIndex = kNone;
   int AlarmIndex = kNone;
   int OwnGpsIndex = kNone;
+
+  // Where each call field was last found in PositsList and LatestList.  A hint is checked
+  // against the list before it is used and the list is searched when it fails, so a write
+  // anywhere in the tables can make a lookup slower, never wrong; with hundreds of stations it
+  // saves a search of the whole list for every line heard.
+  std::unordered_map<std::string, int> PositsHints;
+  std::unordered_map<std::string, int> LatestHints;
 };
 
 // Sizes the empty tables for `capacity` stations (kDefaultCapacity to kLargestCapacity); the
