@@ -3,6 +3,7 @@
 #include "stations/tables.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "core/program.h"
@@ -24,30 +25,23 @@ bool CallAt(const auto& list, int slot, const std::string& field) {
   return std::memcmp(list[static_cast<size_t>(slot)].view().data(), field.data(), 10) == 0;
 }
 
-// Notes where a call is.  Calls of stations that have left stay behind, so the hints are
-// dropped whole when they outnumber the slots twice: memory stays bounded over a long feed.
-void Remember(std::unordered_map<std::string, int>& hints, const std::string& field, int slot,
-              size_t slots) {
-  if (hints.size() >= 2 * slots) hints.clear();
-  hints[field] = slot;
+// The hint cell of a call field: FNV-1a over its ten characters.
+int& HintFor(std::vector<int>& hints, const std::string& field) {
+  uint32_t hash = 2166136261u;
+  for (char c : field) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+  return hints[hash & (hints.size() - 1)];
 }
 
-int FindCall(std::string_view call, const auto& list, int count,
-             std::unordered_map<std::string, int>& hints) {
+int FindCall(std::string_view call, const auto& list, int count, std::vector<int>& hints) {
   const std::string field = CallField(call);
   const int last = std::min(count, static_cast<int>(list.size()) - 1);
-  const auto hint = hints.find(field);
-  if (hint != hints.end() && hint->second <= last && CallAt(list, hint->second, field))
-    return hint->second;
+  int& hint = HintFor(hints, field);
+  if (hint >= 0 && hint <= last && CallAt(list, hint, field)) return hint;
   for (int i = 0; i <= last; ++i) {
     if (!CallAt(list, i, field)) continue;
-    if (hint != hints.end())
-      hint->second = i;
-    else
-      Remember(hints, field, i, list.size());
+    hint = i;
     return i;
   }
-  if (hint != hints.end()) hints.erase(hint);
   return kNone;
 }
 
@@ -102,6 +96,10 @@ void SetStationCapacity(StationTables& t, int capacity) {
   for (auto& column : t.HeardCounts) column.resize(slots);
   t.BeaconLog.resize(slots);
   t.TrackHistory.resize(static_cast<size_t>(t.TrackSlots()));
+  // Four hint cells a slot keep calls that share a cell rare.
+  const size_t cells = std::bit_ceil(4 * slots);
+  t.PositsHints.assign(cells, kNone);
+  t.LatestHints.assign(cells, kNone);
 }
 
 PositRecord DefaultOwnRecord(std::string_view call) {
@@ -129,7 +127,7 @@ void AddPosits(Program& p, std::string_view call) {
   t.PositsList[slot] =
       PositRecord(CallField(call) + p.stamps.StationStamp + std::string(kNewEntryTemplate));
   t.PositsIndex = slot;
-  Remember(t.PositsHints, CallField(call), slot, t.PositsList.size());
+  HintFor(t.PositsHints, CallField(call)) = slot;
   t.PositsSendTime[slot] = 0;
   t.PositsSendInterval[slot] = 8;
   // A slot freed by a deletion keeps its old mark; a new station starts unmarked.
@@ -153,7 +151,7 @@ void AddLatest(Program& p, std::string_view call, LatestKind kind) {
   // starts unheard.
   for (auto& column : t.HeardCounts) column[slot] = 0;
   t.LatestIndex = slot;
-  Remember(t.LatestHints, CallField(call), slot, t.LatestList.size());
+  HintFor(t.LatestHints, CallField(call)) = slot;
   if (!dx_user) p.decode.StatusCode = "Add:";
 }
 
@@ -229,8 +227,8 @@ void ZeroMemory(Program& p) {
   ClearTrafficList(p);
   t.LatestCount = 0;
   t.PositsCount = 0;
-  t.PositsHints.clear();
-  t.LatestHints.clear();
+  std::fill(t.PositsHints.begin(), t.PositsHints.end(), kNone);
+  std::fill(t.LatestHints.begin(), t.LatestHints.end(), kNone);
   t.BeaconLogCount = 0;
   t.HeardColumn = 0;
   t.AlarmIndex = kNone;
