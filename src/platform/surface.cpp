@@ -3,6 +3,7 @@
 #include "platform/surface.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -55,7 +56,11 @@ void Surface::Reset(GraphicsMode mode, int rows) {
   text_rows_ = rows;
   char_height_ = mode == GraphicsMode::Ega350 && rows == 25 ? 14 : 8;
   pages_.assign(page_count_, std::vector<uint8_t>(static_cast<size_t>(width_) * height_, 0));
-  grids_.assign(page_count_, std::vector<char>(static_cast<size_t>(text_rows_) * kColumns, ' '));
+  const size_t cells = static_cast<size_t>(text_rows_) * kColumns;
+  grids_.assign(page_count_, std::vector<char>(cells, ' '));
+  cell_colours_.assign(page_count_, std::vector<uint8_t>(cells, 0));
+  pending_cells_.assign(page_count_, std::vector<std::array<uint64_t, 2>>(text_rows_));
+  pending_.assign(page_count_, 0);
   row_ = col_ = 1;
   fg_ = Ink(15);
   bg_ = 0;
@@ -90,12 +95,14 @@ bool Surface::SetPages(int active, int visual) {
 
 void Surface::PSet(int x, int y, int colour) {
   if (!Inside(x, y)) return;
+  FlushAround(x, y, x, y);
   Active()[static_cast<size_t>(y) * width_ + x] = Ink(colour);
   ++generation_;
 }
 
 int Surface::Point(int x, int y) const {
   if (!Inside(x, y)) return -1;
+  FlushAround(x, y, x, y);
   return pages_[active_][static_cast<size_t>(y) * width_ + x];
 }
 
@@ -106,6 +113,7 @@ int Surface::Point(int x, int y) const {
 // line's true first pixel.
 void Surface::Line(int x1, int y1, int x2, int y2, int colour, uint16_t pattern) {
   ++generation_;
+  FlushAround(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
   const uint8_t ink = Ink(colour);
   const int64_t dx = std::abs(int64_t{x2} - x1), dy = std::abs(int64_t{y2} - y1);
   const bool x_major = dx >= dy;
@@ -196,6 +204,7 @@ void Surface::Box(int x1, int y1, int x2, int y2, int colour, bool filled, uint1
   const int left = std::max(std::min(x1, x2), 0), right = std::min(std::max(x1, x2), width_ - 1);
   const int top = std::max(std::min(y1, y2), 0), bottom = std::min(std::max(y1, y2), height_ - 1);
   if (left > right || top > bottom) return;
+  FlushAround(left, top, right, bottom);
   const uint8_t ink = Ink(colour);
   for (int y = top; y <= bottom; ++y)
     std::memset(Active() + static_cast<size_t>(y) * width_ + left, ink, right - left + 1);
@@ -208,6 +217,8 @@ void Surface::Circle(int cx, int cy, int radius, int colour, std::optional<doubl
                      std::optional<double> end, std::optional<double> aspect) {
   if (radius < 0) return;
   ++generation_;
+  FlushAround(int64_t{cx} - radius, int64_t{cy} - radius, int64_t{cx} + radius,
+              int64_t{cy} + radius);
   const double ratio = aspect.value_or(4.0 / 3.0 * height_ / width_);
   const double rx = ratio > 1 ? radius / ratio : radius;
   const double ry = ratio > 1 ? radius : radius * ratio;
@@ -273,6 +284,7 @@ void Surface::Circle(int cx, int cy, int radius, int colour, std::optional<doubl
 // of visited pixels lets the fill pass pixels that already have the fill colour.
 void Surface::Paint(int x, int y, int fill, int border) {
   if (!Inside(x, y)) return;
+  if (pending_[active_] > 0) FlushGlyphs(active_);
   const uint8_t ink = Ink(fill), edge = Ink(border);
   uint8_t* page = Active();
   if (page[static_cast<size_t>(y) * width_ + x] == edge) return;
@@ -315,6 +327,7 @@ Image Surface::Get(int x1, int y1, int x2, int y2) const {
   image.width = static_cast<int>(std::min<int64_t>(std::abs(int64_t{x2} - x1) + 1, width_));
   image.height = static_cast<int>(std::min<int64_t>(std::abs(int64_t{y2} - y1) + 1, height_));
   image.pixels.assign(static_cast<size_t>(image.width) * image.height, 0);
+  FlushAround(left, top, int64_t{left} + image.width - 1, int64_t{top} + image.height - 1);
   const uint8_t* page = pages_[active_].data();
   for (int r = 0; r < image.height; ++r) {
     const int64_t py = int64_t{top} + r;
@@ -331,6 +344,7 @@ Image Surface::Get(int x1, int y1, int x2, int y2) const {
 void Surface::PutXor(int x, int y, const Image& image) {
   ++generation_;
   if (image.pixels.size() < static_cast<size_t>(image.width) * image.height) return;
+  FlushAround(x, y, int64_t{x} + image.width - 1, int64_t{y} + image.height - 1);
   for (int r = 0; r < image.height; ++r) {
     const int64_t py = int64_t{y} + r;
     if (py < 0 || py >= height_) continue;
@@ -346,6 +360,8 @@ void Surface::ClearPage(int page, int colour) {
   if (page < 0 || page >= page_count_) return;
   std::fill(pages_[page].begin(), pages_[page].end(), Ink(colour));
   std::fill(grids_[page].begin(), grids_[page].end(), ' ');
+  std::fill(pending_cells_[page].begin(), pending_cells_[page].end(), std::array<uint64_t, 2>{});
+  pending_[page] = 0;
   ++generation_;
 }
 
@@ -394,8 +410,8 @@ void Surface::Print(std::string_view text) {
       continue;
     }
     if (col_ > kColumns) NewLine();
-    DrawGlyph(row_, col_, static_cast<unsigned char>(c));
     grids_[active_][static_cast<size_t>(row_ - 1) * kColumns + (col_ - 1)] = c;
+    MarkGlyph(row_, col_);
     ++col_;
   }
 }
@@ -427,12 +443,24 @@ uint64_t Repeated(uint8_t colour) {
 
 }  // namespace
 
-void Surface::DrawGlyph(int row, int col, unsigned char ch) {
+void Surface::MarkGlyph(int row, int col) {
+  const size_t cell = static_cast<size_t>(row - 1) * kColumns + (col - 1);
+  cell_colours_[active_][cell] = static_cast<uint8_t>(fg_ << 4 | bg_);
+  uint64_t& word = pending_cells_[active_][row - 1][(col - 1) / 64];
+  const uint64_t bit = uint64_t{1} << ((col - 1) % 64);
+  if (!(word & bit)) ++pending_[active_];
+  word |= bit;
+}
+
+void Surface::DrawGlyph(int page, int row, int col) const {
   static_assert(kCellWidth == 8, "a glyph row is one 64-bit store");
+  const size_t cell = static_cast<size_t>(row - 1) * kColumns + (col - 1);
+  const auto ch = static_cast<unsigned char>(grids_[page][cell]);
+  const uint8_t colours = cell_colours_[page][cell];
   const uint8_t* rows = char_height_ == 14 ? kFont8x14[ch] : kFont8x8[ch];
-  uint8_t* p = Active() + static_cast<size_t>(row - 1) * char_height_ * width_ +
+  uint8_t* p = pages_[page].data() + static_cast<size_t>(row - 1) * char_height_ * width_ +
                static_cast<size_t>(col - 1) * kCellWidth;
-  const uint64_t fg = Repeated(static_cast<uint8_t>(fg_)), bg = Repeated(static_cast<uint8_t>(bg_));
+  const uint64_t fg = Repeated(colours >> 4), bg = Repeated(colours & 15);
   for (int r = 0; r < char_height_; ++r, p += width_) {
     const uint64_t mask = kGlyphMasks.mask[rows[r]];
     const uint64_t pixels = (fg & mask) | (bg & ~mask);
@@ -440,8 +468,36 @@ void Surface::DrawGlyph(int row, int col, unsigned char ch) {
   }
 }
 
+void Surface::FlushGlyphs(int page, int64_t x1, int64_t y1, int64_t x2, int64_t y2) const {
+  x1 = std::max<int64_t>(x1, 0);
+  y1 = std::max<int64_t>(y1, 0);
+  x2 = std::min<int64_t>(x2, width_ - 1);
+  y2 = std::min<int64_t>(y2, height_ - 1);
+  if (x1 > x2 || y1 > y2) return;
+  const int first_row = static_cast<int>(y1 / char_height_);
+  const int last_row = std::min(static_cast<int>(y2 / char_height_), text_rows_ - 1);
+  const int first_col = static_cast<int>(x1 / kCellWidth);
+  const int last_col = static_cast<int>(x2 / kCellWidth);
+  for (int r = first_row; r <= last_row && pending_[page] > 0; ++r) {
+    for (int w = 0; w < 2; ++w) {
+      const int lo = std::max(first_col, 64 * w) - 64 * w;
+      const int hi = std::min(last_col, 64 * w + 63) - 64 * w;
+      if (lo > hi) continue;
+      const uint64_t upto = hi == 63 ? ~uint64_t{0} : (uint64_t{1} << (hi + 1)) - 1;
+      const uint64_t span = upto & ~((uint64_t{1} << lo) - 1);
+      uint64_t& word = pending_cells_[page][r][w];
+      for (uint64_t due = word & span; due != 0; due &= due - 1) {
+        DrawGlyph(page, r + 1, 64 * w + std::countr_zero(due) + 1);
+        --pending_[page];
+      }
+      word &= ~span;
+    }
+  }
+}
+
 // Moves the text area of the active page up one row; the new bottom row is background.
 void Surface::Scroll() {
+  if (pending_[active_] > 0) FlushGlyphs(active_);
   uint8_t* page = Active();
   const size_t row_bytes = static_cast<size_t>(char_height_) * width_;
   const size_t area = row_bytes * text_rows_;
@@ -482,6 +538,7 @@ Frame Surface::Render() const {
   Frame frame;
   frame.width = width_;
   frame.height = height_;
+  if (pending_[visual_] > 0) FlushGlyphs(visual_);
   frame.pixels = pages_[visual_];
   if (mode_ == GraphicsMode::Mono200) frame.palette[1] = 0xFFFFFF;
   frame.display_aspect = 4.0 / 3.0;

@@ -112,7 +112,17 @@ class Surface {
   uint8_t* Active() { return pages_[active_].data(); }
   void NewLine();
   void Scroll();
-  void DrawGlyph(int row, int col, unsigned char ch);
+  // Glyph pixels are drawn lazily: printing records the cell's colours and marks it pending,
+  // and the pending cells are drawn before anything reads or draws over their pixels.  A row
+  // echoed many times between two shown frames is then drawn once.
+  void MarkGlyph(int row, int col);
+  void DrawGlyph(int page, int row, int col) const;
+  // Draws the pending cells of a page that touch the pixel rectangle (clipped to the page).
+  void FlushGlyphs(int page, int64_t x1, int64_t y1, int64_t x2, int64_t y2) const;
+  void FlushGlyphs(int page) const { FlushGlyphs(page, 0, 0, width_ - 1, height_ - 1); }
+  void FlushAround(int64_t x1, int64_t y1, int64_t x2, int64_t y2) const {
+    if (pending_[active_] > 0) FlushGlyphs(active_, x1, y1, x2, y2);
+  }
   std::string GridRow(int page, int row) const;
 
   DisplayCaps caps_;
@@ -129,8 +139,13 @@ class Surface {
   int fg_ = 15;
   int bg_ = 0;
   uint64_t generation_ = 0;
-  std::vector<std::vector<uint8_t>> pages_;
+  mutable std::vector<std::vector<uint8_t>> pages_;
   std::vector<std::vector<char>> grids_;  // per page, text_rows_ * 80
+  // Per page: the colours each cell was printed with (foreground << 4 | background), a bit per
+  // cell whose glyph is still to be drawn (two words a row), and how many such cells there are.
+  std::vector<std::vector<uint8_t>> cell_colours_;
+  mutable std::vector<std::vector<std::array<uint64_t, 2>>> pending_cells_;
+  mutable std::vector<int> pending_;
 };
 
 // Writes a frame as an indexed PNG (scaled to its display shape when scale_to_aspect).

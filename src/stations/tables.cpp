@@ -3,6 +3,7 @@
 #include "stations/tables.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "core/program.h"
@@ -18,13 +19,28 @@ constexpr std::string_view kNewEntryTemplate = "@******/0000.00N/00000.00W/000/0
 constexpr std::string_view kKillViceDelete =
     "KILL vice DELETE your own OBJ so that it is killed from everyone elses screen!";
 
-int FindCall(std::string_view call, const auto& list, int count) {
-  const std::string field = CallField(call);
+bool CallAt(const auto& list, int slot, const std::string& field) {
   static_assert(kColCall == 1 && kColCallEnd == 10);
-  const int last = std::min(count, static_cast<int>(list.size()) - 1);
   // The call field is the first ten characters: compared in place, as one 10-byte block.
+  return std::memcmp(list[static_cast<size_t>(slot)].view().data(), field.data(), 10) == 0;
+}
+
+// The hint cell of a call field: FNV-1a over its ten characters.
+int& HintFor(std::vector<int>& hints, const std::string& field) {
+  uint32_t hash = 2166136261u;
+  for (char c : field) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+  return hints[hash & (hints.size() - 1)];
+}
+
+int FindCall(std::string_view call, const auto& list, int count, std::vector<int>& hints) {
+  const std::string field = CallField(call);
+  const int last = std::min(count, static_cast<int>(list.size()) - 1);
+  int& hint = HintFor(hints, field);
+  if (hint >= 0 && hint <= last && CallAt(list, hint, field)) return hint;
   for (int i = 0; i <= last; ++i) {
-    if (std::memcmp(list[static_cast<size_t>(i)].view().data(), field.data(), 10) == 0) return i;
+    if (!CallAt(list, i, field)) continue;
+    hint = i;
+    return i;
   }
   return kNone;
 }
@@ -80,6 +96,10 @@ void SetStationCapacity(StationTables& t, int capacity) {
   for (auto& column : t.HeardCounts) column.resize(slots);
   t.BeaconLog.resize(slots);
   t.TrackHistory.resize(static_cast<size_t>(t.TrackSlots()));
+  // Four hint cells a slot keep calls that share a cell rare.
+  const size_t cells = std::bit_ceil(4 * slots);
+  t.PositsHints.assign(cells, kNone);
+  t.LatestHints.assign(cells, kNone);
 }
 
 PositRecord DefaultOwnRecord(std::string_view call) {
@@ -87,11 +107,13 @@ PositRecord DefaultOwnRecord(std::string_view call) {
 }
 
 void FindPosits(Program& p, std::string_view call) {
-  p.tables.PositsIndex = FindCall(call, p.tables.PositsList, p.tables.PositsCount);
+  StationTables& t = p.tables;
+  t.PositsIndex = FindCall(call, t.PositsList, t.PositsCount, t.PositsHints);
 }
 
 void FindLatest(Program& p, std::string_view call) {
-  p.tables.LatestIndex = FindCall(call, p.tables.LatestList, p.tables.LatestCount);
+  StationTables& t = p.tables;
+  t.LatestIndex = FindCall(call, t.LatestList, t.LatestCount, t.LatestHints);
 }
 
 void AddPosits(Program& p, std::string_view call) {
@@ -105,6 +127,7 @@ void AddPosits(Program& p, std::string_view call) {
   t.PositsList[slot] =
       PositRecord(CallField(call) + p.stamps.StationStamp + std::string(kNewEntryTemplate));
   t.PositsIndex = slot;
+  HintFor(t.PositsHints, CallField(call)) = slot;
   t.PositsSendTime[slot] = 0;
   t.PositsSendInterval[slot] = 8;
   // A slot freed by a deletion keeps its old mark; a new station starts unmarked.
@@ -128,6 +151,7 @@ void AddLatest(Program& p, std::string_view call, LatestKind kind) {
   // starts unheard.
   for (auto& column : t.HeardCounts) column[slot] = 0;
   t.LatestIndex = slot;
+  HintFor(t.LatestHints, CallField(call)) = slot;
   if (!dx_user) p.decode.StatusCode = "Add:";
 }
 
@@ -203,6 +227,8 @@ void ZeroMemory(Program& p) {
   ClearTrafficList(p);
   t.LatestCount = 0;
   t.PositsCount = 0;
+  std::fill(t.PositsHints.begin(), t.PositsHints.end(), kNone);
+  std::fill(t.LatestHints.begin(), t.LatestHints.end(), kNone);
   t.BeaconLogCount = 0;
   t.HeardColumn = 0;
   t.AlarmIndex = kNone;

@@ -69,6 +69,14 @@ struct StationTables {
   int TrackedIndex = kNone;
   int AlarmIndex = kNone;
   int OwnGpsIndex = kNone;
+
+  // Where each call field was last found in PositsList and LatestList: a slot per hash of the
+  // call, kNone when unknown.  A hint is checked against the list before it is used and the
+  // list is searched when it fails, so a write anywhere in the tables can make a lookup slower,
+  // never wrong; with hundreds of stations it saves a search of the whole list for most lines
+  // heard.  Sized with the lists, so memory stays fixed however many calls come and go.
+  std::vector<int> PositsHints;
+  std::vector<int> LatestHints;
 };
 
 // Sizes the empty tables for `capacity` stations (kDefaultCapacity to kLargestCapacity); the

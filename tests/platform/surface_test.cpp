@@ -510,6 +510,63 @@ TEST(Surface, CursorWrapsAndScrollsAsTheTextLayerDoes) {
   EXPECT_EQ(s.TextRow(26), std::string(80, ' '));
 }
 
+// Whether the rendered frame shows character ch in fg on bg at a 25-row text cell.
+bool FrameCellShows(const Frame& f, int row, int col, char ch, int fg, int bg) {
+  const uint8_t* rows = kFont8x14[static_cast<unsigned char>(ch)];
+  for (int r = 0; r < 14; ++r)
+    for (int c = 0; c < 8; ++c) {
+      const int want = (rows[r] & (0x80 >> c)) ? fg : bg;
+      const size_t at = static_cast<size_t>((row - 1) * 14 + r) * f.width + (col - 1) * 8 + c;
+      if (f.pixels[at] != want) return false;
+    }
+  return true;
+}
+
+// Glyph pixels are drawn when they are needed, yet every way of reading the page sees text and
+// drawing in the order they were made: drawing over text covers it, text over drawing covers
+// that, a cell printed twice shows the last print, scrolling and captures carry the glyphs.
+TEST(Surface, TextAndDrawingShowInTheOrderTheyWereMade) {
+  Surface s;
+  s.Colour(14, 1);
+  s.PrintAt(2, 1, "AB");
+  s.Box(0, 14, 3, 27, 4, true);  // over the left half of "A"
+  Frame f = s.Render();
+  EXPECT_EQ(f.pixels[14 * 640 + 0], 4);
+  EXPECT_EQ(f.pixels[14 * 640 + 3], 4);
+  EXPECT_TRUE(FrameCellShows(f, 2, 2, 'B', 14, 1));
+
+  s.Box(0, 42, 639, 55, 2, true);  // row 4 green, then text over it
+  s.Colour(15, 0);
+  s.PrintAt(4, 10, "C");
+  s.Colour(12, 3);
+  s.PrintAt(4, 10, "D");  // the second print of the cell wins
+  EXPECT_TRUE(CellShows(s, 4, 10, 'D', 12, 3)) << "read pixel by pixel";
+  EXPECT_TRUE(FrameCellShows(s.Render(), 4, 10, 'D', 12, 3));
+  EXPECT_EQ(s.Render().pixels[42 * 640 + 8 * 9 - 1], 2) << "the cell beside it stays green";
+
+  s.Colour(11, 0);
+  s.PrintAt(25, 80, "E");
+  const Image captured = s.Get(632, 336, 639, 349);
+  Surface blank;
+  blank.PutXor(0, 0, captured);
+  EXPECT_TRUE(CellShows(blank, 1, 1, 'E', 11, 0)) << "a capture holds the glyph";
+  s.PrintAt(25, 1, std::string(80, 'F'));
+  s.Print("G");  // scrolls
+  f = s.Render();
+  EXPECT_TRUE(FrameCellShows(f, 24, 80, 'F', 11, 0));
+  EXPECT_TRUE(FrameCellShows(f, 25, 1, 'G', 11, 0));
+  EXPECT_TRUE(FrameCellShows(f, 3, 10, 'D', 12, 3)) << "row 4 moved up with the scroll";
+
+  ASSERT_TRUE(s.SetPages(1, 0));
+  s.PrintAt(1, 1, "H");
+  EXPECT_FALSE(FrameCellShows(s.Render(), 1, 1, 'H', 11, 0)) << "printed on the hidden page";
+  ASSERT_TRUE(s.SetPages(1, 1));
+  EXPECT_TRUE(FrameCellShows(s.Render(), 1, 1, 'H', 11, 0));
+  s.PrintAt(1, 2, "I");
+  s.ClearPage(1, 5);
+  EXPECT_EQ(s.Render().pixels[8], 5) << "a cleared page forgets the glyphs still to be drawn";
+}
+
 TEST(Png, RoundTripsIndicesAndScalesToTheShownShape) {
   Surface s;
   for (int c = 0; c < 16; ++c) s.Box(c * 40, 0, c * 40 + 39, 349, c, true);

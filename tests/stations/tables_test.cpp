@@ -134,6 +134,47 @@ INSTANTIATE_TEST_SUITE_P(Calls, FindPositsTest,
                                            FindCase{"first_ten_only", "K1ABCDEFGHIJ", 2}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Lookups remember where a call was; whatever moves the stations afterwards (the oldest
+// pushed out, a deletion, a record written in place, ZeroMem) still finds each one where it is.
+TEST(PositsList, LookupsFollowStationsThatMove) {
+  TestStation s;
+  StationTables& t = s.p.tables;
+  for (int i = 1; i <= kDefaultCapacity; ++i) AddPosits(s.p, Numbered("ST", i));
+  for (int i = 1; i <= kDefaultCapacity; ++i) FindPosits(s.p, Numbered("ST", i));
+  AddPosits(s.p, "NEWEST");  // ST1 goes, all move down a slot
+  FindPosits(s.p, "ST40");
+  EXPECT_EQ(t.PositsIndex, 39);
+  FindPosits(s.p, "ST1");
+  EXPECT_EQ(t.PositsIndex, kNone);
+  DeletePosits(s.p, 10);  // ST11
+  FindPosits(s.p, "ST40");
+  EXPECT_EQ(t.PositsIndex, 38);
+  FindPosits(s.p, "ST11");
+  EXPECT_EQ(t.PositsIndex, kNone);
+  t.PositsList[5] = PositRecord(CallField("OTHER") + "201200 @");  // ST6 overwritten
+  FindPosits(s.p, "ST6");
+  EXPECT_EQ(t.PositsIndex, kNone);
+  FindPosits(s.p, "OTHER");
+  EXPECT_EQ(t.PositsIndex, 5);
+  FindPosits(s.p, "NEWEST");
+  EXPECT_EQ(t.PositsIndex, 77);
+  ZeroMemory(s.p);
+  FindPosits(s.p, "ST40");
+  EXPECT_EQ(t.PositsIndex, kNone);
+  AddPosits(s.p, "ST40");
+  FindPosits(s.p, "ST40");
+  EXPECT_EQ(t.PositsIndex, 1);
+
+  for (int i = 1; i <= kDefaultCapacity + 5; ++i) AddLatest(s.p, Numbered("LT", i));
+  FindLatest(s.p, "LT6");
+  EXPECT_EQ(t.LatestIndex, 1);
+  FindLatest(s.p, "LT5");
+  EXPECT_EQ(t.LatestIndex, kNone);
+  DeleteLatest(s.p, 1);
+  FindLatest(s.p, "LT83");
+  EXPECT_EQ(t.LatestIndex, kDefaultCapacity - 1);
+}
+
 TEST(LatestList, FullListShiftsRecordsDigisAndHeardCounts) {
   TestStation s;
   StationTables& t = s.p.tables;
