@@ -7,7 +7,6 @@
 #include "core/display.h"
 #include "core/errors.h"
 #include "core/keys.h"
-#include "core/later.h"
 #include "core/menu.h"
 #include "core/program.h"
 #include "core/waits.h"
@@ -17,13 +16,13 @@
 #include "messaging/messages.h"
 #include "nav/nmea.h"
 #include "nav/streets.h"
+#include "persistence/logs.h"
 #include "plot/mouse.h"
 #include "plot/phg.h"
 #include "screens/lists.h"
 #include "screens/status.h"
 #include "stations/maintenance.h"
 #include "stations/store.h"
-#include "stations/store_hooks.h"
 #include "tnc/receive.h"
 #include "tnc/timestamp.h"
 #include "tnc/transmit.h"
@@ -226,7 +225,9 @@ void Housekeeping(Program& p) {
   p.transmit.HfDelayFactor = IsOn(c.HfMode) ? 2 : 1;
   if (IsOn(p.tables.BeaconLogSaveDue)) {
     p.tables.BeaconLogSaveDue = kOff;
-    later::SaveBeaconLog(p);
+    // The due save writes the beacon log only while logging is on, never on a left-over force.
+    p.persist.ForceLogFiles = kOff;
+    SaveBeaconLog(p);
   }
   if (Age(p, l.LastChannelLoadTime) > kChannelLoadPeriod)
     ShowChannelLoad(p, l.LastChannelLoadTime, c.PacketCount);

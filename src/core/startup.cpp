@@ -4,7 +4,6 @@
 
 #include "core/display.h"
 #include "core/errors.h"
-#include "core/later.h"
 #include "core/mainloop.h"
 #include "core/program.h"
 #include "core/waits.h"

@@ -11,7 +11,6 @@
 #include "plot/symbols.h"
 #include "screens/lists.h"
 #include "stations/tables.h"
-#include "tnc/receive_hooks.h"
 #include "tnc/timestamp.h"
 
 namespace vantro {
@@ -59,7 +58,7 @@ int MapTrackHistoryCount(const Program& p) {
 
 // The SSID symbol table is replaced the same way a heard "!APRS1<" field replaces it.
 void MapSetSsidSymbolTable(Program& p, std::string_view table) {
-  hooks::SetSsidSymbolTable(p, table);
+  SetSsidSymbolTable(p, table);
 }
 
 std::vector<std::string_view> MapStationRecords(const Program& p) {

@@ -12,7 +12,6 @@
 #include "maps/view.h"
 #include "plot/phg.h"
 #include "screens/lists.h"
-#include "tnc/receive_hooks.h"
 #include "weather/alarms.h"
 
 namespace vantro {
@@ -277,6 +276,14 @@ void PlotStation(Program& p, const PositRecord& rec, float& erase, float mark,
   }
 
   if (ps.PlotMode != kPlotNone) erase = PlotRange(p, ext, lat, lon, x, y, k, df_level);
+}
+
+void RedrawStation(Program& p, int slot) {
+  if (slot < 0 || slot >= p.tables.Slots()) return;
+  float erase = 0;
+  PlotStation(p, p.tables.PositsList[static_cast<size_t>(slot)], erase,
+              p.tables.PositsMark[static_cast<size_t>(slot)], p.screens.ShowJustFilter, 0,
+              kPlotNormal);
 }
 
 void PlotAllStations(Program& p) {

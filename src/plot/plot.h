@@ -76,6 +76,10 @@ float AgeHours(const Program& p, std::string_view stamp);
 // show-just filter, `df_level` the signal level of the DF plot, `mode` one of kPlot*.
 void PlotStation(Program& p, const PositRecord& record, float& erase, float mark,
                  std::string_view filter, int df_level, int mode);
+// Redraws the station of PositsList slot `slot` at its dead-reckoned place, as a normal plot with
+// its mark and the show-just filter; the record is not changed.  A slot outside the table is
+// left alone.
+void RedrawStation(Program& p, int slot);
 // Every station of the position list, slot 0 to the count, with its mark and the show-just
 // filter.
 void PlotAllStations(Program& p);

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cctype>
 
-#include "core/later.h"
 #include "core/menu.h"
 #include "core/program.h"
 #include "core/waits.h"
@@ -21,7 +20,6 @@
 #include "plot/plot.h"
 #include "plot/symbol_menu.h"
 #include "stations/record.h"
-#include "tnc/own_hooks.h"
 #include "tnc/ports.h"
 #include "tnc/terminal.h"
 #include "tnc/tnc_init.h"
@@ -35,7 +33,7 @@ void PlotAllStations(Program& p) {
   MapPlotAllStations(p);
 }
 void PlotOwnStation(Program& p) {
-  hooks::PlotOwnStation(p, 0);
+  RedrawStation(p, 0);
   vantro::PlotCur(p);
 }
 void HookAtCursor(Program& p) {

@@ -16,14 +16,13 @@
 #include "messaging/objects.h"
 #include "morse/morse.h"
 #include "nav/nmea.h"
+#include "screens/lists.h"
 #include "stations/compressed.h"
 #include "stations/mic_e.h"
-#include "stations/store_hooks.h"
 #include "stations/tables.h"
 #include "stations/weather_report.h"
 #include "tnc/ports.h"
 #include "tnc/receive.h"
-#include "tnc/receive_hooks.h"
 #include "weather/alarms.h"
 #include "weather/remote.h"
 
@@ -322,7 +321,7 @@ void UpdateLatestBeacon(Program& p, std::string_view line, int colon, std::strin
     d.StatusCode = "New:";
     if (!IsOn(p.core.BeepsOff)) p.io.speaker.Tone(1200, 3);
   }
-  if (!IsOn(d.SameText) && p.core.DisplayPage == "LSL") hooks::RedrawLatestRow(p, slot);
+  if (!IsOn(d.SameText) && p.core.DisplayPage == "LSL") RedrawLatestRow(p, slot);
 }
 
 // Differential GPS corrections heard on the air: noted on the top row and passed to the GPS.

@@ -5,7 +5,8 @@
 
 #include "core/program.h"
 #include "nav/streets.h"
-#include "stations/store_hooks.h"
+#include "plot/plot.h"
+#include "screens/lists.h"
 #include "stations/tables.h"
 #include "weather/alarms.h"
 
@@ -53,11 +54,11 @@ void StorePosition(Program& p, const PositRecord& candidate) {
 
   const bool changed = PositionChanged(p, candidate, t.PositsList[slot], slot);
   const bool map_shown = p.core.DisplayPage == "MAP";
-  if (map_shown || IsOn(p.core.SecondPage)) hooks::PlotPreviousPosition(p, t.PositsList[slot]);
+  if (map_shown || IsOn(p.core.SecondPage)) PlotPreviousPosition(p, t.PositsList[slot]);
   t.PositsList[slot] = candidate;
   if (changed) AddTrackHistory(p, slot);
-  if (map_shown) hooks::PlotStoredPosition(p, slot);
-  if (p.core.DisplayPage == "POSITS") hooks::RefreshPositsRow(p, slot);
+  if (map_shown) PlotStoredPosition(p, slot);
+  if (p.core.DisplayPage == "POSITS") RefreshPositsRow(p, slot);
   if (IsOn(p.core.StreetsMode)) WriteStreetsFile(p);
 }
 

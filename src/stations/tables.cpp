@@ -9,7 +9,8 @@
 #include "core/program.h"
 #include "core/waits.h"
 #include "messaging/messages.h"
-#include "stations/store_hooks.h"
+#include "persistence/logs.h"
+#include "screens/lists.h"
 
 namespace vantro {
 
@@ -198,7 +199,7 @@ void DeleteLatest(Program& p, int n) {
   StationTables& t = p.tables;
   if (n < 1 || n > t.LatestCount) return;
   --t.LatestCount;
-  hooks::ClampLatestPage(p);
+  ClampLatestPage(p);
   MoveLatestSlots(p, n + 1, n, t.LatestCount - n + 1);
 }
 
@@ -237,14 +238,14 @@ void ZeroMemory(Program& p) {
   // would land on whichever station next takes that slot.
   t.HookedIndex = kNone;
   t.OwnGpsIndex = kNone;
-  hooks::ShowLatestScreen(p);
+  ShowLatest(p);
 }
 
 void AddTrackHistory(Program& p, int slot) {
   StationTables& t = p.tables;
   if (slot < 0 || slot >= t.Slots()) return;
   const int slots = t.TrackSlots();
-  if (t.TrackHistoryCount >= slots - 2) hooks::SaveTrackHistory(p);
+  if (t.TrackHistoryCount >= slots - 2) SaveTrackHistory(p);
   // When the history could not be written (no HSTS folder, say) it is still full: the oldest
   // record makes room so the table never runs past its last slot.
   if (t.TrackHistoryCount >= slots - 1) {

@@ -5,7 +5,6 @@
 
 #include "core/display.h"
 #include "core/errors.h"
-#include "core/later.h"
 #include "core/program.h"
 #include "core/waits.h"
 #include "tnc/tnc_init.h"

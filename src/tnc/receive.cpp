@@ -13,10 +13,12 @@
 #include "core/waits.h"
 #include "nav/arnav.h"
 #include "nav/nmea.h"
+#include "plot/symbols.h"
 #include "stations/decode.h"
 #include "stations/store.h"
 #include "stations/tables.h"
-#include "tnc/receive_hooks.h"
+#include "tnc/terminal.h"
+#include "tnc/transmit.h"
 #include "weather/remote.h"
 
 namespace vantro {
@@ -152,17 +154,17 @@ bool ScreenGpsSentence(Program& p, std::string& line, std::string& prefix) {
 bool ScreenInformation(Program& p, const std::string& line, int colon) {
   const std::string_view info = MidFrom(line, colon + 1);
   if (Upper(Left(info, 6)) == "?APRS?") {
-    hooks::QueryAnswer(p, line, colon, 1);
+    QueryAnswer(p, line, colon, 1);
     return true;
   }
   if (Left(info, 4) == "?WX?") {
     // The own weather report goes out within 10 seconds.
-    hooks::ScheduleOwnReport(p, Clock(p) + p.io.random.Next() * 10);
+    p.transmit.NextDeviceTxTime = Clock(p) + p.io.random.Next() * 10;
     return true;
   }
   if (Left(info, 6) == "Ping! ") return true;
   if (info.size() == 24 && Left(info, 7) == "!APRS1<") {
-    hooks::SetSsidSymbolTable(p, MidFrom(info, 8));
+    SetSsidSymbolTable(p, MidFrom(info, 8));
   }
   if (At(info, 1) == '#' || (At(info, 1) == '*' && info.size() == 14)) {
     RemoteWx(p, line, colon, p.decode.CandidateRecord);
@@ -175,7 +177,7 @@ bool ScreenInformation(Program& p, const std::string& line, int colon) {
 // "APRS DE" line is rewritten.
 void Screen(Program& p, std::string& line, int& length) {
   if (Left(line, 8) == "*** CONN") {
-    hooks::TncTerminal(p, "T", line);
+    TncTerminal(p, "T", line);
     return;
   }
   if (length > kLongLine) {

@@ -9,7 +9,7 @@
 #include "core/menu.h"
 #include "core/program.h"
 #include "core/waits.h"
-#include "tnc/own_hooks.h"
+#include "screens/status.h"
 #include "tnc/receive.h"
 
 namespace vantro {
@@ -142,7 +142,7 @@ void ReadUnprotoFromTnc(Program& p) {
 
 void ChangeUnprotoPath(Program& p) {
   SendCtrlC(p);
-  hooks::RedrawPathStatus(p);
+  DrawStatusLine2(p);
   ReadUnprotoFromTnc(p);
   const std::string answer =
       AskLine(p, "Currently via " + p.core.UnprotoPath + ".  Enter new path, or NONE? ");
@@ -159,7 +159,7 @@ void ApplyUnprotoAnswer(Program& p, std::string_view answer) {
   }
   TncWait(p, kCommandWait);
   WriteLine(p, kTncChannel, "conv");
-  hooks::RedrawPathStatus(p);
+  DrawStatusLine2(p);
 }
 
 bool SaveDigipath(Program& p, std::string_view key, std::string_view path) {
@@ -206,7 +206,7 @@ void SelectDigipath(Program& p, std::string& path) {
   } else if (!RecallDigipath(p, key, path)) {
     PromptNotice(p, kNoDigipath);
   }
-  hooks::RedrawPathStatus(p);
+  DrawStatusLine2(p);
 }
 
 void SetWideAlias(Program& p) {

@@ -12,7 +12,8 @@
 #include "core/waits.h"
 #include "messaging/messages.h"
 #include "messaging/object_report.h"
-#include "tnc/own_hooks.h"
+#include "plot/plot.h"
+#include "screens/lists.h"
 #include "tnc/receive.h"
 #include "tnc/tnc_init.h"
 
@@ -232,7 +233,7 @@ void PositionReport(Program& p) {
     } else if (own.at(kColSymbol) != '_' && speed == 0) {
       StampOwnRecord(p);
     } else if (c.DisplayPage == "MAP") {
-      hooks::PlotOwnStation(p, 0);
+      RedrawStation(p, 0);
     }
   }
 
@@ -276,8 +277,7 @@ void SendOwnObject(Program& p, char type, int slot) {
   if (!((due <= now && IsOn(p.core.TransmitOn)) || Forced(p))) return;
 
   // While the DF signal plot runs, objects are not redrawn over it.
-  if (p.core.DisplayPage == "MAP" && p.plot.PlotMode != kPlotDfRunning)
-    hooks::PlotOwnStation(p, slot);
+  if (p.core.DisplayPage == "MAP" && p.plot.PlotMode != kPlotDfRunning) RedrawStation(p, slot);
   SendingNotice(p);
   Wait(p, 0.4 * t.HfDelayFactor);
   WriteLine(p, kTncChannel, ObjectText(p, slot, type == '+' ? '*' : type));
@@ -313,7 +313,7 @@ void QueryAnswer(Program& p, std::string_view line, int colon, int spread) {
   float radius = 8192;
   float query_lat = p.view.MapCenterLat, query_lon = p.view.MapCenterLon;
   float own_lat = 0, own_lon = 0;
-  hooks::OwnLatLon(p, own_lat, own_lon);
+  RecordToLatLon(tb.PositsList[0], own_lat, own_lon);
   if (static_cast<int>(line.size()) > colon + 19) {
     const std::string_view info = MidFrom(line, colon + 1);
     query_lat = ValueOf(Mid(info, 7, 6));
@@ -395,7 +395,7 @@ void SetBeaconText(Program& p, std::string_view text) {
   p.transmit.BeaconInterval = 8;
   p.transmit.NextBeaconTime = Clock(p);  // sent by the next pass
   tb.LatestIndex = 0;
-  hooks::EchoOwnBeacon(p);
+  RecordEcho(p, tb.LatestList[0].view(), " Bcn", p.screens.LatestTop);
   if (!IsOn(p.core.DxClusterMode)) AppendBeaconLog(p, status.view());
 }
 

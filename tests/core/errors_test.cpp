@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "core/later.h"
 #include "persistence/config.h"
 #include "station.h"
 
