@@ -7,14 +7,17 @@
 #include <cmath>
 #include <string>
 
+#include "core/menu.h"
 #include "core/numtext.h"
 #include "core/program.h"
-#include "maps/links.h"
 #include "maps/maplist.h"
 #include "maps/screen_text.h"
 #include "maps/view.h"
+#include "plot/plot.h"
+#include "plot/symbols.h"
 #include "screens/status.h"
 #include "stations/record.h"
+#include "tnc/timestamp.h"
 
 namespace vantro {
 
@@ -97,7 +100,7 @@ void TrackMemoryNotice(Program& p) {
   // The field is shared with the channel load read-out: clear it all first.
   MapPrint(p, row, kLoadColumn, std::string(kColumnsRight - kLoadColumn + 1, ' '));
   MapPrint(p, row, 54,
-           "Track Memory is" + NumText(std::floor(MapTrackHistoryCount(p) / 2.0)) + "% full.");
+           "Track Memory is" + NumText(std::floor(p.tables.TrackHistoryCount / 2.0)) + "% full.");
   FrameRows(p, row, row, 4, 416, 639);
 }
 
@@ -176,9 +179,9 @@ void PltLines(Program& p) {
   MapPrint(p, 1, kTopFieldColumn, std::string(kColumnsRight - kTopFieldColumn + 1, ' '));
   MapPrint(p, 1, 54, " ReDrawing " + slot.SlotName);
   DrawMapLabels(p);
-  MapRefreshTimeStamp(p);
+  MakeTimeStamp(p);
   // A map drawn below the range its units allow is left blank (the lines would crowd).
-  if (IsOn(d.Features.All) && 320 / slot.UnitsPerDeg <= p.view.ViewRange && !MapPlotModeActive(p))
+  if (IsOn(d.Features.All) && 320 / slot.UnitsPerDeg <= p.view.ViewRange && !PlotModeActive(p))
     DrawPolylines(p, slot);
   slot.UseCount += 1;
   DrawScaleBar(p);
@@ -208,7 +211,8 @@ void DrawTextAt(Program& p, float x, float y, std::string_view text, int up) {
     const char digit = At(text, 3);
     const int colour =
         digit < 'A' ? static_cast<int>(ValueOf(std::string_view(&digit, 1))) : digit - 55;
-    MapDrawSymbol(p, code, ToPixel(x), ToPixel(y), colour & 15);
+    DrawSymbol(p, code, 0, 0, static_cast<float>(ToPixel(x)), static_cast<float>(ToPixel(y)),
+               colour & 15);
     text = MidFrom(text, 4);
   }
   const float ch = static_cast<float>(p.core.CharHeight);
@@ -313,7 +317,7 @@ FeatureRedraw FeaturesAnswer(Program& p, std::string_view answer) {
       SelectAndDrawMap(p);
       break;
     case FeatureRedraw::kStations:
-      MapPlotAllStations(p);
+      PlotAllStations(p);
       break;
     case FeatureRedraw::kLabels:
       DrawMapLabels(p);
@@ -325,7 +329,7 @@ FeatureRedraw FeaturesAnswer(Program& p, std::string_view answer) {
 }
 
 FeatureRedraw FeaturesMenu(Program& p) {
-  return FeaturesAnswer(p, MapMenu(p, kFeaturesMenuText));
+  return FeaturesAnswer(p, Menu(p, kFeaturesMenuText));
 }
 
 }  // namespace vantro

@@ -11,11 +11,13 @@
 #include "core/startup.h"
 #include "core/waits.h"
 #include "maps/draw.h"
-#include "maps/links.h"
 #include "maps/reader.h"
 #include "maps/screen_text.h"
 #include "maps/view.h"
+#include "plot/cursor.h"
 #include "plot/plot.h"
+#include "plot/symbols.h"
+#include "screens/lists.h"
 #include "stations/record.h"
 
 namespace vantro {
@@ -202,7 +204,7 @@ void LoadMapList(Program& p, bool use_list_centre) {
   const ListHeader h = ReadListHeader(r);
   m.DefaultList = InStr(1, h.rest[0], "DEFAULT") >= 15;
   if (h.rest[3].size() == 24 && h.rest[3].starts_with("!APRS1<"))
-    MapSetSsidSymbolTable(p, std::string_view(h.rest[3]).substr(7));
+    SetSsidSymbolTable(p, std::string_view(h.rest[3]).substr(7));
 
   bool begun = RightTrimmed(h.rest[3]) == kBeginLine;
   while (!begun && !r.AtEnd()) begun = RightTrimmed(r.RestOfLine()) == kBeginLine;
@@ -283,12 +285,13 @@ void RedrawMap(Program& p) {
 
   p.view.CursorLat = p.view.MapCenterLat;
   p.view.CursorLon = p.view.MapCenterLon;
-  MapPlotCursor(p);
+  PlotCur(p);
   if (IsOn(p.plot.DfPlotOn)) PlotDfLevels(p, p.plot.DfPlotWhich);
-  MapPlotAllStations(p);
-  MapHookAtCursor(p);
-  MapOwnPositionPrompt(p, m.DefaultList);
-  MapShowJustDisplay(p);
+  PlotAllStations(p);
+  RehookAfterRedraw(p);
+  if (IsOn(p.plot.OwnPositionUnset)) OwnPositionPrompt(p, m.DefaultList);
+  // The show-just label stays on the map while a filter is active.
+  if (!IsOn(p.screens.ShowAll)) ShowJustLabel(p, p.screens.ShowJustFilter);
 
   // The map was drawn on its page while the old picture stayed in view; show it now.
   const int page = MapPage(p);
@@ -334,7 +337,7 @@ void LoadMapFile(Program& p) {
 }
 
 void AltMap(Program& p) {
-  MapShowAllOn(p);
+  p.screens.ShowAll = kOn;
   std::swap(p.maps.CurrentEntry, p.maps.AltEntry);
   RedrawMap(p);
 }

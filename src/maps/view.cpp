@@ -7,11 +7,12 @@
 
 #include "core/numtext.h"
 #include "core/program.h"
-#include "maps/links.h"
 #include "maps/maplist.h"
 #include "maps/screen_text.h"
 #include "platform/keyboard.h"
+#include "plot/cursor.h"
 #include "stations/record.h"
+#include "stations/tables.h"
 
 namespace vantro {
 
@@ -222,7 +223,7 @@ bool FitViewToRecords(MapView& view, const std::vector<std::string_view>& record
 }
 
 void FitAllStations(Program& p) {
-  FitViewToRecords(p.view, MapStationRecords(p));
+  FitViewToRecords(p.view, StationRecords(p));
   SelectAndDrawMap(p);
 }
 
@@ -248,7 +249,7 @@ bool RecallView(Program& p, int n) {
 void MoveCursorPixels(Program& p, float dx, float dy) {
   p.view.CursorLon -= dx / p.view.PixPerDegY;
   p.view.CursorLat -= dy / p.view.PixPerDegY;
-  MapPlotCursor(p);
+  PlotCur(p);
 }
 
 bool MapCursorKey(Program& p, std::string_view key) {
@@ -294,7 +295,7 @@ bool MapCursorKey(Program& p, std::string_view key) {
     default:
       return false;
   }
-  MapPlotCursor(p);
+  PlotCur(p);
   return true;
 }
 

@@ -7,7 +7,6 @@
 #include "core/menu.h"
 #include "core/program.h"
 #include "core/waits.h"
-#include "maps/links.h"
 #include "maps/maplist.h"
 #include "persistence/backup.h"
 #include "persistence/config.h"
@@ -19,6 +18,7 @@
 #include "plot/phg.h"
 #include "plot/plot.h"
 #include "plot/symbol_menu.h"
+#include "plot/symbols.h"
 #include "stations/record.h"
 #include "tnc/ports.h"
 #include "tnc/terminal.h"
@@ -30,7 +30,7 @@ namespace vantro::links {
 // ---- Station plotting, cursor and hooking
 
 void PlotAllStations(Program& p) {
-  MapPlotAllStations(p);
+  vantro::PlotAllStations(p);
 }
 void PlotOwnStation(Program& p) {
   RedrawStation(p, 0);
@@ -52,7 +52,7 @@ bool CursorRefreshPending(const Program& p) {
   return CursorReadoutPending(p) && p.core.DisplayPage == "MAP";
 }
 void PlotCursor(Program& p) {
-  MapPlotCursor(p);
+  PlotCur(p);
 }
 std::string ReadMouseKey(Program& p) {
   return SerialMouseKey(p);
@@ -64,7 +64,7 @@ std::string SymbolMenus(Program& p) {
   return SymbolMenu(p);
 }
 void DrawSymbol(Program& p, char code, int x, int y, int colour) {
-  MapDrawSymbol(p, code, x, y, colour);
+  vantro::DrawSymbol(p, code, 0, 0, static_cast<float>(x), static_cast<float>(y), colour);
 }
 
 // ---- TNC and own packets

@@ -107,6 +107,13 @@ PositRecord DefaultOwnRecord(std::string_view call) {
   return PositRecord(CallField(call) + "000000 @000000/0000.00N/00000.00W/Default Posit");
 }
 
+std::vector<std::string_view> StationRecords(const Program& p) {
+  std::vector<std::string_view> records;
+  for (int slot = 1; slot <= p.tables.PositsCount; ++slot)
+    records.push_back(p.tables.PositsList[slot].view());
+  return records;
+}
+
 void FindPosits(Program& p, std::string_view call) {
   StationTables& t = p.tables;
   t.PositsIndex = FindCall(call, t.PositsList, t.PositsCount, t.PositsHints);

@@ -90,6 +90,9 @@ PositRecord DefaultOwnRecord(std::string_view call);
 void FindPosits(Program& p, std::string_view call);  // sets PositsIndex
 void FindLatest(Program& p, std::string_view call);  // sets LatestIndex
 
+// The position records of slots 1 to the count (the own station in slot 0 left out).
+std::vector<std::string_view> StationRecords(const Program& p);
+
 // Appends a fresh entry (the oldest goes when the list is full) and makes it current.
 void AddPosits(Program& p, std::string_view call);
 void AddLatest(Program& p, std::string_view call, LatestKind kind = LatestKind::Station);
