@@ -22,10 +22,15 @@
 #include "messaging/objects.h"
 #include "nav/find.h"
 #include "nav/replay.h"
+#include "persistence/backup.h"
+#include "persistence/config.h"
 #include "persistence/quit.h"
+#include "persistence/setup.h"
 #include "platform/keyboard.h"
+#include "plot/cursor.h"
+#include "plot/phg.h"
 #include "plot/plot.h"
-#include "screens/links.h"
+#include "plot/symbol_menu.h"
 #include "screens/lists.h"
 #include "screens/status.h"
 #include "stations/maintenance.h"
@@ -34,6 +39,8 @@
 #include "stations/tables.h"
 #include "telemetry/telemetry.h"
 #include "tnc/ports.h"
+#include "tnc/terminal.h"
+#include "tnc/tnc_init.h"
 #include "tnc/transmit.h"
 #include "weather/alarms.h"
 #include "weather/entry.h"
@@ -107,7 +114,7 @@ void DeleteHookedOrDigis(Program& p) {
 void ControlsKey(Program& p) {
   const std::string key = ControlsMenu(p);
   // Dead reckoning and fading change how stations are drawn; a list has none to redraw.
-  if ((key == "R" || key == "F") && p.core.DisplayPage == "MAP") links::PlotAllStations(p);
+  if ((key == "R" || key == "F") && p.core.DisplayPage == "MAP") PlotAllStations(p);
   if (key == "P") ShowPosits(p);
   // The DX-cluster switch moves the view (to the world and back): the map follows it.
   if (key == "D") {
@@ -128,7 +135,7 @@ void ShowGraphicsPage(Program& p, int page) {
 
 void DigipeaterHelpThenPath(Program& p) {
   DigipeaterHelp(p);
-  links::ChangeUnprotoPath(p);
+  ChangeUnprotoPath(p);
 }
 
 // ---- The key tables
@@ -233,10 +240,10 @@ void RunPlainKey(Program& p, char key) {
       ShowGraphicsPage(p, 0);
       break;
     case '+':
-      links::StepHook(p, 1);
+      StepHook(p, 1);
       break;
     case '-':
-      links::StepHook(p, -1);
+      StepHook(p, -1);
       break;
     case '6':
     case '4':
@@ -257,8 +264,8 @@ void RunPlainKey(Program& p, char key) {
 }
 
 void SetupKey(Program& p) {
-  const std::string answer = links::SetupMenu(p);
-  if (answer == "SAVE") links::SaveConfig(p);
+  const std::string answer = SetupMenu(p);
+  if (answer == "SAVE") SaveConfig(p);
   if (answer == "DoPos") {
     ShowPosits(p);
     DrawStatusLine2(p);
@@ -286,7 +293,7 @@ void RunExtendedKey(Program& p, char code) {
       DXall(p);
       break;
     case kAltB:
-      links::EnterBeaconText(p);
+      EnterBeaconText(p);
       break;
     case kAltE:
       if (p.core.DisplayPage == "BLTNS") EraseBulletins(p);
@@ -350,7 +357,8 @@ void KeyboardDispatch(Program& p) {
     c.PendingInput = p.io.keyboard.ReadKey();
     if (!c.PendingInput.empty()) ReportSeen(p);
   }
-  if (Age(p, c.LastKeyTime) > 0.1 && links::CursorRefreshPending(p)) links::PlotCursor(p);
+  // The cursor read-out waits for the keys to pause, and is redrawn only on the map.
+  if (Age(p, c.LastKeyTime) > 0.1 && CursorReadoutPending(p) && c.DisplayPage == "MAP") PlotCur(p);
   for (int n = 0; n < kMaxChainedKeys && !c.PendingInput.empty(); ++n) {
     std::string key = std::move(c.PendingInput);
     c.PendingInput.clear();
@@ -377,7 +385,7 @@ void RunKey(Program& p, const std::string& key) {
 void FileMenu(Program& p) {
   const std::string answer = Menu(p, kFileMenuText);
   if (answer == "A" || answer == "L") {
-    links::LoadBackup(p);
+    LoadBackup(p);
   } else if (answer == "C") {
     ChangeMapListPrompt(p);
     const std::optional<std::string> extension = ReadAnswerHere(p, 3);
@@ -391,7 +399,7 @@ void FileMenu(Program& p) {
   } else if (answer == "R") {
     ReplayFile(p);
   } else if (answer == "S") {
-    links::SaveBackup(p);
+    FileSaveBackup(p);
   } else if (answer == "Z") {
     ZeroMemory(p);
     MarkMapForRedraw(p);
@@ -408,11 +416,12 @@ void InputsMenu(Program& p) {
     EnterDfBearing(p, record);
     p.tables.PositsIndex = 0;
     StorePosition(p, record);
-    links::PlotOwnStation(p);
+    RedrawStation(p, 0);
+    PlotCur(p);
   } else if (answer == "M") {
     PlaceOwnStation(p);
   } else if (answer == "P") {
-    links::EnterPhg(p);
+    EnterPhg(p, p.tables.PositsList[0], false);
   }
 }
 
@@ -451,9 +460,9 @@ void PlotsMenu(Program& p) {
   } else if (answer == "H" || answer == "N") {
     DfSignalPlot(p, answer == "H" ? 1 : 0);
   } else if (answer == "P") {
-    links::PhgPlotMode(p);
+    PhgPlot(p);
   } else if (answer == "R") {
-    links::PlotRangeRings(p);
+    PlotRangeRings(p);
   }
 }
 
@@ -462,23 +471,23 @@ void OperationsMenu(Program& p) {
   if (answer == "C") {
     const std::string port = Menu(p, kCommMenuText);
     if (port == "T" || port.empty())
-      links::TncTerminal(p, "T", "Entering CMD: mode...");
+      TncTerminal(p, "T", "Entering CMD: mode...");
     else if (port == "G" && IsOn(p.core.SinglePortMode))
-      links::TncTerminal(p, "G", "Entering HSP: mode...");
+      TncTerminal(p, "G", "Entering HSP: mode...");
     else
-      links::DeviceTerminal(p);
+      DeviceTerminal(p);
   } else if (answer == "D") {
-    links::SelectDigipath(p);
+    SelectDigipath(p, p.core.UnprotoPath);
   } else if (answer == "F") {
     FindCommand(p);
   } else if (answer == "P") {
-    links::PingCommand(p);
+    PingCommand(p);
   } else if (answer == "Q") {
-    links::QueryCommand(p);
+    QueryCommand(p);
   } else if (answer == "R") {
     TrackReplay(p, std::nullopt);
   } else if (answer == "U") {
-    links::ChangeUnprotoPath(p);
+    ChangeUnprotoPath(p);
   }
   BlankRow(p, MenuRow(p));
 }
@@ -489,15 +498,16 @@ void WxMenu(Program& p) {
     WeatherAlarmsMenu(p);
   } else if (answer == "E") {
     EnterWx(p);
-    links::PlotOwnStation(p);
+    RedrawStation(p, 0);
+    PlotCur(p);
   } else if (answer == "G") {
     LoadNwsSites(p);
-    if (p.core.DisplayPage == "MAP") links::PlotAllStations(p);
+    if (p.core.DisplayPage == "MAP") PlotAllStations(p);
   } else if (answer == "L") {
     LoadNwsData(p);
-    if (p.core.DisplayPage == "MAP") links::PlotAllStations(p);
+    if (p.core.DisplayPage == "MAP") PlotAllStations(p);
   } else if (answer == "Q") {
-    links::SendingNotice(p);
+    SendingNotice(p);
     WriteLine(p, kTncChannel, "?WX?");
   } else if (answer == "S") {
     NotYetImplemented(p);
@@ -513,7 +523,7 @@ void ShowJustMenu(Program& p) {
     return;
   }
   if (answer == "S") {
-    const std::string symbol = links::SymbolMenus(p);
+    const std::string symbol = SymbolMenu(p);
     if (!symbol.empty()) {
       s.ShowAll = kOff;
       s.ShowJustFilter = symbol;

@@ -10,7 +10,6 @@
 #include "core/waits.h"
 #include "platform/keyboard.h"
 #include "plot/mouse.h"
-#include "screens/links.h"
 #include "stations/record.h"
 #include "tnc/ports.h"
 
@@ -72,7 +71,7 @@ std::string ReadMenuKey(Program& p) {
     answer = UpperKey(p.io.keyboard.ReadKey());
     if (!answer.empty()) ReportSeen(p);
     if (answer.empty() && IsOn(p.core.MouseMode) && Waiting(p, kDeviceChannel) > 2)
-      answer = UpperKey(links::ReadMouseKey(p));
+      answer = UpperKey(SerialMouseKey(p));
     if (answer.empty() && p.io.mouse) answer = UpperKey(DesktopMouse(p, *p.io.mouse));
     if (!answer.empty()) break;
     const double age = Age(p, start);

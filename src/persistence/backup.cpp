@@ -15,7 +15,6 @@
 #include "messaging/messages.h"
 #include "persistence/filing.h"
 #include "persistence/logs.h"
-#include "screens/links.h"
 #include "screens/lists.h"
 
 namespace vantro {

@@ -13,7 +13,6 @@
 #include "nav/nmea.h"
 #include "persistence/filing.h"
 #include "plot/cursor.h"
-#include "screens/links.h"
 #include "screens/status.h"
 #include "stations/record.h"
 #include "tnc/tnc_init.h"
@@ -300,7 +299,7 @@ void FirstTimeSetup(Program& p) {
   AskDevice(p, tnc_number);
 
   c.DisplayPage = "MAP";
-  links::PlotCursor(p);
+  PlotCur(p);
   NewOwnRecords(p);
   p.view.MapCenterLat = 0;
   p.view.MapCenterLon = 0;

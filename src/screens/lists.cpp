@@ -11,7 +11,7 @@
 #include "core/program.h"
 #include "maps/maplist.h"
 #include "messaging/messages.h"
-#include "screens/links.h"
+#include "plot/symbols.h"
 #include "screens/status.h"
 #include "stations/maintenance.h"
 #include "stations/record.h"
@@ -532,7 +532,7 @@ void ShowJustLabel(Program& p, std::string_view filter) {
     PrintText(p, 1, 18, "    ONLY WEATHER Symbols   ");
   } else if (filter.size() == 1) {
     PrintText(p, 1, 18, "Displaying Just     Symbols");
-    links::DrawSymbol(p, filter[0], 276, 8, 15);
+    DrawSymbol(p, filter[0], 0, 0, 276, 8, 15);
   }
   p.io.screen.Box(132, 0, 356, p.core.CharHeight, kJustColour, false);
 }

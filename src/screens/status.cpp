@@ -1,6 +1,7 @@
 // Status lines, top row and CONTROLS.
 #include "screens/status.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -11,9 +12,10 @@
 #include "core/waits.h"
 #include "morse/morse.h"
 #include "nav/nmea.h"
-#include "screens/links.h"
 #include "stations/record.h"
 #include "tnc/ports.h"
+#include "tnc/tnc_init.h"
+#include "tnc/transmit.h"
 
 namespace vantro {
 
@@ -73,7 +75,7 @@ void SetBand(Program& p, bool hf) {
     c.UnprotoPath = "NONE";
   }
   if (!hf && c.UnprotoPath.starts_with("NONE")) c.UnprotoPath = kNewStationPath;
-  if (c.UnprotoPath != old_path || IsOn(c.TncIsKam)) links::InitTnc(p);
+  if (c.UnprotoPath != old_path || IsOn(c.TncIsKam)) InitTnc(p);
 }
 
 }  // namespace
@@ -165,11 +167,11 @@ void DrawTopStatus(Program& p) {
   const double now = Clock(p);
   DrawTopClock(p);
   // One query per refresh, until the count runs out.
-  if (IsOn(c.TncEnabled) && links::PendingQueries(p) > 0) {
+  if (IsOn(c.TncEnabled) && p.transmit.QueryRepeats > 0) {
     SharedPortToTnc(p);
-    links::SendingNotice(p);
-    WriteLine(p, kTncChannel, links::QueryText(p));
-    links::QuerySent(p);
+    SendingNotice(p);
+    WriteLine(p, kTncChannel, p.transmit.QueryText);
+    p.transmit.QueryRepeats = std::max(p.transmit.QueryRepeats - 1, 0);
   }
 
   if (p.tables.TrackedIndex >= 0) {
@@ -182,9 +184,9 @@ void DrawTopStatus(Program& p) {
   // The digipeat watch: once per transmission, a note when our packet was not heard back.
   // Over APRS-IS no digipeater repeats anything, so the note would be false every time.
   if (IsOn(c.TransmitOn) && IsOn(c.TncEnabled) && c.UnprotoPath.size() >= 3 && !TncIsAprsIs(p) &&
-      now - links::LastSendTime(p) > 12) {
-    links::SetLastSendTime(p, now + 900);
-    if (now - links::OwnEchoTime(p) > 18) {
+      now - p.transmit.LastSendTime > 12) {
+    p.transmit.LastSendTime = now + 900;
+    if (now - p.decode.OwnEchoTime > 18) {
       const int row = c.ScreenRows;
       // A message of the bottom row: it takes the whole row, so nothing that was there keeps
       // a piece beside it.
@@ -195,7 +197,7 @@ void DrawTopStatus(Program& p) {
   }
 
   std::string_view mode;
-  if (links::AmtorMode(p)) mode = "AMTOR  ";
+  if (p.transmit.AmtorMode != 0) mode = "AMTOR  ";
   if (IsOn(c.GridMode)) mode = "GridSQ ";
   if (IsOn(c.IgnoreMode)) mode = "IGNORE ";
   if (IsOn(c.SlaveMode)) mode = "Slave  ";

@@ -13,7 +13,7 @@
 #include "maps/maplist.h"
 #include "messaging/objects.h"
 #include "platform/keyboard.h"
-#include "screens/links.h"
+#include "plot/cursor.h"
 #include "screens/lists.h"
 #include "stations/record.h"
 #include "stations/tables.h"
@@ -107,12 +107,12 @@ void HookOnMap(Program& p, int slot) {
   p.tables.HookedIndex = slot;
   SelectAndDrawMap(p);
   p.tables.HookedIndex = slot;
-  links::ShowHooked(p, slot);
+  ShowHooked(p, slot);
 }
 
 void CenterOn(Program& p, int slot) {
   p.tables.HookedIndex = slot;
-  links::CenterOnHooked(p);
+  CenterOnHooked(p);
 }
 
 // Redraws the latest-type list that is on screen.
@@ -195,7 +195,7 @@ void EnterOnScreen(Program& p) {
   } else if (page.starts_with("LS")) {
     LatestCommands(p);
   } else if (page == "MAP") {
-    links::HookAtCursor(p);
+    HookAtCursor(p);
   }
 }
 
@@ -206,7 +206,7 @@ void StationCommands(Program& p) {
   t.PositsIndex = slot;
   const int picked_row = ListCursorRow(p);
   FramePickedRow(p, picked_row, true);
-  links::ShowHooked(p, slot);
+  ShowHooked(p, slot);
   const std::string key = Menu(p, kStationMenu);
   PositRecord& rec = t.PositsList[slot];
   const double now = Clock(p);
@@ -277,7 +277,7 @@ void LatestCommands(Program& p) {
   const int picked_row = ListCursorRow(p);
   FramePickedRow(p, picked_row, true);
   FindPosits(p, call);
-  if (t.PositsIndex >= 0) links::ShowHooked(p, t.PositsIndex);
+  if (t.PositsIndex >= 0) ShowHooked(p, t.PositsIndex);
   const std::string key = Menu(p, kLatestMenu);
 
   if (key == "D" && slot > 0) {

@@ -6,7 +6,6 @@
 #include "core/errors.h"
 #include "fixture.h"
 #include "persistence/filing.h"
-#include "screens/links.h"
 #include "tnc/timestamp.h"
 
 namespace vantro {
