@@ -118,6 +118,8 @@ void StartupSequence(Program& p, std::string_view command_line) {
   // 6-7. The configuration, or the first-time set-up when it cannot be read.
   MakeTimeStamp(p);
   c.ErrorFlag = 0;
+  // Half-written files of a run that was killed in the middle of a save.
+  p.io.files.RemoveStaleTemporaries();
   LoadConfig(p);
   const bool set_up = c.ErrorFlag != 0;
   if (set_up) {
