@@ -11,6 +11,7 @@
 
 #include "core/program.h"
 #include "core/startup.h"
+#include "persistence/filing.h"
 #include "platform/headless/frontend.h"
 #include "platform/headless/keyscript.h"
 #include "platform/options.h"
@@ -101,6 +102,14 @@ int Run(int argc, char** argv) {
     host = &headless_host;
     keyboard = &silent_keyboard;
     speaker = &quiet_speaker;
+    // Without a window and a key script nobody can answer the first-time set-up's questions.
+    const std::string config = vantro::ConfigFileNameFor(options.command_line);
+    if (!script && !files.Exists(vantro::DiskName(config))) {
+      return Fail(2, "no configuration file " + vantro::DiskName(config).substr(1) + " in " +
+                         dir.string() +
+                         ", and no window or key script to answer the first-time set-up: "
+                         "start it on a display, or give the answers with --keys FILE");
+    }
   }
   // A key script replays the same run every time; a pointer resting over the window must not
   // move the cursor in it.
@@ -131,6 +140,8 @@ int Run(int argc, char** argv) {
       vantro::Startup(program, options.command_line);
     } catch (const ExitRequest& end) {
       code = end.code;
+    } catch (const EndRequest&) {
+      // Asked to end during the start-up, or once more while the end's saving steps ran.
     }
   }
   if (!WriteScreenFiles(screen, options.screenshot, options.text_dump) && code == 0) code = 1;

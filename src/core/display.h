@@ -27,4 +27,18 @@ void ClearTextPage(Program& p);
 // A message on the bottom row, padded or cut to the 80 columns, framed in `colour`.
 void ShowMessage(Program& p, std::string_view text, int colour);
 
+// A report of something that went wrong (a port that would not open, a file error, a buffer
+// overflow), shown on the bottom row and kept there through the redraws that follow until a
+// key is pressed, so that the operator has a chance to read it.  Reports that come while one
+// is held wait behind it, each until the next key; a newer report from the same source (the
+// text up to its first ":") takes the older one's place.
+void HoldReport(Program& p, std::string_view text);
+// A notice that needs no answer (a link's state): shown at once unless a report is held, in
+// which case it waits its turn as a held report.
+void ShowReport(Program& p, std::string_view text);
+// Shows the first held report again when something has drawn over it; once a main-loop turn.
+void ShowHeldReport(Program& p);
+// A key was pressed: the report shown has been seen.
+void ReportSeen(Program& p);
+
 }  // namespace vantro

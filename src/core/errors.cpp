@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "core/display.h"
 #include "core/numtext.h"
 #include "core/program.h"
 #include "core/startup.h"
@@ -45,8 +46,16 @@ void ErrorTones(Program& p) {
 // A file problem: the name and what went wrong, on the report line.  The readers hold no file
 // open between calls (each reads its file whole), so abandoning the reading closes it.
 Recovery ReportFile(Program& p, std::string_view suffix) {
-  p.io.screen.Print(p.core.FileName + std::string(suffix) + "\n");
+  const std::string report = p.core.FileName + std::string(suffix);
+  p.io.screen.Print(report + "\n");
+  HoldReport(p, report);  // the report line is redrawn within seconds
   return Recovery::ResumeNext;
+}
+
+// A report at the report line, kept on the bottom row until the operator has seen it.
+void Report(Program& p, std::string_view text) {
+  p.io.screen.Print(text);
+  HoldReport(p, text);
 }
 
 std::string Numbers(std::initializer_list<double> values) {
@@ -108,11 +117,11 @@ Recovery ErrorRecovery(Program& p, int number) {
   ++c.ErrorCount;
 
   switch (number) {
-    case kErrDeviceIo:
+    case kErrDeviceIo:  // the port's own report of what it lost is kept on the bottom row
       p.io.screen.Print("  I/O-glitch-");
       return Recovery::Retry;
     case kErrBufferOverflow:
-      if (!IsOn(c.GpsMode)) p.io.screen.Print(" Comm-buffer-overflow");
+      if (!IsOn(c.GpsMode)) Report(p, " Comm-buffer-overflow");
       if (c.TraceText == "TNCcomms") {  // the terminal mode skips the read once
         c.TraceText.clear();
         return Recovery::ResumeNext;
@@ -132,10 +141,10 @@ Recovery ErrorRecovery(Program& p, int number) {
       return ReportFile(p, "-BadName");
     case kErrPastEnd:  // a file that ends early just stops the reading
       return Recovery::ResumeNext;
-    case kErrSyntax:  // a bad number in a file: that file's reading stops, the station goes on
+    case kErrSyntax:  // a bad number in a file: reported, and the station goes on
       return ReportFile(p, "-Bad#");
     case kErrPathNotFound:
-      p.io.screen.Print("ERROR! Check your VANTRO SUBDIRECTORIES");
+      Report(p, "ERROR! Check your VANTRO SUBDIRECTORIES");
       return Recovery::ResumeNext;
     default:
       DiagnosticEnd(p, number);

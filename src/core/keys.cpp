@@ -12,18 +12,23 @@
 #include "core/program.h"
 #include "core/startup.h"
 #include "core/waits.h"
+#include "df/df.h"
+#include "dxcluster/dxcluster.h"
 #include "maps/draw.h"
+#include "maps/grid.h"
 #include "maps/maplist.h"
 #include "maps/view.h"
 #include "messaging/bulletins.h"
 #include "messaging/messages.h"
 #include "persistence/quit.h"
 #include "platform/keyboard.h"
+#include "plot/plot.h"
 #include "screens/links.h"
 #include "screens/lists.h"
 #include "screens/status.h"
 #include "stations/maintenance.h"
 #include "stations/record.h"
+#include "stations/store.h"
 #include "stations/tables.h"
 #include "tnc/ports.h"
 #include "tnc/transmit.h"
@@ -101,6 +106,11 @@ void ControlsKey(Program& p) {
   // Dead reckoning and fading change how stations are drawn; a list has none to redraw.
   if ((key == "R" || key == "F") && p.core.DisplayPage == "MAP") links::PlotAllStations(p);
   if (key == "P") ShowPosits(p);
+  // The DX-cluster switch moves the view (to the world and back): the map follows it.
+  if (key == "D") {
+    MarkMapForRedraw(p);
+    if (p.core.DisplayPage == "MAP") DrawMapNow(p);
+  }
 }
 
 // # and *: only marked stations drawn, or all drawn and only marked ones labelled.
@@ -252,9 +262,10 @@ void SetupKey(Program& p) {
   }
 }
 
+// `code` is the scan code upper-cased, as every key is before its table (Ctrl-PgDn arrives as
+// "v" and pages as "V"; Alt-F1 and Alt-F9 act as Up and Down).
 void RunExtendedKey(Program& p, char code) {
-  // The paging keys take the scan code in upper case (Ctrl-PgDn arrives as "v").
-  PageKey(p, code == scan::kCtrlPgDn ? 'V' : code);
+  PageKey(p, code);
   switch (code) {
     case scan::kIns:
       if (p.tables.HookedIndex > kNone) links::MoveStation(p, p.tables.HookedIndex);
@@ -269,7 +280,7 @@ void RunExtendedKey(Program& p, char code) {
       MapZoomKey(p, platform::ExtendedKey(scan::kEnd));
       break;
     case kAltA:
-      links::DxAll(p);
+      DXall(p);
       break;
     case kAltB:
       links::EnterBeaconText(p);
@@ -278,7 +289,7 @@ void RunExtendedKey(Program& p, char code) {
       if (p.core.DisplayPage == "BLTNS") EraseBulletins(p);
       break;
     case kAltF:
-      links::SelectDxFilter(p);
+      SelectDxFilter(p);
       ShowAllBeacons(p, true);
       break;
     case kAltS:
@@ -297,7 +308,7 @@ void RunExtendedKey(Program& p, char code) {
       LargerMapBorders(p);
       break;
     case scan::kF5:
-      links::MakeFadePoint(p);
+      FadePointAtCursor(p);
       break;
     case scan::kF7:
       SwitchTextRows(p);
@@ -332,7 +343,10 @@ void AfterKey(Program& p) {
 
 void KeyboardDispatch(Program& p) {
   CoreState& c = p.core;
-  if (c.PendingInput.empty()) c.PendingInput = p.io.keyboard.ReadKey();
+  if (c.PendingInput.empty()) {
+    c.PendingInput = p.io.keyboard.ReadKey();
+    if (!c.PendingInput.empty()) ReportSeen(p);
+  }
   if (Age(p, c.LastKeyTime) > 0.1 && links::CursorRefreshPending(p)) links::PlotCursor(p);
   for (int n = 0; n < kMaxChainedKeys && !c.PendingInput.empty(); ++n) {
     std::string key = std::move(c.PendingInput);
@@ -350,7 +364,7 @@ void RunKey(Program& p, const std::string& key) {
     RunPlainKey(p, c.LastKey[0]);
     c.LastKey.clear();
   } else if (key[0] == '\0' && key.size() == 2) {
-    RunExtendedKey(p, key[1]);
+    RunExtendedKey(p, c.LastKey[1]);
   }
   AfterKey(p);
 }
@@ -387,7 +401,10 @@ void InputsMenu(Program& p) {
   if (answer == "A" && p.core.DisplayPage == "MAP") {
     links::AddObjectAtCursor(p);
   } else if (answer == "D") {
-    links::EnterDfBearing(p);
+    PositRecord record = p.tables.PositsList[0];
+    EnterDfBearing(p, record);
+    p.tables.PositsIndex = 0;
+    StorePosition(p, record);
     links::PlotOwnStation(p);
   } else if (answer == "M") {
     links::MoveStation(p, 0);
@@ -421,15 +438,15 @@ void MapCmdsMenu(Program& p) {
 void PlotsMenu(Program& p) {
   const std::string answer = Menu(p, kPlotsMenuText);
   if (answer == "C") {
-    links::CapGrid(p);
+    SearchGridOverlay(p);
   } else if (answer == "D") {
-    links::DfPlotMode(p);
+    DfSignalPlot(p, -1);
   } else if (answer == "F") {
-    links::PlotFades(p);
+    PlotFades(p);
   } else if (answer == "G") {
-    links::GridSquares(p);
+    GridSquareOverlay(p);
   } else if (answer == "H" || answer == "N") {
-    links::HeardPlotMode(p, answer == "H");
+    DfSignalPlot(p, answer == "H" ? 1 : 0);
   } else if (answer == "P") {
     links::PhgPlotMode(p);
   } else if (answer == "R") {
@@ -525,7 +542,7 @@ void ShowMap(Program& p) {
   s.ShowJustFilter.clear();
   p.drawing.BorderMode = kOff;
   p.drawing.HierarchyFill = kOff;
-  links::PlotModesOff(p);
+  PlotModesOff(p);
   const bool kept = IsOn(p.core.SecondPage) && p.io.screen.page_count() > 1 &&
                     p.maps.MapLoadedOnce && !s.MapRedrawDue;
   if (kept) {

@@ -18,18 +18,6 @@ void ParseNmea(Program&, const std::string&) {
   // GPS sentences are decoded once the NMEA reader is part of the program.
 }
 
-void ReadDfDevice(Program&, PositRecord&, double) {
-  // The direction finder is read once the DF code is part of the program.
-}
-
-void SortDxMail(Program&) {
-  // Sorted once the DX cluster is part of the program.
-}
-
-void CancelBeamHeading(Program&) {
-  // An own DF beam heading expires once DF is part of the program.
-}
-
 void SaveBeaconLog(Program& p) {
   // A full log is written only while logging is on.
   p.persist.ForceLogFiles = kOff;

@@ -23,13 +23,8 @@ void NetconBanner(Program& p);
 
 // Own devices.
 void ParseNmea(Program& p, const std::string& line);
-// The direction finder reads into `record`, which is then stored.
-void ReadDfDevice(Program& p, PositRecord& record, double poll_age);
 
 // Housekeeping duties.
-void SortDxMail(Program& p);
-// The expiry of an own DF beam heading after three hours (an hourly duty).
-void CancelBeamHeading(Program& p);
 void SaveBeaconLog(Program& p);
 
 }  // namespace later

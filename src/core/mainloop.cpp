@@ -11,6 +11,8 @@
 #include "core/menu.h"
 #include "core/program.h"
 #include "core/waits.h"
+#include "df/df.h"
+#include "dxcluster/dxcluster.h"
 #include "messaging/bulletins.h"
 #include "messaging/messages.h"
 #include "plot/mouse.h"
@@ -130,7 +132,7 @@ void SensorPoll(Program& p) {
   if (IsOn(p.core.WxMode)) {
     ReadWxStation(p, record);
   } else {
-    later::ReadDfDevice(p, record, l.SensorPollAge);
+    ReadDfDevice(p, record, l.SensorPollAge);
   }
   p.tables.PositsIndex = 0;
   StorePosition(p, record);
@@ -194,12 +196,12 @@ void Housekeeping(Program& p) {
   l.LastHousekeepingTime = Clock(p);
   MakeTimeStamp(p);
   p.io.random.Seed(Clock(p));
-  if (IsOn(c.DxClusterMode)) later::SortDxMail(p);
+  if (IsOn(c.DxClusterMode)) SortDxMail(p);
   ObjectCycleStep(p);
   if (HourChanged(p)) {
     HourlyHeardTick(p);
     TrafficTick(p);
-    later::CancelBeamHeading(p);
+    CancelBeamHeading(p);
   }
   AlarmTick(p);
   ScreenSaver(p);
@@ -238,6 +240,7 @@ void MainLoopTurn(Program& p) {
   RunStep(p, [&] { KeyboardDispatch(p); });
   RunStep(p, [&] { BulletinNotice(p); });
   RunStep(p, [&] { OwnDevice(p); });
+  ShowHeldReport(p);
 }
 
 double IdleTimeout(Program& p) {

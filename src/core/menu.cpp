@@ -70,6 +70,7 @@ std::string ReadMenuKey(Program& p) {
   const double start = Clock(p);
   for (;;) {
     answer = UpperKey(p.io.keyboard.ReadKey());
+    if (!answer.empty()) ReportSeen(p);
     if (answer.empty() && IsOn(p.core.MouseMode) && Waiting(p, kDeviceChannel) > 2)
       answer = UpperKey(links::ReadMouseKey(p));
     if (answer.empty() && p.io.mouse) answer = UpperKey(DesktopMouse(p, *p.io.mouse));
@@ -136,6 +137,7 @@ std::optional<std::string> ReadAnswer(Program& p, int first, int room) {
   show(true);
   for (;;) {
     const std::string key = p.io.keyboard.ReadKey();
+    if (!key.empty()) ReportSeen(p);
     if (key.empty()) {
       if (p.io.host.TakeCloseRequest()) return std::nullopt;
       p.io.host.Idle(kKeySlice, {});
@@ -191,7 +193,10 @@ std::string WaitForKey(Program& p) {
   p.io.host.Present();
   for (;;) {
     std::string key = p.io.keyboard.ReadKey();
-    if (!key.empty()) return key;
+    if (!key.empty()) {
+      ReportSeen(p);
+      return key;
+    }
     if (p.io.host.TakeCloseRequest()) return std::string(1, kEsc);
     p.io.host.Idle(kKeySlice, {});
   }

@@ -4,7 +4,10 @@
 #pragma once
 
 #include "core/state.h"
+#include "df/df.h"
+#include "dxcluster/dxcluster.h"
 #include "maps/draw.h"
+#include "maps/grid.h"
 #include "maps/maplist.h"
 #include "maps/view.h"
 #include "messaging/messages.h"
@@ -28,22 +31,25 @@ struct Program {
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 
-  platform::Platform& io;   // screen, keyboard, clock, speaker, files, shell, host, ports
-  CoreState core;           // settings, shared working state, error state
-  LoopTimers loop;          // the main loop's timers and the object cycle
-  GpsFixState gps;          // the own GPS fix waiting to be stored
-  TransmitTimers transmit;  // due times and intervals of own transmissions
-  TncLink link;             // query longitude sign, saved digipeater paths
-  Ports ports;              // the TNC and device channels
-  StationTables tables;     // positions, latest beacons, digipeaters, heard counts, beacon log
-  TimeStamps stamps;        // StationTime and the own-packet time-stamp prefix
-  ReceiveState rx;          // line framing, the recent-lines ring, GPS store requests
-  DecodeState decode;       // parse code and candidate record of the current line
-  MapView view;             // projection, range, cursor, saved views
-  MapStore maps;            // the map list and the four loaded maps
-  MapDrawing drawing;       // feature switches, border display, overlay
-  ScreensState screens;     // list pages, show-just filter, list cursor
-  PlotState plot;           // symbols, plot modes, last plotted station, hook, mouse
+  platform::Platform& io;    // screen, keyboard, clock, speaker, files, shell, host, ports
+  CoreState core;            // settings, shared working state, error state
+  LoopTimers loop;           // the main loop's timers and the object cycle
+  GpsFixState gps;           // the own GPS fix waiting to be stored
+  TransmitTimers transmit;   // due times and intervals of own transmissions
+  TncLink link;              // query longitude sign, saved digipeater paths
+  Ports ports;               // the TNC and device channels
+  StationTables tables;      // positions, latest beacons, digipeaters, heard counts, beacon log
+  TimeStamps stamps;         // StationTime and the own-packet time-stamp prefix
+  ReceiveState rx;           // line framing, the recent-lines ring, GPS store requests
+  DecodeState decode;        // parse code and candidate record of the current line
+  MapView view;              // projection, range, cursor, saved views
+  MapStore maps;             // the map list and the four loaded maps
+  MapDrawing drawing;        // feature switches, border display, overlay
+  GridState grid;            // the CAP search-grid table
+  ScreensState screens;      // list pages, show-just filter, list cursor
+  PlotState plot;            // symbols, plot modes, last plotted station, hook, mouse
+  DfState df;                // magnetic variation, temporary bearing, fade-point counters
+  DxClusterState dx;         // call-prefix table, spot filter, database call, mail mark
   MessagingState messaging;  // messages, traffic ring, bulletins
   PersistenceState persist;
   WeatherState weather;     // rain history, alarm limits, raised alarm

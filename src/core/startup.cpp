@@ -10,8 +10,10 @@
 #include "core/waits.h"
 #include "maps/maplist.h"
 #include "persistence/config.h"
+#include "persistence/quit.h"
 #include "persistence/setup.h"
 #include "screens/status.h"
+#include "tnc/ports.h"
 #include "tnc/timestamp.h"
 #include "tnc/tnc_init.h"
 
@@ -139,13 +141,19 @@ void StartupSequence(Program& p, std::string_view command_line) {
   }
   // 11-12. Forget what the TNC said while it was set up; the operator's first key is now.
   FlushTnc(p);
+  StartPorts(p);  // a recorded session plays from its first line
   c.FileName = "COMM";
   c.LastKeyTime = Clock(p);
+  ShowHeldReport(p);  // what went wrong on the way, over the first screen
 }
 
 void Startup(Program& p, std::string_view command_line) {
   StartupSequence(p, command_line);
-  MainLoop(p);
+  try {
+    MainLoop(p);
+  } catch (const platform::EndRequest&) {
+    EndWithoutQuestions(p);
+  }
 }
 
 void CloseAllFiles(Program& p) {

@@ -9,7 +9,9 @@ namespace vantro {
 struct Program;
 
 // Runs the start-up sequence, then the main loop.  Returns only by a platform::ExitRequest
-// (thrown by ProgramEnd or a key script's <quit>), which the caller catches.
+// (thrown by ProgramEnd or a key script's <quit>), which the caller catches.  The end the
+// operating system asks for (platform::EndRequest) while the main loop runs saves as the quit
+// does, without its questions; during the start-up it reaches the caller.
 void Startup(Program& p, std::string_view command_line);
 
 // The start-up sequence up to the first turn of the main loop: display probes, built-in

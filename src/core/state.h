@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <deque>
 #include <string>
 #include <string_view>
 
@@ -100,6 +101,10 @@ struct CoreState {
   std::array<double, 4> TraceCoords{};
 
   ErrorPhase RecoveryPhase = ErrorPhase::General;
+
+  // Reports the operator has not yet had a chance to read (core/display.h): the first is kept
+  // on the bottom row until a key is pressed.
+  std::deque<std::string> HeldReports;
 };
 
 // The main loop's timers (seconds since midnight, see core/waits.h) and the object cycle.

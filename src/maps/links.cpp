@@ -22,9 +22,6 @@ void MapPlotCursor(Program& p) {
 }
 
 // The station layer of the plotting code.
-void MapPlotDfLevels(Program& p) {
-  if (IsOn(p.plot.DfPlotOn)) PlotDfLevels(p, p.plot.DfPlotWhich);
-}
 void MapPlotAllStations(Program& p) {
   PlotAllStations(p);
 }

@@ -14,11 +14,10 @@ namespace vantro {
 struct Program;
 
 // The station layer drawn after every map redraw, in this order: the cursor glyph and its
-// read-out, the DF signal plot when it is on, all stations, the hook circle when a station is
-// hooked, the own-position prompt while the own position is unset, and the show-just display
-// when a filter is active.
+// read-out, (the DF signal plot when it is on, drawn by the map code itself), all stations, the
+// hook circle when a station is hooked, the own-position prompt while the own position is
+// unset, and the show-just display when a filter is active.
 void MapPlotCursor(Program& p);
-void MapPlotDfLevels(Program& p);
 void MapPlotAllStations(Program& p);
 void MapHookAtCursor(Program& p);
 void MapOwnPositionPrompt(Program& p, bool default_list);

@@ -15,6 +15,7 @@
 #include "maps/reader.h"
 #include "maps/screen_text.h"
 #include "maps/view.h"
+#include "plot/plot.h"
 #include "stations/record.h"
 
 namespace vantro {
@@ -291,7 +292,7 @@ void RedrawMap(Program& p) {
   p.view.CursorLat = p.view.MapCenterLat;
   p.view.CursorLon = p.view.MapCenterLon;
   MapPlotCursor(p);
-  MapPlotDfLevels(p);
+  if (IsOn(p.plot.DfPlotOn)) PlotDfLevels(p, p.plot.DfPlotWhich);
   MapPlotAllStations(p);
   MapHookAtCursor(p);
   MapOwnPositionPrompt(p, m.DefaultList);

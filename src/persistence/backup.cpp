@@ -253,6 +253,30 @@ std::string BackupSaveName(std::string_view answer, std::string_view default_nam
   return name;
 }
 
+namespace {
+
+// Quit backups older than the newest are kept as BACKUP1.BK (the quit before) to
+// BACKUP9.BK, so that quitting twice without a load in between loses no station.
+constexpr int kQuitGenerations = 9;
+
+std::string QuitGeneration(int n) {
+  return std::string(kBackupFolder) + "\\BACKUP" + std::to_string(n) + ".BK";
+}
+
+void KeepQuitGenerations(Program& p, const std::string& newest) {
+  const platform::Files& files = p.io.files;
+  if (!files.Exists(newest)) return;
+  for (int n = kQuitGenerations - 1; n >= 1; --n) {
+    if (files.Exists(QuitGeneration(n))) files.Replace(QuitGeneration(n), QuitGeneration(n + 1));
+  }
+  files.Replace(newest, QuitGeneration(1));
+}
+
+// Writes the backup `name` (as BackupSaveName gives it) and what goes with it.
+void WriteBackup(Program& p, const std::string& name);
+
+}  // namespace
+
 void SaveBackup(Program& p, std::string_view default_name) {
   BlankRow(p, MenuRow(p));
   PrintText(p, 2, 1,
@@ -262,10 +286,23 @@ void SaveBackup(Program& p, std::string_view default_name) {
       AskLine(p, "Enter NONE or filename if other than (" + std::string(default_name) + ")");
   const std::string name = BackupSaveName(answer, default_name);
   ClearPromptLine(p);
+  WriteBackup(p, name);
+}
+
+void SaveQuitBackup(Program& p) {
+  WriteBackup(p, std::string(kQuitBackup));
+}
+
+namespace {
+
+void WriteBackup(Program& p, const std::string& name) {
   BlankRow(p, MenuRow(p));
   if (name != "NONE.BK") SaveNote(p, "SAVING BACKUP=" + name, false);
   const std::string path = InFolder(kBackupFolder, name);
   if (path == std::string(kBackupFolder) + "\\NONE.BK") return;
+  if (path == std::string(kBackupFolder) + "\\" + std::string(kQuitBackup)) {
+    KeepQuitGenerations(p, path);
+  }
   if (!WriteTextFile(p, path, BackupText(p))) return;
   Beep(p);
   const int rows = p.core.ScreenRows;
@@ -277,6 +314,8 @@ void SaveBackup(Program& p, std::string_view default_name) {
   p.persist.ForceLogFiles = kOn;
   SaveBeaconLog(p);
 }
+
+}  // namespace
 
 void FileSaveBackup(Program& p) {
   const std::string& last = p.persist.LastFrequencyFile;

@@ -37,6 +37,9 @@ std::string BackupSaveName(std::string_view answer, std::string_view default_nam
 // BACKUP.BK also writes the track history and the beacon log, even with LogOn off.
 void SaveBackup(Program& p, std::string_view default_name);
 
+// Writes BACKUP.BK without asking, as the quit does with its default answer.
+void SaveQuitBackup(Program& p);
+
 // FILE-Save: SaveBackup with the last frequency backup loaded as the default, or
 // "BK" + StationTime + ".BK".
 void FileSaveBackup(Program& p);

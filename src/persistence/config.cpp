@@ -114,8 +114,10 @@ class ConfigWriter {
   }
 };
 
-// Reads each line by its rule.  The first line that cannot be read stops the reading: it and
-// every later line leave their settings as they were.
+// Reads each line by its rule.  A line that cannot be read (text where a number belongs, a line
+// longer than any the program writes) leaves its setting as it was and the reading goes on, so
+// one bad line costs one setting; the first such line is remembered for the report.  A file
+// that ends early stops the reading: the missing lines leave their settings as they were.
 class ConfigReader {
  public:
   explicit ConfigReader(std::string_view text) : lines_(TextLines(text)) {}
@@ -159,7 +161,9 @@ class ConfigReader {
   }
   // Whether the last line asked for was read.
   bool Took() const { return took_; }
-  int error() const { return error_; }
+  // 62 when the text ended early, else 2 when a line could not be read, else 0.
+  int error() const { return past_end_ ? kErrPastEnd : first_bad_line_ != 0 ? kErrSyntax : 0; }
+  int first_bad_line() const { return first_bad_line_; }
 
  private:
   static std::string FieldOf(std::string_view line) {
@@ -171,18 +175,22 @@ class ConfigReader {
 
   std::optional<std::string_view> Next() {
     took_ = false;
-    if (error_ != 0) return std::nullopt;
     if (next_ >= lines_.size()) {
-      error_ = kErrPastEnd;
+      past_end_ = true;
       return std::nullopt;
     }
     const std::string_view line = lines_[next_++];
     if (line.size() > kLongestLine) {
-      error_ = kErrSyntax;
+      NoteBadLine();
       return std::nullopt;
     }
     took_ = true;
     return line;
+  }
+
+  // The line just taken could not be read.
+  void NoteBadLine() {
+    if (first_bad_line_ == 0) first_bad_line_ = static_cast<int>(next_);
   }
 
   std::optional<double> NumberLine() {
@@ -200,7 +208,7 @@ class ConfigReader {
       const std::optional<double> v = TakeNumber(*line, pos);
       if (!v) {
         took_ = false;
-        error_ = kErrSyntax;
+        NoteBadLine();
         return false;
       }
       out[i] = *v;
@@ -211,7 +219,8 @@ class ConfigReader {
   std::vector<std::string_view> lines_;
   size_t next_ = 0;
   bool took_ = false;
-  int error_ = 0;
+  bool past_end_ = false;
+  int first_bad_line_ = 0;
 };
 
 // The 66 lines in their order, each by its rule; the reader's fix-ups follow the lines they
@@ -278,7 +287,7 @@ void ConfigLines(Program& p, Io& io) {
   io.Flag(c.DxClusterMode);
   io.Number(c.CwSpeed);
   io.Flag(p.screens.CwDxFreqs);
-  io.Int(p.persist.DxSpotFilter);
+  io.Int(p.dx.DxFilter);
   io.Flag(p.transmit.AmtorMode);
   AlarmSettings alarms = AlarmSettingsOf(p.weather);
   io.Zones(alarms);
@@ -300,17 +309,27 @@ std::string ConfigText(Program& p) {
   return writer.text;
 }
 
-int ReadConfigText(Program& p, std::string_view text) {
+int ReadConfigText(Program& p, std::string_view text, int* first_bad_line) {
   ConfigReader reader(text);
   ConfigLines(p, reader);
+  if (first_bad_line) *first_bad_line = reader.first_bad_line();
   return reader.error();
 }
 
 void LoadConfig(Program& p) {
-  const std::string& name = p.core.ConfigFileName;
+  const std::string name = p.core.ConfigFileName;
   const std::optional<std::string> text = ReadTextFile(p, name);
   if (!text) return;
-  if (const int error = ReadConfigText(p, *text); error != 0) FileError(p, name, error);
+  int bad_line = 0;
+  const int error = ReadConfigText(p, *text, &bad_line);
+  if (bad_line != 0) FileError(p, name + " line " + std::to_string(bad_line), kErrSyntax);
+  if (error == kErrPastEnd) {
+    FileError(p, name, kErrPastEnd);
+  } else {
+    // Read to its end: every good line counted, so the station keeps its settings and no
+    // questions are asked.
+    p.core.ErrorFlag = 0;
+  }
 }
 
 std::string ConfigNameForAnswer(std::string_view old_name, std::string_view answer) {

@@ -17,14 +17,17 @@ struct Program;
 std::string ConfigText(Program& p);
 
 // Reads a configuration text into the settings, line by line in the file's order.  Lines not
-// read keep their values.  Returns 0 when all 66 lines were read, else the error that stopped
-// the reading: 62 when the text ends early, 2 when a line holds text where a number belongs or
-// is longer than any line the program writes.
-int ReadConfigText(Program& p, std::string_view text);
+// read keep their values.  A line that holds text where a number belongs, or is longer than
+// any line the program writes, is passed over: its setting keeps its value and the lines after
+// it are read.  Returns 62 when the text ends early, else 2 when a line was passed over (the
+// first such line in *first_bad_line), else 0.
+int ReadConfigText(Program& p, std::string_view text, int* first_bad_line = nullptr);
 
 // Start-up: reads ConfigFileName.  A missing file is error 53 ("name-NotFound"), after which
-// nothing is read; a file that cannot be read to its end is reported with its error.  Either
-// way ErrorFlag is left non-zero and the start-up runs the first-time set-up.
+// nothing is read; a file that ends early is error 62.  Either way ErrorFlag is left non-zero
+// and the start-up runs the first-time set-up.  A bad line in a file read to its end is
+// reported with the file and the line ("\CFIG65D.VNT line 36-Bad#"); ErrorFlag is then 0, so
+// the station starts with every good value of the file and no questions.
 void LoadConfig(Program& p);
 
 // SETUP SAVE: asks for the extension (empty: "VNT"; a leading "/" dropped; padded with blanks

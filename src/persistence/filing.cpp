@@ -86,7 +86,9 @@ std::vector<std::string_view> TextLines(std::string_view text) {
 }
 
 int ShowListing(Program& p, std::string_view pattern, int first_row, int last_row) {
-  const std::vector<std::string> names = p.io.files.List(pattern);
+  std::vector<std::string> names = p.io.files.List(pattern);
+  // Hidden files (the template's ".keep") are none of the station's files.
+  std::erase_if(names, [](const std::string& name) { return name.starts_with('.'); });
   const int rows = std::max(last_row - first_row + 1, 1);
   const size_t room = static_cast<size_t>(rows * kListingPerRow);
   // When the names do not all fit, the last row says how many more there are.

@@ -58,8 +58,9 @@ void ShowQuitQuestion(Program& p) {
   PrintText(p, RowAt(p, 0.4), 1, " Hit RETURN to go back to program.  Hit Q to quit..");
 }
 
-// The TNC's beacon, asked of the operator and sent.
-void SetTncBeacon(Program& p) {
+// The TNC's beacon, asked of the operator and sent.  Without `ask` the beacon keeps the
+// question's default.
+void SetTncBeacon(Program& p, bool ask) {
   CoreState& c = p.core;
   platform::Surface& s = p.io.screen;
   PrintText(p, RowAt(p, 0.4), 1, std::string(80, ' '));
@@ -72,8 +73,11 @@ void SetTncBeacon(Program& p) {
             "VANTRO has enabled your TNC BEACON (with your position) every 20 mins (B E 120)");
   PrintText(p, RowAt(p, 0.52), 3,
             "To SILENCE your BEACON, enter 0.  Or enter a new value (if not 120)          ");
-  std::string every = InputLine(p, "", kBeaconAnswerColumn, kBeaconAnswerLength).value_or("");
-  ClearPromptLine(p);
+  std::string every;
+  if (ask) {
+    every = InputLine(p, "", kBeaconAnswerColumn, kBeaconAnswerLength).value_or("");
+    ClearPromptLine(p);
+  }
   if (every.empty()) every = "120";
   TncCommand(p, "B E " + every);
   if (c.UnprotoPath.find("GATE") != std::string::npos) {
@@ -155,10 +159,19 @@ void QuitSequence(Program& p) {
   }
   // The backup is written before the TNC's settings go back, so that nothing the restore
   // does (a slow TNC, a long file) can cost the stations.
-  if (IsOn(c.TncEnabled)) SetTncBeacon(p);
+  if (IsOn(c.TncEnabled)) SetTncBeacon(p, true);
   SaveBackup(p, "BACKUP.BK");
   if (IsOn(c.TncEnabled)) RestoreTnc(p, restore);
   // The COM3 and COM4 ports need no undoing here: they are opened by name, not redirected.
+  ProgramEnd(p);
+}
+
+void EndWithoutQuestions(Program& p) {
+  const std::optional<std::string> restore = p.io.files.ReadAll(kRestoreFile);
+  const bool tnc = IsOn(p.core.TncEnabled) && p.ports.tnc;
+  if (tnc) SetTncBeacon(p, false);
+  SaveQuitBackup(p);
+  if (tnc) RestoreTnc(p, restore);
   ProgramEnd(p);
 }
 

@@ -10,4 +10,9 @@ struct Program;
 // map is shown again); Q restores the TNC, saves the backup and ends the program.
 void QuitSequence(Program& p);
 
+// The end the operating system asks for (SIGINT, SIGTERM): the quit's saving steps without
+// its questions.  The TNC gets its beacon every 120 (the quit's default answer) and its
+// settings back from RESTORE.TNC, BACKUP.BK is saved, and the program ends.
+void EndWithoutQuestions(Program& p);
+
 }  // namespace vantro

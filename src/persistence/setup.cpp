@@ -9,8 +9,10 @@
 #include "core/numtext.h"
 #include "core/program.h"
 #include "core/waits.h"
+#include "maps/grid.h"
 #include "persistence/filing.h"
 #include "persistence/links.h"
+#include "plot/cursor.h"
 #include "screens/links.h"
 #include "screens/status.h"
 #include "stations/record.h"
@@ -175,7 +177,7 @@ void OwnRecordsForGridMode(Program& p) {
   PositRecord& own = p.tables.PositsList[0];
   LatestRecord& beacon = p.tables.LatestList[0];
   if (IsOn(p.core.GridMode)) {
-    const std::string form = "@" + persist::OwnGridSquare(p) + "]";
+    const std::string form = "@" + GridSquareOverlay(p) + "]";
     PutField(own, kColType, kColZone, form);
     PutField(beacon, kColType, kColZone, form);
     // The beacon text goes with the grid square, as a position comment.
@@ -195,9 +197,8 @@ bool OtherSettings(Program& p) {
   } else if (key == "S") {
     Toggle(c.ScreenSaverOn);
   } else if (key == "M") {
-    if (!persist::MagVarAvailable()) return false;
     const double v = ValueOf(AskLine(p, "Enter your magnetic variation in degrees (W is -)"));
-    persist::SetMagVar(p, static_cast<int>(std::floor(std::fmax(-360, std::fmin(360, v)))));
+    p.df.MagVar = static_cast<int>(std::floor(std::fmax(-360, std::fmin(360, v))));
     PromptNotice(p, "MagVar only corrects Magnetic DF BEAM HEADINGS to TRUE.  All APRS is TRUE!");
   } else if (key == "Z") {
     c.TimeZone = ValueOf(AskLine(p, "Enter new time zone (-5 = EST)"));
@@ -239,12 +240,13 @@ bool ModeOptions(Program& p, std::string& answer) {
   } else if (key == "W") {
     SetWideAlias(p);
   } else if (key == "G") {
-    if (!persist::GridSquareAvailable()) return false;
     Toggle(c.GridMode);
     p.screens.PositsTop = 0;
     answer = "DoPos";
     if (IsOn(c.GridMode)) {
-      persist::HookOwnStation(p);
+      // Hooking the own station moves the cursor to it, where its locator is read.
+      p.tables.HookedIndex = 0;
+      ShowHooked(p, 0);
       c.OtherPkts = kOn;
     } else {
       c.OtherPkts = kOff;

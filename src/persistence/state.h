@@ -18,10 +18,6 @@ struct PersistenceState {
   std::string LastFrequencyFile;
   // Makes the next track-history and beacon-log saves write their files even with LogOn off.
   int ForceLogFiles = 0;
-
-  // A setting the configuration file carries for the DX cluster, kept here so that a load
-  // followed by a save gives it back unchanged until that subsystem keeps it itself.
-  int DxSpotFilter = 0;  // 0 all spots, 1 HF only, 2 VHF only
 };
 
 }  // namespace vantro

@@ -11,6 +11,10 @@ struct ExitRequest {
   int code = 0;
 };
 
+// Thrown by the host when the operating system asks the program to end (SIGINT, SIGTERM): the
+// program then saves what its quit saves, without the quit's questions, and ends.
+struct EndRequest {};
+
 class Host {
  public:
   virtual ~Host() = default;

@@ -42,6 +42,15 @@ std::string SerialChannel::TakeError() {
   return std::exchange(error_, std::string());
 }
 
+bool SerialChannel::TakeIoError() {
+  return std::exchange(io_error_, false);
+}
+
+void SerialChannel::ReportIoError(const std::string& text) {
+  io_error_ = true;
+  ReportError(text);
+}
+
 void SerialChannel::Deliver(std::string_view bytes) {
   size_t room = buffer_size_ > buffer_.size() ? buffer_size_ - buffer_.size() : 0;
   size_t take = std::min(room, bytes.size());
@@ -80,7 +89,7 @@ std::unique_ptr<SerialChannel> OpenChannel(const std::string& spec, int baud, si
   } else if (link::IsLinkSpec(spec)) {
     channel = link::OpenLinkChannel(spec, baud, buffer_size, links, &why);
   } else {
-    channel = OpenDeviceChannel(spec, baud, buffer_size, &why);
+    channel = OpenDeviceChannel(spec, baud, buffer_size, &why, true);
   }
   if (!channel && error) *error = spec + ": " + why;
   return channel;

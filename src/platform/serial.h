@@ -47,11 +47,17 @@ class SerialChannel {
   bool TakeOverflow();
   // A report of what went wrong on the transport ("device disappeared", "peer closed"), once.
   std::string TakeError();
+  // True once after the transport lost its device (an I/O error) and began to get it back by
+  // itself; the channel stays open meanwhile.  The program treats it as error 57.
+  bool TakeIoError();
   bool closed() const { return closed_; }
   // A descriptor that becomes readable when new bytes arrive (-1 when there is none).
   virtual int PollFd() const { return -1; }
   // Seconds until the transport has something scheduled (a replay line), or a negative value.
   virtual double NextEventIn() const { return -1; }
+  // The program is ready for what the port sends (its start-up is done): a recorded stream
+  // starts playing now.
+  virtual void Start() {}
 
  protected:
   // Moves what the transport has received into the buffer with Deliver().
@@ -60,6 +66,9 @@ class SerialChannel {
   void Deliver(std::string_view bytes);
   void ReportError(const std::string& text);
   void MarkClosed(const std::string& why);
+  // The device was lost and is being got back: an I/O error for the program, `text` for the
+  // operator.
+  void ReportIoError(const std::string& text);
 
   int mcr_ = kMcrDtr | kMcrRts;
 
@@ -69,6 +78,7 @@ class SerialChannel {
   bool overflow_ = false;
   bool dropping_ = false;  // bytes were dropped since the buffer last had room
   bool closed_ = false;
+  bool io_error_ = false;
   std::string error_;
 };
 

@@ -39,9 +39,19 @@ std::string FdChannel::LostText(int error_number) {
 }
 
 void FdChannel::Lose(int error_number) {
+  unsent_.clear();  // nothing waits for a descriptor that is gone
+  Lost(error_number);
+}
+
+void FdChannel::Lost(int error_number) {
   std::string text = LostText(error_number);
   CloseFd();
   MarkClosed(text);
+}
+
+void FdChannel::AdoptFd(int fd) {
+  CloseFd();
+  fd_ = fd;
 }
 
 void FdChannel::Pump() {

@@ -21,7 +21,11 @@ class FdChannel : public SerialChannel {
   void Send(std::string_view bytes) override;
   // Called once when the descriptor is found dead; returns the report for the operator.
   virtual std::string LostText(int error_number);
+  // What a dead descriptor does to the channel: by default it is closed, with LostText.
+  virtual void Lost(int error_number);
   void CloseFd();
+  // Takes a new descriptor (non-blocking) in place of a closed one.
+  void AdoptFd(int fd);
   int fd() const { return fd_; }
   const std::string& label() const { return label_; }
 

@@ -1,6 +1,6 @@
 // A recorded stream played back on the program's clock: one line per received line, each
-// "[DELAY<TAB>]LINE", delivered with a CR DELAY seconds after the one before it.  What the
-// program writes is dropped.
+// "[DELAY<TAB>]LINE", delivered with a CR DELAY seconds after the one before it, from the
+// moment the program starts the channel.  What the program writes is dropped.
 #include <sys/timerfd.h>
 #include <unistd.h>
 
@@ -19,7 +19,7 @@ namespace vantro::platform {
 namespace {
 
 struct ReplayLine {
-  double due = 0;  // seconds after the channel opened
+  double due = 0;  // seconds after the channel was started
   std::string text;
 };
 
@@ -57,14 +57,25 @@ class ReplayChannel : public SerialChannel {
   // it; it goes quiet after the last line.
   int PollFd() const override { return timer_fd_; }
 
+  // The times of the lines count from here, so that the first ones are not discarded with what
+  // a TNC says while the program sets it up.
+  void Start() override {
+    if (started_) return;
+    started_ = true;
+    last_reading_ = clock_.SecondsSinceMidnight();
+    elapsed_ = 0;
+    ArmTimer();
+  }
+
   double NextEventIn() const override {
-    if (next_ >= lines_.size()) return -1;
+    if (!started_ || next_ >= lines_.size()) return -1;
     double wait = lines_[next_].due - Elapsed();
     return wait > 0 ? wait : 0;
   }
 
  protected:
   void Pump() override {
+    if (!started_) return;
     double now = Elapsed();
     while (next_ < lines_.size() && lines_[next_].due <= now) {
       Deliver(lines_[next_].text + "\r");
@@ -104,6 +115,7 @@ class ReplayChannel : public SerialChannel {
 
   std::vector<ReplayLine> lines_;
   size_t next_ = 0;
+  bool started_ = false;
   const Clock& clock_;
   mutable double last_reading_;
   mutable double elapsed_ = 0;

@@ -9,8 +9,12 @@
 
 namespace vantro::platform {
 
+// With `reopens`, a device that goes away (EIO, a hung-up line) is an I/O error
+// (TakeIoError) and is opened again by itself when it is back; without it the channel closes,
+// for a caller that reconnects on its own (the kiss: link).
 std::unique_ptr<SerialChannel> OpenDeviceChannel(const std::string& path, int baud,
-                                                 size_t buffer_size, std::string* why);
+                                                 size_t buffer_size, std::string* why,
+                                                 bool reopens = false);
 std::unique_ptr<SerialChannel> OpenExecChannel(const std::string& command, size_t buffer_size,
                                                std::string* why);
 std::unique_ptr<SerialChannel> OpenTcpChannel(const std::string& host_port, size_t buffer_size,

@@ -9,6 +9,7 @@
 #include "core/menu.h"
 #include "core/program.h"
 #include "core/waits.h"
+#include "maps/grid.h"
 #include "maps/maplist.h"
 #include "maps/view.h"
 #include "plot/plot.h"
@@ -20,7 +21,6 @@ namespace {
 constexpr double kReadoutPause = 0.15;  // seconds without a key before the read-out is printed
 constexpr int kCursorColour = 14;
 constexpr int kReadoutColour = 12;
-constexpr int kReadoutColumns = 16;
 constexpr int kHookRadius = 20;
 constexpr int kHookedColour = 14;
 constexpr int kCursorStationColour = 10;
@@ -45,17 +45,12 @@ void XorCursor(Program& p) {
   p.io.screen.PutXor(ToPixel(p.view.CursorX) - 4, ToPixel(p.view.CursorY) - 3, CursorGlyph(p));
 }
 
-// The national grid reference row under the read-out; blank where no grid reference is shown.
-void NationalGridRow(Program& p) {
-  PrintText(p, 4, 1, std::string(kReadoutColumns, ' '));
-}
-
 void PrintReadout(Program& p, const std::string& lat, const std::string& lon) {
-  NationalGridRow(p);
   PrintText(p, 1, 1, RangeReadout(p));
   PrintText(p, 2, 1, " Lat  " + lat.substr(0, 2) + " " + std::string(Right(lat, 6)));
   PrintText(p, 3, 1, " Lon " + lon.substr(0, 3) + " " + std::string(Right(lon, 6)));
   p.io.screen.Box(0, 0, 126, 3 * p.core.CharHeight, kReadoutColour, false);
+  NationalGridRef(p, p.view.CursorLat, p.view.CursorLon);
 }
 
 std::string Fit(std::string_view text, size_t width) {

@@ -60,15 +60,6 @@ void PlotCursor(Program& p) {
 std::string ReadMouseKey(Program& p) {
   return SerialMouseKey(p);
 }
-void PlotModesOff(Program& p) {
-  vantro::PlotModesOff(p);
-}
-void HeardPlotMode(Program& p, bool heard) {
-  DfSignalPlot(p, heard ? 1 : 0);
-}
-void DfPlotMode(Program& p) {
-  DfSignalPlot(p, -1);
-}
 void PhgPlotMode(Program& p) {
   PhgPlot(p);
 }
@@ -172,26 +163,11 @@ bool AmtorMode(const Program& p) {
 
 // ---- Weather, DF, range plots and grids
 
-void EnterDfBearing(Program& p) {
-  NotYetImplemented(p);
-}
-void PlotFades(Program& p) {
-  NotYetImplemented(p);
-}
-void MakeFadePoint(Program& p) {
-  NotYetImplemented(p);
-}
 void EnterPhg(Program& p) {
   vantro::EnterPhg(p, p.tables.PositsList[0], false);
 }
 void PlotRangeRings(Program& p) {
   vantro::PlotRangeRings(p);
-}
-void CapGrid(Program& p) {
-  NotYetImplemented(p);
-}
-void GridSquares(Program& p) {
-  NotYetImplemented(p);
 }
 
 // ---- Navigation, DX cluster, telemetry, Morse
@@ -204,15 +180,6 @@ void ReplayTracks(Program& p) {
 }
 bool GpsTimeSyncWaiting(const Program&) {
   return false;
-}
-void DxAll(Program& p) {
-  NotYetImplemented(p);
-}
-void SelectDxFilter(Program& p) {
-  NotYetImplemented(p);
-}
-int DxSpotFilter(const Program& p) {
-  return p.persist.DxSpotFilter;
 }
 void TelemetryScreen(Program& p) {
   NotYetImplemented(p);

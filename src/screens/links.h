@@ -28,10 +28,6 @@ bool CursorRefreshPending(const Program& p);
 void PlotCursor(Program& p);
 // A key from the serial mouse (a click), or "" when none.
 std::string ReadMouseKey(Program& p);
-// The plot modes (power-height-gain, DF, heard / not heard) off.
-void PlotModesOff(Program& p);
-void HeardPlotMode(Program& p, bool heard);  // PLOTS H and N
-void DfPlotMode(Program& p);
 void PhgPlotMode(Program& p);
 // The symbol menus: a symbol code, or "" when none was chosen.
 std::string SymbolMenus(Program& p);
@@ -77,21 +73,13 @@ void SaveConfig(Program& p);
 bool AmtorMode(const Program& p);
 
 // ---- Weather, DF, range plots and grids
-void EnterDfBearing(Program& p);
-void PlotFades(Program& p);
-void MakeFadePoint(Program& p);
 void EnterPhg(Program& p);
 void PlotRangeRings(Program& p);
-void CapGrid(Program& p);
-void GridSquares(Program& p);
 
 // ---- Navigation, DX cluster, telemetry, Morse
 void FindStation(Program& p);
 void ReplayTracks(Program& p);
 bool GpsTimeSyncWaiting(const Program& p);
-void DxAll(Program& p);
-void SelectDxFilter(Program& p);
-int DxSpotFilter(const Program& p);  // 0 all, 1 HF, 2 VHF
 void TelemetryScreen(Program& p);
 void SendMorse(Program& p, std::string_view text);
 

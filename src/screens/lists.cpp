@@ -148,7 +148,7 @@ void AllBeaconsHeader(Program& p) {
               "DX de SPOTTER    FREQ     DX STATION   COMMENTS                       TIME       ");
     PrintText(p, 5, 1,
               "---------------  -------  ------------ ------------------------------ -----      ");
-    const int filter = links::DxSpotFilter(p);
+    const int filter = p.dx.DxFilter;
     if (filter == 1) PrintText(p, 2, 60, std::string(" HF ") + " spots only! ");
     if (filter == 2) PrintText(p, 2, 60, std::string(" VHF") + " spots only! ");
   } else {

@@ -265,6 +265,8 @@ void SwitchDxClusterMode(Program& p) {
   }
   c.DxClusterMode = kOn;
   c.CwEnabled = kOn;
+  // The digipeater records take the node's mail from the first one on.
+  p.screens.DxMailCount = 0;
   c.OtherPkts = kOn;
   v.MapCenterLat = 15;
   v.MapCenterLon = 0;

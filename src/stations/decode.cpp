@@ -9,6 +9,8 @@
 
 #include "core/program.h"
 #include "core/waits.h"
+#include "dxcluster/dxcluster.h"
+#include "maps/grid.h"
 #include "messaging/messages.h"
 #include "stations/compressed.h"
 #include "stations/mic_e.h"
@@ -112,7 +114,7 @@ void ParseGridReport(Program& p, std::string_view line, int colon, std::string_v
   std::string position;
   std::string symbol_comment;
   int range = 0;
-  if (!hooks::ParseGridSquare(p, line, colon, call, position, range, symbol_comment)) return;
+  if (!parseGdSq(p, line, colon, call, position, range, symbol_comment)) return;
   p.decode.CandidateRecord.Assign(RecordHead(p, call) + std::string(Mid(line, colon + 1, 8)) +
                                   std::string(MidFrom(position, 2)) + symbol_comment);
   AcceptPosition(p, line, call, "", comment_at, false, beacon);
@@ -444,7 +446,7 @@ void DecodePacket(Program& p, std::string& line, Header& h) {
   d.LatestUpdate = kOn;
   if (dti != '_' || !PositionlessWx(p, line, colon)) ParseAnyPosition(p, line, h, dti, beacon);
   if (IsOn(p.core.DxClusterMode)) {
-    hooks::DecodeDxLine(p, line, colon, MidFrom(line, colon + 1), h.destination);
+    DecodeDxLine(p, line, colon, MidFrom(line, colon + 1), h.destination);
   }
   UpdateLatestBeacon(p, line, colon, call, beacon);
 }

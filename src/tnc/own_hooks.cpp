@@ -19,10 +19,6 @@ void PlotOwnStation(Program& p, int slot) {
               kPlotNormal);
 }
 
-bool DfSignalPlotRunning(const Program& p) {
-  return p.plot.PlotMode == kPlotDfRunning;
-}
-
 void EchoOwnBeacon(Program& p) {
   RecordEcho(p, p.tables.LatestList[0].view(), " Bcn", p.screens.LatestTop);
 }

@@ -20,8 +20,6 @@ void RedrawPathStatus(Program& p);
 // Station plotting: redraws the station of PositsList slot `slot` at its dead-reckoned place
 // (PlotStation); the record is not changed.
 void PlotOwnStation(Program& p, int slot);
-// Station plotting: the DF signal plot is running (PlotMode 2), so objects are not redrawn.
-bool DfSignalPlotRunning(const Program& p);
 
 // List screens: the echo of the own status record (LatestList slot 0) with the tag " Bcn".
 void EchoOwnBeacon(Program& p);

@@ -14,9 +14,6 @@ namespace vantro {
 
 namespace {
 
-constexpr int kOpenFailureColour = 12;
-constexpr int kChannelTroubleColour = 12;
-
 platform::SerialChannel* ChannelOf(Program& p, int channel) {
   return channel == kTncChannel ? p.ports.tnc.get() : p.ports.device.get();
 }
@@ -28,25 +25,36 @@ std::unique_ptr<platform::SerialChannel> OpenChannel(Program& p, const std::stri
   auto channel = p.io.ports.Open(name, std::atoi(baud.c_str()), buffer, &why);
   if (!channel) {
     FileError(p, name, kErrBadFileName);
-    ShowMessage(p, " " + why, kOpenFailureColour);  // the reason names the port
+    HoldReport(p, " " + why);  // the reason names the port
   }
   return channel;
 }
 
 // What the transport found wrong ("peer closed", a link retrying), once, on the bottom row:
-// the top row is redrawn every few seconds and would hide it at once.
-void ShowChannelError(Program& p, platform::SerialChannel& ch) {
+// the top row is redrawn every few seconds and would hide it at once.  A lost device is kept
+// there until the operator has seen it.
+void ShowChannelError(Program& p, platform::SerialChannel& ch, bool lost_device = false) {
   const std::string why = ch.TakeError();
   if (why.empty()) return;
-  ShowMessage(p, " " + why, kChannelTroubleColour);
+  if (lost_device) {
+    HoldReport(p, " " + why);
+  } else {
+    ShowReport(p, " " + why);
+  }
 }
 
-// Takes in what the transport has and counts what waits.  An overflow is error 69: retried
-// (the count taken again), or skipped (nothing counted this time; what waits stays).
+// Takes in what the transport has and counts what waits.  A device that went away is error
+// 57 and an overflow error 69: retried (the count taken again), or skipped (nothing counted
+// this time; what waits stays).  The transport gets a lost device back by itself.
 int PumpedWaiting(Program& p, platform::SerialChannel& ch) {
   for (int retries = 0;; ++retries) {
     const int n = ch.Waiting();
-    ShowChannelError(p, ch);
+    const bool lost_device = ch.TakeIoError();
+    ShowChannelError(p, ch, lost_device);
+    if (lost_device) {
+      if (ErrorRecovery(p, kErrDeviceIo) != Recovery::Retry || retries >= kMaxRetries) return 0;
+      continue;
+    }
     if (!ch.TakeOverflow()) return n;
     if (ErrorRecovery(p, kErrBufferOverflow) != Recovery::Retry || retries >= kMaxRetries) {
       return 0;
@@ -78,6 +86,12 @@ void OpenPorts(Program& p) {
     p.ports.device = OpenChannel(p, c.DevicePortName, c.DeviceBaud, kDeviceBufferSize);
   }
   p.transmit.NextBeaconTime = p.transmit.NextDeviceTxTime = Clock(p) + 2;
+}
+
+void StartPorts(Program& p) {
+  for (auto* ch : {p.ports.tnc.get(), p.ports.device.get()}) {
+    if (ch) ch->Start();
+  }
 }
 
 int Waiting(Program& p, int channel) {

@@ -33,10 +33,14 @@ int McrAddress(std::string_view port_name);
 // the station goes on without it.
 void OpenPorts(Program& p);
 
+// The end of the start-up: the ports may now deliver (a recorded stream starts playing).
+void StartPorts(Program& p);
+
 // The port operations.  A channel that is not open has nothing waiting and swallows writes.
-// What a transport reports (a peer that closed, a device that vanished) is shown at row 1,
-// column 52.  A receive buffer that overflowed is error 69: the operation is retried, or
-// skipped while the terminal mode runs (and after kMaxRetries retries).
+// What a transport reports (a peer that closed, a link retrying) is shown on the bottom row.
+// A device that went away is error 57 and a receive buffer that overflowed error 69: the
+// operation is retried, or skipped (after kMaxRetries retries, and for an overflow while the
+// terminal mode runs).
 int Waiting(Program& p, int channel);
 std::string ReadChars(Program& p, int channel, int n);  // n not above Waiting
 std::string ReadLine(Program& p, int channel);  // up to the next carriage return, never waits

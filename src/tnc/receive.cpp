@@ -211,7 +211,7 @@ void Screen(Program& p, std::string& line, int& length) {
     p.decode.StatusCode = "Long";
     return;
   }
-  if (Mid(line, 46, 2) == "Z " && hooks::StoreDxMail(p, line, 0)) return;
+  if (Mid(line, 46, 2) == "Z " && StoreDxMail(p, line, 0)) return;
 
   std::string prefix(Left(line, 7));
   if (ScreenGpsSentence(p, line, prefix)) return;

@@ -14,12 +14,6 @@ void TncTerminal(Program& p, std::string_view mode, std::string_view text) {
   vantro::TncTerminal(p, mode, text);
 }
 
-bool StoreDxMail(Program&, std::string_view, int) {
-  return false;
-}
-
-void DecodeDxLine(Program&, std::string_view, int, std::string_view, std::string_view) {}
-
 void ParseNmea(Program&, std::string&, int&, std::string_view, int&, int&, PositRecord&) {}
 
 void RepairGga(Program&, std::string&, int, char&) {}
@@ -39,11 +33,6 @@ void SetSsidSymbolTable(Program& p, std::string_view table) {
 }
 
 void RewriteObject(Program&, std::string&, int, int&, std::string&) {}
-
-bool ParseGridSquare(Program&, std::string_view, int, std::string_view, std::string&, int&,
-                     std::string&) {
-  return false;
-}
 
 void SendMorse(Program&, std::string_view) {}
 

@@ -20,12 +20,6 @@ namespace hooks {
 // TNC set-up: the terminal mode, entered when the TNC reports a connection ("*** CONN...").
 void TncTerminal(Program& p, std::string_view mode, std::string_view text);
 
-// DX cluster: keeps a line of the node's mail list; true when it was stored.
-bool StoreDxMail(Program& p, std::string_view line, int colon);
-// DX cluster: spots, announcements and user lines, for every accepted line in DX mode.
-void DecodeDxLine(Program& p, std::string_view line, int colon, std::string_view info,
-                  std::string_view destination);
-
 // NMEA input: one sentence starting after position `nmea_start` of the line, for the station
 // `call` (10 characters).  Used for the own GPS on the TNC port and for relayed sentences.
 void ParseNmea(Program& p, std::string& line, int& nmea_start, std::string_view call, int& good_fix,
@@ -48,11 +42,6 @@ void SetSsidSymbolTable(Program& p, std::string_view table);
 // Objects: rewrites an object report so that the object's name is the source (and sets
 // PositsIndex for it); `colon` and `call` follow the rewrite.
 void RewriteObject(Program& p, std::string& line, int gt, int& colon, std::string& call);
-
-// Grid squares: decodes "[" + 4 or 6 locator characters + "]" after position `start`; true
-// with a position text ("/" + DDMM.mmN + "/" + DDDMM.mmW), a range and the symbol part.
-bool ParseGridSquare(Program& p, std::string_view text, int start, std::string_view jitter_key,
-                     std::string& position, int& range, std::string& symbol_comment);
 
 // Morse ident: sounds a text.
 void SendMorse(Program& p, std::string_view text);

@@ -278,7 +278,9 @@ void SendOwnObject(Program& p, char type, int slot) {
   if (due > now && due < t.NextObjectTime) t.NextObjectTime = due;
   if (!((due <= now && IsOn(p.core.TransmitOn)) || Forced(p))) return;
 
-  if (p.core.DisplayPage == "MAP" && !hooks::DfSignalPlotRunning(p)) hooks::PlotOwnStation(p, slot);
+  // While the DF signal plot runs, objects are not redrawn over it.
+  if (p.core.DisplayPage == "MAP" && p.plot.PlotMode != kPlotDfRunning)
+    hooks::PlotOwnStation(p, slot);
   SendingNotice(p);
   Wait(p, 0.4 * t.HfDelayFactor);
   WriteLine(p, kTncChannel, ObjectText(p, slot, type == '+' ? '*' : type));

@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/display.h"
+#include "core/errors.h"
 #include "core/waits.h"
 #include "station.h"
+#include "tnc/ports.h"
 
 namespace vantro {
 namespace {
@@ -63,6 +67,55 @@ TEST(MainLoopTurn, TheRestOfABurstIsTakenOnTheNextTurn) {
   EXPECT_EQ(st.p.core.PacketCount, 60);
   EXPECT_EQ(st.p.tables.LatestCount, 60);
 }
+
+// Reports the operator has not yet had a chance to read stay on the bottom row through the
+// redraws of the turns that follow, until a key is pressed.
+struct HeldReportCase {
+  const char* name;
+  std::function<void(Station&)> make;
+  const char* shown;
+  friend void PrintTo(const HeldReportCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class HeldReportTest : public ::testing::TestWithParam<HeldReportCase> {};
+
+TEST_P(HeldReportTest, StaysOnTheBottomRowUntilTheNextKey) {
+  const HeldReportCase& c = GetParam();
+  Station st;
+  c.make(st);
+  const std::string shown(c.shown);
+  for (int turn = 0; turn < 3; ++turn) {
+    ShowMessage(st.p, " VANTRO did not see a DIGIpeat of your last packet...", 12);
+    st.tp.clock.Advance(6);  // a housekeeping pass every turn
+    MainLoopTurn(st.p);
+    EXPECT_EQ(st.tp.screen.TextRow(25).substr(0, shown.size()), shown) << "turn " << turn;
+  }
+  st.tp.keyboard.Push("\x1b");
+  MainLoopTurn(st.p);
+  ShowMessage(st.p, " after the key", 12);
+  MainLoopTurn(st.p);
+  EXPECT_EQ(st.tp.screen.TextRow(25).substr(0, 14), " after the key");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reports, HeldReportTest,
+    ::testing::Values(HeldReportCase{"port_that_cannot_open",
+                                     [](Station& st) {
+                                       st.p.core.TncEnabled = kOn;
+                                       st.p.core.TncPortName = "COM1:";
+                                       st.tp.ports.missing = {"COM1:"};
+                                       OpenPorts(st.p);
+                                     },
+                                     " COM1: no such port"},
+                      HeldReportCase{"buffer_overflow",
+                                     [](Station& st) { ErrorRecovery(st.p, kErrBufferOverflow); },
+                                     " Comm-buffer-overflow"},
+                      HeldReportCase{"file_not_found",
+                                     [](Station& st) {
+                                       FileError(st.p, "\\BAKS\\FREQ1479.BK", kErrFileNotFound);
+                                     },
+                                     "\\BAKS\\FREQ1479.BK-NotFound"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A keyboard that notes how much waits on the TNC port when the program asks it for a key.
 class TncWatchingKeyboard : public platform::Keyboard {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/errors.h"
 #include "core/waits.h"
 #include "station.h"
 
@@ -175,6 +176,37 @@ TEST(Ports, TransportTroubleIsShownOnTheBottomRow) {
   EXPECT_EQ(Waiting(st.p, kTncChannel), 0);
   EXPECT_EQ(st.tp.screen.TextRow(st.p.core.ScreenRows).substr(0, 12), " peer closed");
   EXPECT_EQ(st.p.core.ErrorCount, 0) << "a report, not an error to recover from";
+}
+
+// A channel whose device goes away once, as a pulled USB adapter does; the transport then
+// tries to get it back by itself.
+class LosingChannel : public platform::LoopbackChannel {
+ public:
+  LosingChannel() : LoopbackChannel(kTncBufferSize) {}
+  bool lose = false;
+
+ protected:
+  void Pump() override {
+    if (std::exchange(lose, false)) ReportIoError("/dev/ttyUSB0: device disappeared, trying again");
+    LoopbackChannel::Pump();
+  }
+};
+
+TEST(Ports, ALostDeviceIsAnIoGlitchThatIsRetriedAndReported) {
+  Station st;
+  auto channel = std::make_unique<LosingChannel>();
+  LosingChannel& tnc = *channel;
+  st.p.ports.tnc = std::move(channel);
+  st.p.core.TncEnabled = kOn;
+  tnc.Inject("abc");
+  tnc.lose = true;
+  EXPECT_EQ(Waiting(st.p, kTncChannel), 3) << "the retry counts again";
+  EXPECT_EQ(st.p.core.ErrorFlag, kErrDeviceIo);
+  EXPECT_EQ(st.p.core.ErrorCount, 1);
+  EXPECT_EQ(st.tp.screen.TextRow(1).substr(51, 13), "  I/O-glitch-");
+  const std::string report = " /dev/ttyUSB0: device disappeared, trying again";
+  EXPECT_EQ(st.tp.screen.TextRow(st.p.core.ScreenRows).substr(0, report.size()), report);
+  EXPECT_EQ(st.p.core.HeldReports.size(), 1u) << "kept until the operator has seen it";
 }
 
 }  // namespace

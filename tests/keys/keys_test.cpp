@@ -194,6 +194,37 @@ TEST(KeyboardDispatch, ExtendedKeysNeverReachTheLetterTable) {
   EXPECT_EQ(s.p.core.DisplayPage, "OTHR");
 }
 
+// The scan code of an extended key is upper-cased before the extended-key table, as every key
+// is: Alt-F1 ("\0h") then acts as Up ("\0H") and Alt-F9 ("\0p") as Down ("\0P").
+struct ExtendedCase {
+  const char* name;
+  char code;
+  char acts_as;
+  friend void PrintTo(const ExtendedCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ExtendedKeysUpperCased : public ::testing::TestWithParam<ExtendedCase> {};
+
+TEST_P(ExtendedKeysUpperCased, ActAsTheirUpperCaseCode) {
+  TestStation typed, upper;
+  for (TestStation* s : {&typed, &upper}) {
+    s->p.core.DisplayPage = "MAP";
+    s->p.view.CursorLat = 39;
+    s->p.view.CursorLon = 76;
+  }
+  RunKey(typed.p, Ext(GetParam().code));
+  RunKey(upper.p, Ext(GetParam().acts_as));
+  EXPECT_EQ(typed.p.view.CursorLat, upper.p.view.CursorLat);
+  EXPECT_EQ(typed.p.view.CursorLon, upper.p.view.CursorLon);
+  EXPECT_EQ(typed.p.view.ViewRange, upper.p.view.ViewRange);
+  EXPECT_NE(typed.p.view.CursorLat, 39) << "the cursor moved";
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, ExtendedKeysUpperCased,
+                         ::testing::Values(ExtendedCase{"alt_f1_is_up", 'h', scan::kUp},
+                                           ExtendedCase{"alt_f9_is_down", 'p', scan::kDown}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(KeyboardDispatch, AltEAwayFromTheBulletinsPageDoesNothing) {
   TestStation s;
   ShowLatest(s.p);

@@ -34,6 +34,8 @@ struct HeardCase {
   const char* line;
   const char* reply;   // what the station sends back
   const char* stored;  // the received message as kept
+  // The case by its name in test output, not as raw bytes.
+  friend void PrintTo(const HeardCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class HeardMessageTest : public ::testing::TestWithParam<HeardCase> {};

@@ -395,6 +395,16 @@ TEST(BackupLoad, EmptyAnswerLoadsNothing) {
   testing::SaveScreen(st.tp.screen, "backup_load_aborted");
 }
 
+TEST(BackupLoad, ListingShowsBackupsOnly) {
+  Station st;
+  st.WriteFile("BAKS/.keep", "");
+  st.WriteFile("BAKS/FREQ1479.BK", "");
+  st.keys.Answer("");
+  LoadBackup(st.p);
+  const std::string listing = st.keys.ScreenRow(0, 6);
+  EXPECT_EQ(testing::AnswerKeyboard::Trim(listing), "FREQ1479.BK");
+}
+
 TEST(BackupLoad, QuitBackupKeepsFades) {
   Station a;
   Evening(a.p);

@@ -85,7 +85,7 @@ const std::vector<Expect>& FixtureExpectations() {
       {41, [](const Program& p) { return Num(p.core.DxClusterMode); }, Num(0)},
       {42, [](const Program& p) { return Num(p.core.CwSpeed); }, Num(20)},
       {43, [](const Program& p) { return Num(p.screens.CwDxFreqs); }, Num(-1)},
-      {44, [](const Program& p) { return Num(p.persist.DxSpotFilter); }, Num(1)},
+      {44, [](const Program& p) { return Num(p.dx.DxFilter); }, Num(1)},
       {45, [](const Program& p) { return Num(p.transmit.AmtorMode); }, Num(0)},
       {46,
        [](const Program& p) {
@@ -261,19 +261,21 @@ INSTANTIATE_TEST_SUITE_P(
                  "PPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPP"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Files that cannot be read to their end: the lines before the fault keep what they read, the
-// fault's line and all after it keep the values they had.
+// Spoilt files.  One that ends early: the lines before the end keep what they read, the rest
+// keep the values they had.  One with a bad line: every other line is read, the bad line's
+// setting keeps the value it had.
 struct FaultCase {
   const char* name;
   std::function<void(std::vector<std::string>&)> spoil;
   int error;
-  int last_good_line;
+  int last_read_line;  // lines after it were not read
+  int bad_line;        // this line was not read either (0: none)
   friend void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class BadFiles : public ::testing::TestWithParam<FaultCase> {};
 
-TEST_P(BadFiles, LinesBeforeTheFaultAreReadTheRestKeepTheirValues) {
+TEST_P(BadFiles, EveryGoodLineBeforeTheEndIsRead) {
   const FaultCase& c = GetParam();
   std::vector<std::string> lines = FixtureLines();
   c.spoil(lines);
@@ -285,27 +287,37 @@ TEST_P(BadFiles, LinesBeforeTheFaultAreReadTheRestKeepTheirValues) {
   MakeTimeStamp(full.p);
   ASSERT_EQ(ReadConfigText(full.p, FixtureText()), 0);
 
-  EXPECT_EQ(ReadConfigText(st.p, JoinCrLf(lines)), c.error);
+  int bad_line = -1;
+  EXPECT_EQ(ReadConfigText(st.p, JoinCrLf(lines), &bad_line), c.error);
+  EXPECT_EQ(bad_line, c.bad_line);
   const std::vector<std::string> got = CrLfLines(ConfigText(st.p));
   const std::vector<std::string> before = CrLfLines(ConfigText(fresh.p));
   const std::vector<std::string> read = CrLfLines(ConfigText(full.p));
   for (int line = 1; line <= 66; ++line) {
     const size_t i = static_cast<size_t>(line - 1);
-    EXPECT_EQ(got[i], line <= c.last_good_line ? read[i] : before[i]) << "line " << line;
+    const bool was_read = line <= c.last_read_line && line != c.bad_line;
+    EXPECT_EQ(got[i], was_read ? read[i] : before[i]) << "line " << line;
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, BadFiles,
     ::testing::Values(
-        FaultCase{"ends_after_40_lines", [](auto& l) { l.resize(40); }, kErrPastEnd, 40},
-        FaultCase{"empty_file", [](auto& l) { l.clear(); }, kErrPastEnd, 0},
-        FaultCase{"text_for_the_range", [](auto& l) { l[12] = "thirty-two"; }, kErrSyntax, 12},
-        FaultCase{"text_after_the_number_sign", [](auto& l) { l[35] = "-EST"; }, kErrSyntax, 35},
-        FaultCase{"five_alarm_numbers", [](auto& l) { l[45] = " 1  2  3  4  5 x"; }, kErrSyntax,
-                  45},
+        FaultCase{"ends_after_40_lines", [](auto& l) { l.resize(40); }, kErrPastEnd, 40, 0},
+        FaultCase{"empty_file", [](auto& l) { l.clear(); }, kErrPastEnd, 0, 0},
+        FaultCase{"text_for_the_range", [](auto& l) { l[12] = "thirty-two"; }, kErrSyntax, 66, 13},
+        FaultCase{"text_after_the_number_sign", [](auto& l) { l[35] = "-EST"; }, kErrSyntax, 66,
+                  36},
+        FaultCase{"five_alarm_numbers", [](auto& l) { l[45] = " 1  2  3  4  5 x"; }, kErrSyntax, 66,
+                  46},
         FaultCase{"overlong_line", [](auto& l) { l[19] = std::string(300, ' ') + "0"; }, kErrSyntax,
-                  19}),
+                  66, 20},
+        FaultCase{"bad_line_then_the_end",
+                  [](auto& l) {
+                    l[35] = "-EST";
+                    l.resize(50);
+                  },
+                  kErrPastEnd, 50, 36}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ConfigFile, LoadFindsTheFileOfTheCommandLineExtensionInAnyCase) {
@@ -326,15 +338,17 @@ TEST(ConfigFile, MissingFileIsReportedAndSetsTheErrorFlag) {
   EXPECT_EQ(st.p.core.TncPortName, "NONE") << "nothing was read";
 }
 
-TEST(ConfigFile, TextInANumberIsReportedWithTheFileName) {
+TEST(ConfigFile, TextInANumberIsReportedWithTheFileAndTheLine) {
   Station st;
   std::vector<std::string> lines = FixtureLines();
   lines[12] = "far";
   st.WriteFile("CFIG65D.VNT", JoinCrLf(lines));
   LoadConfig(st.p);
-  EXPECT_EQ(st.p.core.ErrorFlag, kErrSyntax);
-  EXPECT_EQ(st.tp.screen.TextRow(1).substr(51, 17), "\\CFIG65D.VNT-Bad#");
+  EXPECT_EQ(st.tp.screen.TextRow(1).substr(51, 25), "\\CFIG65D.VNT line 13-Bad#");
+  EXPECT_EQ(st.p.core.ErrorCount, 1);
+  EXPECT_EQ(st.p.core.ErrorFlag, 0) << "read to its end: no first-time set-up";
   EXPECT_EQ(st.p.core.TncBaud, "4800") << "line 9 was read";
+  EXPECT_EQ(st.p.core.MyAlias, "RELAY") << "and line 47";
 }
 
 TEST(ConfigFile, ExtensionAnswerMakesTheName) {

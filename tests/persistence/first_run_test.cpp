@@ -51,15 +51,21 @@ TEST(FirstRun, SetUpSaveAndStartAgainWithoutQuestions) {
   testing::SaveScreen(second.tp.screen, "first_run_second_start");
 }
 
-TEST(FirstRun, ConfigurationEndingEarlyLeadsToTheQuestions) {
-  Station st;
+// The lines of the fixture configuration, its map list made the fixture maps' one.
+std::vector<std::string> FixtureConfigLines() {
   std::ifstream in(std::filesystem::path(VANTRO_FIXTURES) / "config" / "CFIG65D.VNT",
                    std::ios::binary);
   std::stringstream whole;
   whole << in.rdbuf();
   std::vector<std::string> lines = testing::CrLfLines(whole.str());
+  lines[2] = "MAPLIST.VNT";
+  return lines;
+}
+
+TEST(FirstRun, ConfigurationEndingEarlyLeadsToTheQuestions) {
+  Station st;
+  std::vector<std::string> lines = FixtureConfigLines();
   lines.resize(40);
-  lines[2] = "MAPLIST.VNT";  // the map list of the fixture maps
   st.WriteFile("CFIG65D.VNT", testing::JoinCrLf(lines));
   for (const char* a : {"w1aw", "none", "", "", ""}) st.keys.Answer(a);
   ASSERT_NO_THROW(StartupSequence(st.p, ""));
@@ -67,6 +73,27 @@ TEST(FirstRun, ConfigurationEndingEarlyLeadsToTheQuestions) {
   EXPECT_EQ(st.p.core.MyCall, "W1AW     ");
   EXPECT_EQ(st.p.core.MaxPacketPeriod, 600) << "line 14 was read";
   EXPECT_EQ(st.p.core.MyAlias, "") << "line 47 was not";
+}
+
+// One bad line in a whole file costs that one setting: the station keeps its own records and
+// the rest of the file, and nobody is asked the first-time questions again.
+TEST(FirstRun, ConfigurationWithOneBadLineStartsWithoutQuestions) {
+  Station st;
+  std::vector<std::string> lines = FixtureConfigLines();
+  lines[35] = "-EST";  // the time zone
+  st.WriteFile("CFIG65D.VNT", testing::JoinCrLf(lines));
+  try {
+    StartupSequence(st.p, "");
+  } catch (const OutOfAnswers& e) {
+    FAIL() << "the start asked: " << e.asked;
+  }
+  EXPECT_TRUE(st.keys.asked.empty());
+  EXPECT_EQ(st.p.core.MyCall, "N0CALL-9 ");
+  EXPECT_NE(st.p.tables.PositsList[0].Trimmed().find("Home station on the bay"), std::string::npos);
+  EXPECT_EQ(st.p.core.MyAlias, "RELAY") << "line 47, after the bad one, was read";
+  EXPECT_EQ(st.p.core.TimeZone, -5) << "the bad line keeps the built-in value";
+  EXPECT_EQ(st.tp.screen.TextRow(25).substr(0, 25), "\\CFIG65D.VNT line 36-Bad#")
+      << "the report outlasts the first screen";
 }
 
 }  // namespace

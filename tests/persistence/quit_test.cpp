@@ -4,6 +4,8 @@
 #include <functional>
 
 #include "fixture.h"
+#include "persistence/backup.h"
+#include "stations/tables.h"
 #include "tnc/ports.h"
 #include "tnc/timestamp.h"
 
@@ -179,6 +181,90 @@ TEST(Quit, WithoutATncOnlyTheBackupIsSaved) {
   st.keys.Answer("");
   EXPECT_TRUE(Quit(st));
   EXPECT_TRUE(st.Exists("BAKS/BACKUP.BK"));
+}
+
+// The end the operating system asks for (SIGINT, SIGTERM) saves as the quit does, asking
+// nothing: the TNC gets its beacon at the quit's default and its own settings back, and the
+// stations go into BACKUP.BK.
+TEST(Quit, EndWithoutQuestionsRestoresTheTncAndSavesTheBackup) {
+  Station st;
+  MakeTimeStamp(st.p);
+  Tnc tnc;
+  AttachTnc(st, tnc);
+  st.WriteFile("RESTORE.TNC", kRestore);
+  AddLatest(st.p, "W3ADO-1");
+  AddPosits(st.p, "W3ADO-1");
+  bool ended = false;
+  try {
+    EndWithoutQuestions(st.p);
+  } catch (const platform::ExitRequest& end) {
+    ended = end.code == 0;
+  } catch (const testing::OutOfAnswers& e) {
+    FAIL() << "it asked: " << e.asked;
+  }
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(tnc.written,
+            "\x03"
+            "B E 120\r"
+            "ECHO ON\rMCOM OFF\rFLOW ON\r"
+            "AUTOLF ON\r");
+  ASSERT_TRUE(st.Exists("BAKS/BACKUP.BK"));
+  EXPECT_NE(st.ReadFile("BAKS/BACKUP.BK").find("p,W3ADO-1"), std::string::npos);
+}
+
+// The backups one station's run leaves for the next.
+void CopyBackups(const Station& from, Station& to) {
+  std::filesystem::copy(
+      from.tp.dir / "BAKS", to.tp.dir / "BAKS",
+      std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+}
+
+// Quitting, starting and quitting again without a load loses nothing: the first quit's backup
+// is kept as the generation before, and FILE Load offers it.
+TEST(Quit, HeardStationsSurviveAQuitStartQuitWithoutALoad) {
+  Station first;
+  MakeTimeStamp(first.p);
+  for (const char* call : {"W3ADO-1", "KB3XYZ-9", "N3BAY"}) {
+    AddLatest(first.p, call);
+    AddPosits(first.p, call);
+  }
+  first.keys.Key("Q");
+  first.keys.Answer("");
+  ASSERT_TRUE(Quit(first));
+
+  Station second;  // started, heard nothing, quit
+  CopyBackups(first, second);
+  MakeTimeStamp(second.p);
+  second.keys.Key("Q");
+  second.keys.Answer("");
+  ASSERT_TRUE(Quit(second));
+
+  Station third;
+  CopyBackups(second, third);
+  MakeTimeStamp(third.p);
+  third.keys.Answer("BACKUP1");
+  LoadBackup(third.p);
+  const std::string listing = third.keys.ScreenRow(0, 6);
+  EXPECT_NE(listing.find("BACKUP.BK"), std::string::npos) << listing;
+  EXPECT_NE(listing.find("BACKUP1.BK"), std::string::npos) << listing;
+  EXPECT_EQ(third.p.tables.LatestCount, 3);
+  EXPECT_EQ(third.p.tables.PositsCount, 3);
+}
+
+// Each quit backup pushes the older ones one generation back; the tenth goes.
+TEST(Quit, QuitBackupsKeepNineGenerations) {
+  Station st;
+  MakeTimeStamp(st.p);
+  st.WriteFile("BAKS/BACKUP.BK", "newest");
+  for (int g = 1; g <= 9; ++g)
+    st.WriteFile("BAKS/BACKUP" + std::to_string(g) + ".BK", "generation " + std::to_string(g));
+  st.keys.Answer("");
+  SaveBackup(st.p, "BACKUP.BK");
+  EXPECT_EQ(st.ReadFile("BAKS/BACKUP1.BK"), "newest");
+  EXPECT_EQ(st.ReadFile("BAKS/BACKUP2.BK"), "generation 1");
+  EXPECT_EQ(st.ReadFile("BAKS/BACKUP9.BK"), "generation 8");
+  EXPECT_FALSE(st.Exists("BAKS/BACKUP10.BK"));
+  EXPECT_TRUE(st.ReadFile("BAKS/BACKUP.BK").starts_with("c,"));
 }
 
 }  // namespace

@@ -324,11 +324,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "O",
                  {},
                  [](const Program& p) { EXPECT_EQ(p.core.TimeZone, 13); }},
-        MenuCase{"magvar_not_yet",
-                 {"O", "M"},
+        MenuCase{"magvar",
+                 {"O", "M", "=-7.5"},
                  "O",
                  {},
-                 [](const Program& p) { EXPECT_TRUE(NotYet(p)); }},
+                 [](const Program& p) { EXPECT_EQ(p.df.MagVar, -8); }},
         MenuCase{"arnav",
                  {"G", "A"},
                  "G",
@@ -401,13 +401,21 @@ INSTANTIATE_TEST_SUITE_P(
                  "M",
                  {},
                  [](const Program& p) { EXPECT_EQ(p.core.MyAlias, ""); }},
-        MenuCase{"grid_square_not_yet",
+        MenuCase{"grid_square",
                  {"M", "G"},
-                 "M",
-                 {},
+                 "DoPos",
+                 [](Program& p) {
+                   p.tables.PositsList[0].Assign("N0CALL    201200 @201200/3830.00N/07630.00W-");
+                   p.tables.LatestList[0].Assign("N0CALL    201200 @201200/Home station");
+                 },
                  [](const Program& p) {
-                   EXPECT_TRUE(NotYet(p));
-                   EXPECT_EQ(p.core.GridMode, kOff);
+                   EXPECT_EQ(p.core.GridMode, kOn);
+                   EXPECT_EQ(p.core.OtherPkts, kOn);
+                   EXPECT_EQ(p.tables.HookedIndex, 0);
+                   // The own station's locator, found where hooking it moved the cursor.
+                   EXPECT_EQ(Field(p.tables.PositsList[0], 18, 25), "@FM18sm]");
+                   EXPECT_EQ(Field(p.tables.LatestList[0], 18, 25), "@FM18sm]");
+                   EXPECT_EQ(RightTrimmed(FieldFrom(p.tables.PositsList[0], 45)), "Home station");
                  }}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -155,17 +155,18 @@ TEST(HeadlessHostTest, WakesForADescriptorWithBytesAndForAReadyKey) {
   EXPECT_EQ(keys.ReadKey(), "k");
 }
 
-TEST(HeadlessHostTest, AnEndSignalEndsTheProgramOnceThroughTheNormalEnd) {
+// The signal asks the program for its end with the quit's saving steps; it is taken once, so
+// the waits of those steps still work.
+TEST(HeadlessHostTest, AnEndSignalAsksForTheSavingEndOnce) {
   int signal_fd = InstallEndSignals();
   ASSERT_GE(signal_fd, 0);
   HeadlessHost inner;
   ScriptHost host(inner, nullptr, signal_fd);
   ASSERT_EQ(::raise(SIGTERM), 0);
-  EXPECT_THROW(host.Idle(600, {}), ExitRequest);
-  // Taken once: waits in the program's own end still work.
+  EXPECT_THROW(host.Idle(600, {}), EndRequest);
   host.Idle(0, {});
   ASSERT_EQ(::raise(SIGINT), 0);
-  EXPECT_THROW(host.Idle(600, {}), ExitRequest);
+  EXPECT_THROW(host.Idle(600, {}), EndRequest);
 }
 
 TEST(SoundLogTest, OneLinePerToneAndForwarded) {

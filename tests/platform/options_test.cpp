@@ -49,6 +49,16 @@ TEST(OptionsTest, StationCapacityInBothForms) {
   EXPECT_EQ(Options().stations, 0) << "unset: the ports file or the default decides";
 }
 
+// The help names every kind of port spec the program opens.
+TEST(OptionsTest, HelpListsEveryPortSpec) {
+  const std::string help = UsageText();
+  for (const char* spec : {"exec:COMMAND", "tcp:HOST:PORT", "replay:FILE", "kiss-tcp:HOST[:PORT]",
+                           "agw:HOST[:PORT]", "kiss:DEVICE[@BAUD]", "aprs-is:HOST[:PORT]"}) {
+    EXPECT_NE(help.find(spec), std::string::npos) << spec << "\n" << help;
+  }
+  EXPECT_NE(help.find("device path"), std::string::npos);
+}
+
 TEST(OptionsTest, MistakesAreExplained) {
   struct Case {
     std::vector<std::string> args;

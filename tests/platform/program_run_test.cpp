@@ -1,10 +1,14 @@
 // The whole program run headless from the command line, as a user or a script runs it.
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -35,13 +39,23 @@ struct Result {
   std::string errors;
 };
 
+// Changes to the environment of the program: a name and its value, or no value to unset it.
+using Environment = std::vector<std::pair<std::string, std::optional<std::string>>>;
+
 // Runs the program with `args`, its error output caught in a file; `after_start` runs while it
 // is running (given its process id).
 Result RunProgram(const std::vector<std::string>& args, const fs::path& scratch,
-                  void (*after_start)(pid_t) = nullptr) {
+                  void (*after_start)(pid_t) = nullptr, const Environment& env = {}) {
   fs::path errors = scratch / "stderr.txt";
   pid_t pid = ::fork();
   if (pid == 0) {
+    for (const auto& [name, value] : env) {
+      if (value) {
+        ::setenv(name.c_str(), value->c_str(), 1);
+      } else {
+        ::unsetenv(name.c_str());
+      }
+    }
     std::vector<char*> argv;
     std::string program = ProgramPath().string();
     argv.push_back(program.data());
@@ -155,15 +169,195 @@ TEST_F(ProgramRun, ABadKeyScriptStopsBeforeStartWithFileAndLine) {
   EXPECT_NE(r.errors.find("unknown option --bogus"), std::string::npos);
 }
 
+// A station with a configuration and the small fixture maps, and RESTORE.TNC.
+void PrepareStation(const fs::path& work) {
+  const fs::path fixtures(VANTRO_FIXTURES);
+  fs::copy(fixtures / "maps", work, fs::copy_options::recursive);
+  fs::create_directories(work / "BAKS");
+  std::ifstream in(fixtures / "config" / "CFIG65D.VNT", std::ios::binary);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  lines[2] = "MAPLIST.VNT\r";  // the fixture maps
+  lines[17] = " 0 \r";         // no GPS
+  lines[20] = " 0 \r";         // no shared port
+  std::ofstream out(work / "CFIG65D.VNT", std::ios::binary);
+  for (const std::string& line : lines) out << line << "\n";
+  std::ofstream(work / "RESTORE.TNC", std::ios::binary) << "note\r\nECHO ON\r\n";
+}
+
 TEST_F(ProgramRun, TermSignalEndsAHeadlessRunNormally) {
+  PrepareStation(work_);
   fs::path dump = t_.dir / "end.txt";
-  Result r = RunProgram({"--headless", "--dir", work_.string(), "--text-dump", dump.string()},
+  Result r = RunProgram({"--headless", "--dir", work_.string(), "--port", "COM2=exec:sleep 600",
+                         "--text-dump", dump.string()},
                         t_.dir, [](pid_t pid) {
                           WaitUntilCatching(pid, SIGTERM);
                           ::kill(pid, SIGTERM);
                         });
   EXPECT_EQ(r.status, 0) << r.errors;
   EXPECT_TRUE(fs::exists(dump));
+}
+
+// The station's TNC (COM2): a shell script that sends one station's position report, notes
+// that it did, and records what the program writes to it.
+std::string ScriptTnc(const fs::path& dir) {
+  // Sent for a few seconds, so that it comes after the start-up has discarded what the TNC
+  // said while it was set up.
+  return "COM2=exec:for i in 1 2 3 4 5; do sleep 1; "
+         "printf 'W3ADO-1>APRS:!3858.00N/07630.00W-on the air\\r'; done; touch " +
+         (dir / "sent").string() + "; cat > " + (dir / "tnc.log").string();
+}
+
+// Nobody can answer the first-time set-up of a station without a configuration when no
+// window opens and no key script types: the program says so, and how, and ends.
+struct NoAnswersCase {
+  const char* name;
+  std::vector<std::string> args;
+  bool says_no_display;
+  friend void PrintTo(const NoAnswersCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class NoAnswers : public ::testing::TestWithParam<NoAnswersCase> {};
+
+// A program that would wait for ever is stopped after a while, so the test fails, not hangs.
+void StopIfStillRunning(pid_t pid) {
+  auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (std::chrono::steady_clock::now() < give_up) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string id, name, state;
+    stat >> id >> name >> state;
+    if (!stat || state == "Z") return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ::kill(pid, SIGKILL);
+}
+
+TEST_P(NoAnswers, SaysWhyAndEndsWithAFailure) {
+  if (!fs::exists(ProgramPath())) GTEST_SKIP() << "the program is not built: " << ProgramPath();
+  TestPlatform t;
+  std::vector<std::string> args = GetParam().args;
+  args.insert(args.end(), {"--dir", (t.dir / "station").string()});
+  Result r = RunProgram(args, t.dir, StopIfStillRunning,
+                        {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}});
+  EXPECT_NE(r.status, 0);
+  EXPECT_NE(r.errors.find("no configuration file"), std::string::npos) << r.errors;
+  EXPECT_NE(r.errors.find("--keys"), std::string::npos) << r.errors;
+  EXPECT_EQ(r.errors.find("XDG_RUNTIME_DIR"), std::string::npos) << r.errors;
+  EXPECT_EQ(r.errors.find("no display") != std::string::npos, GetParam().says_no_display)
+      << r.errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, NoAnswers,
+                         ::testing::Values(NoAnswersCase{"no_display", {}, true},
+                                           NoAnswersCase{"headless", {"--headless"}, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// An X server of its own for a windowed run (Xvfb chooses a free display and tells it on a
+// pipe); stopped when the test ends.
+class OwnXServer {
+ public:
+  OwnXServer() {
+    int fds[2];
+    if (::pipe(fds) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(fds[0]);
+      const std::string fd = std::to_string(fds[1]);
+      ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
+               "tcp", static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(fds[1]);
+    pollfd p{fds[0], POLLIN, 0};
+    char number[16] = {};
+    if (::poll(&p, 1, 20000) > 0 && ::read(fds[0], number, sizeof number - 1) > 0)
+      display_ = ":" + std::string(number, std::strcspn(number, "\n"));
+    ::close(fds[0]);
+  }
+  ~OwnXServer() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGTERM);
+      ::waitpid(pid_, nullptr, 0);
+    }
+  }
+  const std::string& display() const { return display_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string display_;
+};
+
+bool OnPath(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  std::stringstream dirs(path ? path : "");
+  for (std::string dir; std::getline(dirs, dir, ':');) {
+    if (::access((fs::path(dir) / program).c_str(), X_OK) == 0) return true;
+  }
+  return false;
+}
+
+// A window opens without a sound card: the sound system's complaints stay off the terminal,
+// and at most one line says that the program runs without sound.
+TEST_F(ProgramRun, WindowWithoutSoundStartsQuietly) {
+  if (!OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+  OwnXServer x;
+  ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
+  PrepareStation(work_);
+  fs::path keys = t_.dir / "quit.keys";
+  std::ofstream(keys) << "<wait 1>\n<quit>\n";
+  Result r = RunProgram(
+      {"--dir", work_.string(), "--port", "COM2=exec:sleep 600", "--keys", keys.string()}, t_.dir,
+      StopIfStillRunning,
+      {{"DISPLAY", x.display()},
+       {"WAYLAND_DISPLAY", std::nullopt},
+       // The desktop libraries keep a little memory to the end on purpose.
+       {"ASAN_OPTIONS", "detect_leaks=0"}});
+  EXPECT_EQ(r.status, 0) << r.errors;
+  EXPECT_EQ(r.errors.find("ALSA"), std::string::npos) << r.errors;
+  const auto lines = std::count(r.errors.begin(), r.errors.end(), '\n');
+  EXPECT_LE(lines, 1) << r.errors;
+  if (lines == 1) {
+    EXPECT_EQ(r.errors, "vantro: no sound device; running without sound\n");
+  }
+}
+
+// A recorded session plays whole: its first lines, due at once, arrive after the start-up
+// has discarded what the TNC said while it was set up, not before.
+TEST_F(ProgramRun, ReplayPlaysFromItsFirstLine) {
+  PrepareStation(work_);
+  fs::path session = t_.dir / "session.log";
+  std::ofstream(session) << "W3ADO-1>APRS:!3858.00N/07630.00W-first line\n"
+                         << "1\tKB3XYZ-9>APRS:!3901.20N/07633.10W>second line\n";
+  fs::path keys = t_.dir / "latest.keys";
+  fs::path dump = t_.dir / "latest.txt";
+  std::ofstream(keys) << "<wait 2>\nL\n<dump " << dump.string() << ">\n<quit>\n";
+  Result r = RunProgram({"--headless", "--dir", work_.string(), "--port",
+                         "COM2=replay:" + session.string(), "--keys", keys.string()},
+                        t_.dir);
+  EXPECT_EQ(r.status, 0) << r.errors;
+  const std::string latest = Slurp(dump);
+  EXPECT_NE(latest.find("W3ADO-1"), std::string::npos) << latest;
+  EXPECT_NE(latest.find("KB3XYZ-9"), std::string::npos) << latest;
+}
+
+TEST_F(ProgramRun, TermSignalSavesTheBackupAndRestoresTheTnc) {
+  PrepareStation(work_);
+  static fs::path sent;
+  sent = t_.dir / "sent";
+  Result r = RunProgram(
+      {"--headless", "--dir", work_.string(), "--port", ScriptTnc(t_.dir)}, t_.dir, [](pid_t pid) {
+        WaitUntilCatching(pid, SIGTERM);
+        auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!fs::exists(sent) && std::chrono::steady_clock::now() < give_up)
+          std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        ::kill(pid, SIGTERM);
+      });
+  EXPECT_EQ(r.status, 0) << r.errors;
+  const std::string backup = Slurp(work_ / "BAKS" / "BACKUP.BK");
+  EXPECT_NE(backup.find("p,W3ADO-1"), std::string::npos) << backup;
+  const std::string tnc = Slurp(t_.dir / "tnc.log");
+  EXPECT_NE(tnc.find("B E 120\rECHO ON\rALFD ON\r"), std::string::npos) << tnc;
 }
 
 }  // namespace

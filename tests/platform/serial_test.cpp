@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -147,18 +148,66 @@ TEST_F(PtyDevice, ModemLinesKeepTheirValueWhereTheDeviceHasNone) {
   EXPECT_EQ(channel->ReadMcr(), kMcrDtr | kMcrRts);
 }
 
-TEST_F(PtyDevice, DeviceThatDisappearsIsReportedOnceAndLeavesNothingToWaitOn) {
+// Pumps the channel until `done` says so, sleeping as the channel asks between looks.
+template <class Done>
+bool PumpUntil(SerialChannel& channel, Done done) {
+  auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (std::chrono::steady_clock::now() < give_up) {
+    channel.Read(channel.Waiting());
+    if (done()) return true;
+    const double next = channel.NextEventIn();
+    pollfd p{channel.PollFd(), POLLIN, 0};
+    ::poll(&p, p.fd >= 0 ? 1 : 0, next >= 0 && next < 0.1 ? static_cast<int>(next * 1000) : 100);
+  }
+  return false;
+}
+
+// A new pseudo-terminal; `master` gets its master side, the result is its slave's path.
+std::string OpenPty(int* master) {
+  *master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  if (*master < 0 || ::grantpt(*master) != 0 || ::unlockpt(*master) != 0) return {};
+  return ::ptsname(*master);
+}
+
+// A USB serial adapter pulled out and plugged back in: its path vanishes and comes back (here a
+// link to a pseudo-terminal, made anew).  The loss is an I/O error reported once, the channel
+// stays open for the program, and the device is opened again by itself.
+TEST_F(PtyDevice, DeviceThatVanishesAndReturnsComesBackByItself) {
+  TestPlatform t;
+  const std::filesystem::path adapter = t.dir / "ttyUSB0";
+  std::filesystem::create_symlink(path_, adapter);
   std::string error;
-  auto channel = OpenChannel(path_, 9600, 1024, clock_, &error);
+  auto channel = OpenChannel(adapter.string(), 9600, 1024, clock_, &error);
   ASSERT_TRUE(channel) << error;
+  ASSERT_EQ(::write(master_, "before\r", 7), 7);
+  EXPECT_EQ(ReadAtLeast(*channel, 7), "before\r");
+
   ::close(master_);
   master_ = -1;
-  WaitClosed(*channel);
-  ASSERT_TRUE(channel->closed());
-  EXPECT_EQ(channel->TakeError(), path_ + ": device disappeared");
-  EXPECT_EQ(channel->TakeError(), "");
+  std::filesystem::remove(adapter);
+  bool glitch = false;
+  ASSERT_TRUE(PumpUntil(*channel, [&] { return glitch = glitch || channel->TakeIoError(); }));
+  EXPECT_FALSE(channel->closed()) << "the program keeps its port";
+  EXPECT_EQ(channel->TakeError(), adapter.string() + ": device disappeared, trying again");
   EXPECT_EQ(channel->PollFd(), -1);
-  EXPECT_EQ(channel->Waiting(), 0);
+  EXPECT_GE(channel->NextEventIn(), 0) << "the next try wakes the program's wait";
+  channel->Waiting();  // looked for at once: not there yet, so the next look is a second on
+  EXPECT_GT(channel->NextEventIn(), 0.5);
+  EXPECT_FALSE(channel->TakeIoError()) << "a device still missing is no new error";
+
+  int master = -1;
+  const std::string slave = OpenPty(&master);
+  ASSERT_FALSE(slave.empty());
+  std::filesystem::create_symlink(slave, adapter);
+  std::string report;
+  ASSERT_TRUE(PumpUntil(*channel, [&] { return !(report = channel->TakeError()).empty(); }));
+  EXPECT_EQ(report, adapter.string() + ": back");
+  EXPECT_FALSE(channel->TakeIoError());
+  ASSERT_EQ(::write(master, "after\r", 6), 6);
+  EXPECT_EQ(ReadAtLeast(*channel, 6), "after\r");
+  channel->Write("out");
+  EXPECT_EQ(ReadFd(master, 3), "out");
+  ::close(master);
 }
 
 TEST(SerialOpen, FailuresNameThePortAndTheReason) {
@@ -297,6 +346,11 @@ TEST_F(Replay, LinesArriveAtTheirTimesOnTheProgramsClock) {
   auto channel = OpenChannel("replay:" + path, 9600, 2048, platform_.clock, &error);
   ASSERT_TRUE(channel) << error;
   EXPECT_GE(channel->PollFd(), 0);
+  // Nothing plays until the program is ready for it; the times count from then.
+  platform_.clock.Advance(10);
+  EXPECT_EQ(channel->Waiting(), 0);
+  EXPECT_LT(channel->NextEventIn(), 0);
+  channel->Start();
   EXPECT_EQ(channel->Read(channel->Waiting()), "first\r");
   EXPECT_DOUBLE_EQ(channel->NextEventIn(), 0.5);
 
@@ -321,6 +375,7 @@ TEST_F(Replay, TimingCarriesOverMidnight) {
   std::string error;
   auto channel = OpenChannel("replay:" + path, 9600, 2048, platform_.clock, &error);
   ASSERT_TRUE(channel) << error;
+  channel->Start();
   platform_.clock.Advance(2);
   EXPECT_EQ(channel->Waiting(), 0);
   platform_.clock.Advance(1);
@@ -333,6 +388,7 @@ TEST_F(Replay, BytesOfAnyValueReplayUnchanged) {
   std::string error;
   auto channel = OpenChannel("replay:" + path, 9600, 2048, platform_.clock, &error);
   ASSERT_TRUE(channel) << error;
+  channel->Start();
   EXPECT_EQ(channel->Read(channel->Waiting()), line + "\r");
 }
 

@@ -1,6 +1,8 @@
 // The glyph language, the symbol glyphs and the symbol chart, by the pixels they leave.
 #include <gtest/gtest.h>
 
+#include "common/case_name.h"
+
 #include <set>
 #include <utility>
 
@@ -21,6 +23,11 @@ struct PenCase {
   Points on;   // pixels drawn in the pen's colour (5), relative to the start (100, 100)
   Points off;  // pixels left blank
   std::pair<int, int> end;
+  // Its name in test names and output.
+  friend std::string CaseNameOf(const PenCase& c) {
+    return "pen_" + ::vantro::testing::CaseName(c.commands);
+  }
+  friend void PrintTo(const PenCase& c, std::ostream* os) { *os << CaseNameOf(c); }
 };
 
 class LanguageTest : public ::testing::TestWithParam<PenCase> {};
@@ -55,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PenCase{"ta90u3", {{-1, 0}, {-3, 0}}, {{0, -2}}, {-3, 0}},
                       PenCase{"ta-90u3", {{3, 0}}, {{0, -3}}, {3, 0}},
                       PenCase{"ta180e2ta0u1", {{-1, 1}, {-2, 1}}, {{1, -1}}, {-2, 1}},
-                      PenCase{"ta90m+0,-4", {{-4, 0}}, {}, {-4, 0}}));
+                      PenCase{"ta90m+0,-4", {{-4, 0}}, {}, {-4, 0}}),
+    ::vantro::testing::ByCaseName());
 
 TEST(Language, ColourCommandColoursTheLinesThatFollow) {
   PlotScreen s;
@@ -161,6 +169,11 @@ TEST(Symbols, CodesWithoutAGlyphShowOnlyTheirPoint) {
 struct Reach {
   char code;
   int left, right, up, down;
+  // Its name in test names and output.
+  friend std::string CaseNameOf(const Reach& c) {
+    return "glyph_" + ::vantro::testing::CharName(c.code);
+  }
+  friend void PrintTo(const Reach& c, std::ostream* os) { *os << CaseNameOf(c); }
 };
 
 class GlyphSizeTest : public ::testing::TestWithParam<Reach> {};
@@ -201,7 +214,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Reach{'s', 6, 9, 6, 2}, Reach{'t', 0, 21, 26, 2}, Reach{'u', 4, 4, 0, 3},
                       Reach{'v', 7, 7, 3, 4}, Reach{'w', 20, 20, 4, 5}, Reach{'x', 5, 5, 5, 5},
                       Reach{'y', 7, 7, 12, 4}, Reach{'z', 4, 4, 5, 2}, Reach{'{', 20, 40, 15, 5},
-                      Reach{'}', 5, 5, 5, 5}));
+                      Reach{'}', 5, 5, 5, 5}),
+    ::vantro::testing::ByCaseName());
 
 TEST(Symbols, RainShowsOnlyItsStreaksBelowThePoint) {
   PlotScreen s;

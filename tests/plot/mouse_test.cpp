@@ -1,6 +1,8 @@
 // The serial mouse's packets and the desktop pointer driving the cursor and the buttons.
 #include <gtest/gtest.h>
 
+#include "common/case_name.h"
+
 #include <memory>
 
 #include "platform/mouse.h"
@@ -42,9 +44,19 @@ TEST_F(SerialMouse, LeftButtonIsEnterWithoutMovement) {
   EXPECT_EQ(m.dy, 0);
 }
 
+// A count as a name part: "m" in front of a negative one.
+std::string Signed(int n) {
+  return n < 0 ? "m" + std::to_string(-n) : std::to_string(n);
+}
+
 struct MotionCase {
   std::vector<int> bytes;
   int dx, dy;
+  // Its name in test names and output.
+  friend std::string CaseNameOf(const MotionCase& c) {
+    return "dx" + Signed(c.dx) + "_dy" + Signed(c.dy);
+  }
+  friend void PrintTo(const MotionCase& c, std::ostream* os) { *os << CaseNameOf(c); }
 };
 
 class MotionTest : public SerialMouse, public ::testing::WithParamInterface<MotionCase> {};
@@ -66,7 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
                       MotionCase{{204, 128, 190}, 0, -2},         // y's top bits set
                       MotionCase{{193, 128, 128}, 64, 0},         // one top bit: a big move
                       MotionCase{{17, 99, 192, 129, 129}, 1, 1},  // bytes before a head skipped
-                      MotionCase{{192, 133, 130, 192, 129, 191}, 1, 63}));  // the last counts
+                      MotionCase{{192, 133, 130, 192, 129, 191}, 1, 63}),
+    ::vantro::testing::ByCaseName());  // the last counts
 
 TEST_F(SerialMouse, RightButtonOpensTheZoomBarAndTheNextLeftPicksTheFactor) {
   s.p.view.ViewRange = 16;

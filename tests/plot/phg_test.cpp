@@ -1,6 +1,8 @@
 // Power-height-gain entry and decoding, range rings and the channel load.
 #include <gtest/gtest.h>
 
+#include "common/case_name.h"
+
 #include "core/waits.h"
 #include "plot/phg.h"
 #include "plot_fixture.h"
@@ -11,10 +13,26 @@ namespace {
 using testing::PlotScreen;
 using testing::Record;
 
+struct EntryCase;
+// The answers of a case one after the other, "none" for an empty one.
+std::string Answers(const EntryCase& c);
+
 struct EntryCase {
   std::vector<const char*> answers;  // power (or signal), height, gain, direction
   const char* field;                 // columns 45 to 52 afterwards
+  // Its name in test names and output.
+  friend std::string CaseNameOf(const EntryCase& c) {
+    return ::vantro::testing::CaseName(c.field) + "_from_" +
+           ::vantro::testing::CaseName(Answers(c));
+  }
+  friend void PrintTo(const EntryCase& c, std::ostream* os) { *os << CaseNameOf(c); }
 };
+
+std::string Answers(const EntryCase& c) {
+  std::string text;
+  for (const char* a : c.answers) text += std::string(*a ? a : "none") + " ";
+  return text;
+}
 
 class PhgEntryTest : public ::testing::TestWithParam<EntryCase> {};
 
@@ -38,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
                       EntryCase{{"25", "20", "2.5", "720"}, "PHG5129/"},  // held to one digit
                       EntryCase{{"5", "", "", "90"}, "DFS5132/"},
                       EntryCase{{"", "", "", ""}, "DFS0130/"},
-                      EntryCase{{"12", "", "", ""}, "DFS9130/"}));
+                      EntryCase{{"12", "", "", ""}, "DFS9130/"}),
+    ::vantro::testing::ByCaseName());
 
 TEST(PhgEntry, PlainCommentMovesAfterTheField) {
   PlotScreen s;
@@ -74,6 +93,12 @@ struct DecodeCase {
   const char* phg;
   const char* bearing;
   const char* quality;
+  // Its name in test names and output.
+  friend std::string CaseNameOf(const DecodeCase& c) {
+    return "symbol_" + ::vantro::testing::CharName(c.symbol) + "_" +
+           ::vantro::testing::CaseName(c.comment);
+  }
+  friend void PrintTo(const DecodeCase& c, std::ostream* os) { *os << CaseNameOf(c); }
 };
 
 class DecodeTest : public ::testing::TestWithParam<DecodeCase> {};
@@ -102,7 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DecodeCase{'>', "%%%/%%%/", 0, 0, 53, "PHG3020", "", ""},
                       DecodeCase{'l', "8101205Zone", 810, 1205, 53, "PHG3020", "", ""},
                       DecodeCase{'\\', "DFS2360/270/805", 0, 0, 53, "DFS2360", "270", "805"},
-                      DecodeCase{'\\', "000/000/270/805", 0, 0, 53, "PHG5230", "270", "805"}));
+                      DecodeCase{'\\', "000/000/270/805", 0, 0, 53, "PHG5230", "270", "805"}),
+    ::vantro::testing::ByCaseName());
 
 TEST(PhgDecode, ZeroCourseAndSpeedReadAsThreeZeros) {
   PlotScreen s;
@@ -116,6 +142,11 @@ TEST(PhgDecode, ZeroCourseAndSpeedReadAsThreeZeros) {
 struct BearingCase {
   float dlat, dlon;  // cursor minus centre in degrees, the longitude scaled by CosLat
   int bearing;
+  // Its name in test names and output.
+  friend std::string CaseNameOf(const BearingCase& c) {
+    return "bearing_" + std::to_string(c.bearing);
+  }
+  friend void PrintTo(const BearingCase& c, std::ostream* os) { *os << CaseNameOf(c); }
 };
 
 class RangeRingsTest : public ::testing::TestWithParam<BearingCase> {};
@@ -134,7 +165,8 @@ INSTANTIATE_TEST_SUITE_P(Compass, RangeRingsTest,
                                            BearingCase{0, -0.1f, 90}, BearingCase{0.1f, 0, 0},
                                            BearingCase{0.1f, 0.2f, 296},
                                            BearingCase{-0.1f, -0.2f, 116},
-                                           BearingCase{-0.1f, 0.2f, 243}));
+                                           BearingCase{-0.1f, 0.2f, 243}),
+                         ::vantro::testing::ByCaseName());
 
 TEST(RangeRings, RingsTheReadOutAndTheDashedLineToTheCursor) {
   PlotScreen s;

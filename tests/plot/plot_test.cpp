@@ -3,6 +3,8 @@
 // station, checked by the pixels and the text they leave.
 #include <gtest/gtest.h>
 
+#include "common/case_name.h"
+
 #include <cmath>
 
 #include "plot/phg.h"
@@ -47,6 +49,9 @@ struct ColourCase {
   int mode;
   int heard_hours_ago;
   int colour;  // of the station's point
+  // Its name in test names and output.
+  friend std::string CaseNameOf(const ColourCase& c) { return ::vantro::testing::CaseName(c.what); }
+  friend void PrintTo(const ColourCase& c, std::ostream* os) { *os << CaseNameOf(c); }
 };
 
 class ColourTest : public Plotting, public ::testing::WithParamInterface<ColourCase> {};
@@ -77,7 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ColourCase{"heard via WIDE", '*', '>', "WIDE", 0, 0, 10},
                       ColourCase{"wide after the field", '*', '>', "000/000/wide", 0, 0, 10},
                       ColourCase{"heard 3 hours ago", '*', '>', "WIDE", 0, 3, 8},
-                      ColourCase{"heard 2 hours ago", '*', '>', "", 0, 2, 13}));
+                      ColourCase{"heard 2 hours ago", '*', '>', "", 0, 2, 13}),
+    ::vantro::testing::ByCaseName());
 
 TEST_F(Plotting, FadedStationGetsNoLabelAndFadeOffKeepsItsColour) {
   const PositRecord old = HeardAgo(Station('*', '>'), 3);
@@ -228,6 +234,9 @@ struct LabelCase {
   float mark;
   float age;
   const char* shown;  // the text at row y / 14, column x / 8 + 3, "" for none
+  // Its name in test names and output.
+  friend std::string CaseNameOf(const LabelCase& c) { return ::vantro::testing::CaseName(c.what); }
+  friend void PrintTo(const LabelCase& c, std::ostream* os) { *os << CaseNameOf(c); }
 };
 
 class LabelTest : public ::testing::TestWithParam<LabelCase> {};
@@ -264,12 +273,20 @@ INSTANTIATE_TEST_SUITE_P(
                       LabelCase{"just-latest, old", 100, 100, '/', 16, "J", 0, 3, ""},
                       LabelCase{"just-latest, fresh", 100, 100, '/', 16, "J", 0, 1, "K3LONGCALL"},
                       LabelCase{"star, unmarked", 100, 100, '/', 16, "*", 0, 0, ""},
-                      LabelCase{"star, marked", 100, 100, '/', 16, "*", -1, 0, "K3LONGCALL"}));
+                      LabelCase{"star, marked", 100, 100, '/', 16, "*", -1, 0, "K3LONGCALL"}),
+    ::vantro::testing::ByCaseName());
 
 struct AgeCase {
   const char* stamp;
   bool zulu_clock;
   float hours;
+  // Its name in test names and output.
+  friend std::string CaseNameOf(const AgeCase& c) {
+    return "type_" + ::vantro::testing::CharName(c.stamp[0]) + "_" +
+           ::vantro::testing::CaseName(c.stamp + 1) +
+           (c.zulu_clock ? "_zulu_clock" : "_local_clock");
+  }
+  friend void PrintTo(const AgeCase& c, std::ostream* os) { *os << CaseNameOf(c); }
 };
 
 class AgeTest : public ::testing::TestWithParam<AgeCase> {};
@@ -288,7 +305,8 @@ INSTANTIATE_TEST_SUITE_P(
                       AgeCase{"@201000/", true, 0}, AgeCase{"*200600/", true, 1},
                       AgeCase{"@201000z", true, 2}, AgeCase{"!201000 ", true, 2},
                       AgeCase{"@201230/", false, 0}, AgeCase{"@180000/", false, 48},
-                      AgeCase{"@311100/", false, 48}));
+                      AgeCase{"@311100/", false, 48}),
+    ::vantro::testing::ByCaseName());
 
 // Hidden digits (position ambiguity) read as 0: the record names the corner of its area.
 TEST(RecordPosition, HiddenDigitsCountAsZero) {

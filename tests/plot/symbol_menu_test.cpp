@@ -1,6 +1,8 @@
 // The symbol menus answered by keys.
 #include <gtest/gtest.h>
 
+#include "common/case_name.h"
+
 #include "plot/symbol_menu.h"
 #include "plot_fixture.h"
 
@@ -9,9 +11,19 @@ namespace {
 
 using testing::PlotScreen;
 
+// The keys of a case, one name part each.
+std::string KeysName(const char* keys) {
+  std::string name = "keys";
+  for (const char* k = keys; *k; ++k) name += "_" + ::vantro::testing::CharName(*k);
+  return name;
+}
+
 struct MenuCase {
   const char* keys;  // one key per menu
   const char* code;  // "" when nothing was picked
+  // Its name in test names and output.
+  friend std::string CaseNameOf(const MenuCase& c) { return KeysName(c.keys); }
+  friend void PrintTo(const MenuCase& c, std::ostream* os) { *os << CaseNameOf(c); }
 };
 
 class SymbolMenuTest : public ::testing::TestWithParam<MenuCase> {};
@@ -31,7 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
                       MenuCase{"PX", "%"}, MenuCase{"MA", "'"}, MenuCase{"MS", "Y"},
                       MenuCase{"MVF", "f"}, MenuCase{"MVLC", "C"}, MenuCase{"W$", "$"},
                       MenuCase{"WR", "\""}, MenuCase{"WSH", "@"}, MenuCase{"WST", "T"},
-                      MenuCase{"MZ", ""}, MenuCase{"X", ""}, MenuCase{"B7", ""}));
+                      MenuCase{"MZ", ""}, MenuCase{"X", ""}, MenuCase{"B7", ""}),
+    ::vantro::testing::ByCaseName());
 
 }  // namespace
 }  // namespace vantro

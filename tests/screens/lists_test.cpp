@@ -46,6 +46,8 @@ struct ScreenCase {
   std::vector<std::string> keys;
   int bar_colour;  // the title bar's colour, -1 for a screen without one
   int rows = 25;
+  // The case by its name in test output, not as raw bytes.
+  friend void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ListScreens : public ::testing::TestWithParam<ScreenCase> {};

@@ -20,6 +20,8 @@ struct BlockCase {
   const char* block;   // the 13 characters, written from the format's description
   const char* fields;  // the record's position fields
   const char* extension;
+  // The case by its name in test output, not as raw bytes.
+  friend void PrintTo(const BlockCase& c, std::ostream* os) { *os << c.name; }
 };
 
 // Blocks made for known places: a mobile near Acton MA (course 88, 36 knots), a digipeater in

@@ -17,6 +17,8 @@ struct ReportCase {
   const char* latest;  // its LatestList record, right-trimmed; "" for none
   const char* status;
   bool logged;  // the latest record went into the beacon log
+  // The case by its name in test output, not as raw bytes.
+  friend void PrintTo(const ReportCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ReportTest : public ::testing::TestWithParam<ReportCase> {};
@@ -72,8 +74,14 @@ INSTANTIATE_TEST_SUITE_P(
                    "K1MNO     201200 x201155z4237.14N/07120.83W-Text", "New:", true},
         ReportCase{"status_beacon", "K1GHI>APRS:>Net tonight 8pm on 146.52", "",
                    "K1GHI     201200 >Net tonight 8pm on 146.52", "New:", true},
-        ReportCase{"grid_square_without_locator_decoder", "K1PQR>APRS:[FN42]Grid station", "",
-                   "K1PQR     201200 [FN42]Grid station", "New:", true},
+        ReportCase{"grid_square", "K1PQR>APRS:[FN42]Grid station",
+                   "K1PQR     201200 [FN42]Gr4208.  N/07128.  WqGrid station",
+                   "K1PQR     201200 Grid station", "New:", true},
+        ReportCase{"grid_square_six_characters", "K1PQR>APRS:[FN42ab]Grid station",
+                   "K1PQR     201200 [FN42ab]4203.4 N/07156.2 W?Grid station",
+                   "K1PQR     201200 Grid station", "New:", true},
+        ReportCase{"grid_square_not_a_locator", "K1PQR>APRS:[FNXX]Grid station", "",
+                   "K1PQR     201200 [FNXX]Grid station", "New:", true},
         ReportCase{"message_goes_to_messages", "K1ABC>APRS::W1XYZ    :Hello there{1", "",
                    "K1ABC     201200 NEW", "Msg:", false},
         ReportCase{"relayed_nmea", "K1ABC>GPS:$GPRMC,120000,A,4237.14,N,07120.83,W,0,0,201226,,*00",

@@ -16,6 +16,8 @@ struct HeaderCase {
   bool accepted;
   const char* status;  // StatusCode after the check
   const char* call;    // station call field (when the source was usable)
+  // The case by its name in test output, not as raw bytes.
+  friend void PrintTo(const HeaderCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class HeaderCheckTest : public ::testing::TestWithParam<HeaderCase> {};
@@ -100,6 +102,8 @@ struct AprsDeCase {
   const char* name;
   const char* line;
   const char* rewritten;
+  // The case by its name in test output, not as raw bytes.
+  friend void PrintTo(const AprsDeCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class AprsDeTest : public ::testing::TestWithParam<AprsDeCase> {};

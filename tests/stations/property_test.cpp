@@ -165,7 +165,8 @@ TEST_P(ReceiveProperty, AnyBytesKeepTheTablesSound) {
   EXPECT_GT(s.p.core.PacketCount, 3000);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, ReceiveProperty, ::testing::Values(1u, 2u, 3u, 20261220u));
+INSTANTIATE_TEST_SUITE_P(Seeds, ReceiveProperty, ::testing::Values(1u, 2u, 3u, 20261220u),
+                         [](const auto& info) { return "seed_" + std::to_string(info.param); });
 
 }  // namespace
 }  // namespace vantro

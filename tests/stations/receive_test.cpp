@@ -114,6 +114,8 @@ struct DispatchCase {
   int single_port;
   const char* status;
   bool decoded;  // the sender reached the packet decoder (it has a latest-list entry)
+  // The case by its name in test output, not as raw bytes.
+  friend void PrintTo(const DispatchCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class DispatchTest : public ::testing::TestWithParam<DispatchCase> {};

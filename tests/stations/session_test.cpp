@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/case_name.h"
 #include "common/session.h"
 #include "station_fixture.h"
 
@@ -89,7 +90,10 @@ TEST_P(SessionTest, DecodesAsReviewed) {
       << "if the change is meant, rebuild with VANTRO_REBUILD_EXPECTED=1 and review the diff";
 }
 
-INSTANTIATE_TEST_SUITE_P(Sessions, SessionTest, ::testing::Values("evening_net.tnc"));
+INSTANTIATE_TEST_SUITE_P(Sessions, SessionTest, ::testing::Values("evening_net.tnc"),
+                         [](const auto& info) {
+                           return ::vantro::testing::CaseName(std::string(info.param));
+                         });
 
 }  // namespace
 }  // namespace vantro

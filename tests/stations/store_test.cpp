@@ -21,6 +21,8 @@ struct ChangeCase {
   const char* tail;  // symbol and comment
   int pos_filter;
   bool changed;
+  // The case by its name in test output, not as raw bytes.
+  friend void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class PositionChangedTest : public ::testing::TestWithParam<ChangeCase> {};

@@ -111,6 +111,8 @@ struct FindCase {
   const char* name;
   const char* call;
   int slot;
+  // The case by its name in test output, not as raw bytes.
+  friend void PrintTo(const FindCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class FindPositsTest : public ::testing::TestWithParam<FindCase> {};

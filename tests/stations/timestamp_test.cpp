@@ -15,6 +15,8 @@ struct StampCase {
   double time_zone;
   const char* station_time;
   const char* own_prefix;
+  // The case by its name in test output, not as raw bytes.
+  friend void PrintTo(const StampCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class MakeTimeStampTest : public ::testing::TestWithParam<StampCase> {};

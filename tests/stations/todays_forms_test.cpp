@@ -21,6 +21,8 @@ struct FormCase {
   const char* line;
   const char* posit;   // the station's PositsList record, right-trimmed
   const char* latest;  // its LatestList record, right-trimmed
+  // The case by its name in test output, not as raw bytes.
+  friend void PrintTo(const FormCase& c, std::ostream* os) { *os << c.name; }
 };
 
 // Written from the formats' public descriptions for places around Boston and a few abroad.

@@ -18,6 +18,8 @@ namespace {
 struct Report {
   const char* name;
   const char* info;  // the information field
+  // The case by its name in test output, not as raw bytes.
+  friend void PrintTo(const Report& c, std::ostream* os) { *os << c.name; }
 };
 
 // Positioned reports (after an uncompressed position) and positionless ones, with missing,
@@ -130,6 +132,8 @@ struct TextCase {
   const char* name;
   const char* info;
   const char* text;  // record columns 44 onwards
+  // The case by its name in test output, not as raw bytes.
+  friend void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
 };
 
 const TextCase kTexts[] = {

@@ -18,6 +18,8 @@ struct OwnStation {
   const char* name;
   std::function<void(TncStation&)> setup;
   std::vector<std::string> kinds;  // decode_aprs's first words for each packet, in order
+  // The case by its name in test output, not as raw bytes.
+  friend void PrintTo(const OwnStation& c, std::ostream* os) { *os << c.name; }
 };
 
 class SentPackets : public ::testing::TestWithParam<OwnStation> {};

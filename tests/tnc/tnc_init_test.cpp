@@ -1,6 +1,8 @@
 // The TNC's command sequences, the path and alias commands and the saved digipeater paths.
 #include <gtest/gtest.h>
 
+#include "common/case_name.h"
+
 #include "tnc/tnc_init.h"
 #include "tnc/tnc_station.h"
 
@@ -26,6 +28,8 @@ struct InitCase {
   bool aea, kam, hf, ignore;
   Lines expected;
   const char* alias;
+  // The case by its name in test output, not as raw bytes.
+  friend void PrintTo(const InitCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class InitSequence : public ::testing::TestWithParam<InitCase> {};
@@ -119,6 +123,12 @@ TEST(InitTnc, OwnRecordNoLongerClaimsAWideAlias) {
 struct DateCase {
   int month, day, year;
   bool negated;
+  // Its name in test names and output.
+  friend std::string CaseNameOf(const DateCase& c) {
+    return "y" + std::to_string(c.year) + "_m" + std::to_string(c.month) + "_d" +
+           std::to_string(c.day);
+  }
+  friend void PrintTo(const DateCase& c, std::ostream* os) { *os << CaseNameOf(c); }
 };
 
 class QueryLonSign : public ::testing::TestWithParam<DateCase> {};
@@ -135,7 +145,8 @@ INSTANTIATE_TEST_SUITE_P(Dates, QueryLonSign,
                          ::testing::Values(DateCase{3, 15, 1995, false}, DateCase{4, 1, 1995, true},
                                            DateCase{1, 1, 1996, true}, DateCase{3, 31, 2025, false},
                                            DateCase{12, 31, 2024, true}, DateCase{2, 1, 2029, true},
-                                           DateCase{1, 10, 2000, false}));
+                                           DateCase{1, 10, 2000, false}),
+                         ::vantro::testing::ByCaseName());
 
 TEST(ReadUnprotoFromTnc, TakesThePathTheTncHolds) {
   struct Case {
@@ -164,6 +175,11 @@ struct PathCase {
   const char* typed;
   const char* command;  // the UNPROTO command sent, or "" for none
   const char* path;     // UnprotoPath afterwards
+  // Its name in test names and output.
+  friend std::string CaseNameOf(const PathCase& c) {
+    return "typed_" + ::vantro::testing::CaseName(c.typed);
+  }
+  friend void PrintTo(const PathCase& c, std::ostream* os) { *os << CaseNameOf(c); }
 };
 
 class ChangePath : public ::testing::TestWithParam<PathCase> {};
@@ -191,7 +207,8 @@ TEST_P(ChangePath, SetsTheTncAndShowsWhatItHolds) {
 INSTANTIATE_TEST_SUITE_P(
     Answers, ChangePath,
     ::testing::Values(PathCase{"WIDE,GATE", "UNPROTO APRS VIA WIDE,GATE", "WIDE,GATE"},
-                      PathCase{"none", "UNPROTO APRS", ""}, PathCase{"", "", "WIDE1-1,WIDE2-1"}));
+                      PathCase{"none", "UNPROTO APRS", ""}, PathCase{"", "", "WIDE1-1,WIDE2-1"}),
+    ::vantro::testing::ByCaseName());
 
 TEST(ChangePath, PromptShowsTheCurrentPath) {
   TncStation st;

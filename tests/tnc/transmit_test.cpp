@@ -1,6 +1,8 @@
 // The own packets and their timing, end to end through the test TNC on the fake clock.
 #include <gtest/gtest.h>
 
+#include "common/case_name.h"
+
 #include <cmath>
 
 #include "tnc/receive.h"
@@ -302,6 +304,11 @@ struct WarningCase {
   bool hf;
   int first_row_right;  // right edge of the red box, or 0 for no box
   const char* first_line;
+  // Its name in test names and output.
+  friend std::string CaseNameOf(const WarningCase& c) {
+    return ::vantro::testing::CaseName(c.path) + (c.hf ? "_hf" : "_vhf");
+  }
+  friend void PrintTo(const WarningCase& c, std::ostream* os) { *os << CaseNameOf(c); }
 };
 
 class PathWarning : public ::testing::TestWithParam<WarningCase> {};
@@ -337,7 +344,8 @@ INSTANTIATE_TEST_SUITE_P(
         WarningCase{"RELAY,GATE", false, 526, " You have GATE included in your VHF path!  Every"},
         WarningCase{"GATE", true, 0, ""}, WarningCase{"ECHO", false, 0, ""},
         WarningCase{"ECHO,WIDE", true, 532, " You have  ECHO  included in your HF path!  Every"},
-        WarningCase{"RELAY,WIDE", false, 0, ""}));
+        WarningCase{"RELAY,WIDE", false, 0, ""}),
+    ::vantro::testing::ByCaseName());
 
 TEST(PathWarning, GateBoxAsSeen) {
   OnAir st;
@@ -367,6 +375,8 @@ struct QueryCase {
   bool hf;
   const char* info;
   double least, most;  // the delay until the beacon and position report are due
+  // The case by its name in test output, not as raw bytes.
+  friend void PrintTo(const QueryCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class QueryDelay : public ::testing::TestWithParam<QueryCase> {};

@@ -27,6 +27,8 @@ struct CheckCase {
   double low_limit;
   double wind_limit;
   int result;
+  // The case by its name in test output, not as raw bytes.
+  friend void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
 };
 
 const CheckCase kChecks[] = {

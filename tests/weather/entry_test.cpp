@@ -55,6 +55,8 @@ struct FieldCase {
   int metric_before;
   const char* field;
   int metric_after;
+  // The case by its name in test output, not as raw bytes.
+  friend void PrintTo(const FieldCase& c, std::ostream* os) { *os << c.name; }
 };
 
 const FieldCase kTemperatures[] = {

@@ -31,6 +31,8 @@ struct LineCase {
   const char* line;
   double calibration;
   const char* text;
+  // The case by its name in test output, not as raw bytes.
+  friend void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
 };
 
 // First readings (the rain history starts with them, so the rain of the hour is 0).
@@ -124,6 +126,7 @@ TEST(StationLog, ReplayedIntoTheDevicePortAsReviewed) {
   s.p.ports.device =
       platform::OpenChannel("replay:" + log, 2400, kDeviceBufferSize, s.tp.clock, &why);
   ASSERT_TRUE(s.p.ports.device) << why;
+  s.p.ports.device->Start();  // as the end of the start-up does
 
   std::ostringstream got;
   double last_poll = s.p.loop.LastSensorPoll;

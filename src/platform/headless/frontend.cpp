@@ -90,7 +90,7 @@ void HeadlessHost::Idle(double seconds, const std::vector<int>& fds) {
 }
 
 void ScriptHost::Idle(double seconds, const std::vector<int>& fds) {
-  if (TakeEndSignal()) throw ExitRequest{0};
+  if (TakeEndSignal()) throw EndRequest{};
   if (script_ != nullptr) {
     double next = script_->NextStepIn();
     if (next == 0) {
@@ -107,7 +107,7 @@ void ScriptHost::Idle(double seconds, const std::vector<int>& fds) {
   std::vector<int> all = fds;
   if (signal_fd_ >= 0) all.push_back(signal_fd_);
   inner_.Idle(seconds, all);
-  if (TakeEndSignal()) throw ExitRequest{0};
+  if (TakeEndSignal()) throw EndRequest{};
 }
 
 bool WriteScreenFiles(const Surface& screen, const std::string& png_path,

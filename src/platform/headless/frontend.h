@@ -40,9 +40,10 @@ class SoundLog : public Speaker {
 // The formatted log line of one tone, without the newline.
 std::string ToneLine(double frequency, double ticks);
 
-// SIGINT and SIGTERM ask for the normal program end.  Installs the handlers once and returns a
-// descriptor that becomes readable when a signal came, for hosts to wait on.  The hosts below
-// throw ExitRequest once per signal, so waits in the program's own end still work.
+// SIGINT and SIGTERM ask for the program's end with the quit's saving steps.  Installs the
+// handlers once and returns a descriptor that becomes readable when a signal came, for hosts
+// to wait on.  The hosts below throw EndRequest once per signal, so the waits of those steps
+// still work (a second signal during them ends the program at once).
 int InstallEndSignals();
 // True once after a signal came (and empties the pipe).
 bool TakeEndSignal();
@@ -55,7 +56,7 @@ class HeadlessHost : public Host {
 };
 
 // Wraps the host of either front end with what the command line adds: a key script whose next
-// key or step wakes the wait, and SIGINT/SIGTERM ending the program normally.
+// key or step wakes the wait, and SIGINT/SIGTERM asking for the program's end.
 class ScriptHost : public Host {
  public:
   // `script` may be null; `signal_fd` (-1 for none) is waited on as well.

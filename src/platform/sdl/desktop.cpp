@@ -3,10 +3,13 @@
 #include "platform/sdl/desktop.h"
 
 #include <SDL.h>
+#include <fcntl.h>
 #include <poll.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <deque>
 #include <utility>
 
@@ -68,6 +71,7 @@ class WindowMouse : public Mouse {
 class DesktopSpeaker : public Speaker {
  public:
   ~DesktopSpeaker() override { Close(); }
+  // Opens the sound device; without one the program runs silent and says so once.
   void Open();
   void Close();
   void Tone(double frequency, double ticks) override;
@@ -76,6 +80,7 @@ class DesktopSpeaker : public Speaker {
   void PauseWhenDone();
 
  private:
+  bool OpenDevice();
   static void Callback(void* self, Uint8* stream, int bytes);
 
   SDL_AudioDeviceID device_ = 0;
@@ -205,8 +210,41 @@ void WindowMouse::Handle(const SDL_Event& event) {
 // ---------------------------------------------------------------------------------------------
 // Speaker
 
+namespace {
+
+// Keeps what the sound libraries print (ALSA lists every step it tried when there is no sound
+// card) off the terminal while it lives; the program says in one line what came of it.
+class QuietStderr {
+ public:
+  QuietStderr() {
+    std::fflush(stderr);
+    saved_ = ::dup(STDERR_FILENO);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+    if (null >= 0) ::close(null);
+  }
+  ~QuietStderr() {
+    std::fflush(stderr);
+    if (saved_ < 0) return;
+    ::dup2(saved_, STDERR_FILENO);
+    ::close(saved_);
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
+}  // namespace
+
 void DesktopSpeaker::Open() {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+  if (!OpenDevice()) std::fputs("vantro: no sound device; running without sound\n", stderr);
+}
+
+bool DesktopSpeaker::OpenDevice() {
+  QuietStderr quiet;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   SDL_AudioSpec want{};
   want.freq = 22050;
   want.format = AUDIO_S16SYS;
@@ -218,9 +256,10 @@ void DesktopSpeaker::Open() {
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
   if (device_ == 0) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return;
+    return false;
   }
   queue_ = std::make_unique<ToneQueue>(have.freq);
+  return true;
 }
 
 void DesktopSpeaker::Close() {
@@ -346,6 +385,12 @@ bool SdlDesktop::Start(std::string* error) {
   // The program handles SIGINT and SIGTERM itself (its normal end); SDL must not take them.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // With no display to talk to there is no window; asking SDL anyway only makes its drivers
+  // complain on the terminal.
+  if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY") && !SDL_getenv("SDL_VIDEODRIVER")) {
+    if (error) *error = "no display";
+    return false;
+  }
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     if (error) *error = SDL_GetError();
     return false;
