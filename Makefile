@@ -6,7 +6,7 @@ ARGS ?=
 
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps build run test bench fuzz fuzz-build clean format maps
+.PHONY: all deps build run test bench soak fuzz fuzz-build clean format maps
 
 all: build
 
@@ -28,7 +28,14 @@ test: deps
 bench: deps
 	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DVANTRO_TESTS=OFF -DVANTRO_BENCH=ON >/dev/null
 	@cmake --build build-bench -j $(JOBS)
-	@for b in build-bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+	@for b in build-bench/bench_*; do case "$$b" in *bench_soak) ;; *) [ -x "$$b" ] && "$$b";; esac; done
+
+# A simulated day at full feed (SOAK_HOURS, SOAK_RATE, SOAK_STATIONS, SOAK_CAPACITY): resident
+# memory and CPU per simulated hour.
+soak: deps
+	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DVANTRO_TESTS=OFF -DVANTRO_BENCH=ON >/dev/null
+	@cmake --build build-bench -j $(JOBS) --target bench_soak
+	build-bench/bench_soak
 
 # Coverage-guided fuzzing of every reader of outside input (clang, libFuzzer), in its own build
 # directory; `make fuzz` runs each target FUZZ_SECONDS seconds.
