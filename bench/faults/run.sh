@@ -71,11 +71,13 @@ disk_full() {
   dd if=/dev/zero of="$small/filler" bs=1k count=200 2>/dev/null
   echo "tmpfs: $(df -k "$small" | awk 'NR==2 {print $4}') KiB free"
   run disk-2 "$dir"
-  if [ "$(md5sum <"$small/BACKUP.BK")" = "$good" ]; then
-    echo "the first backup is unchanged"
-  else
-    echo "THE FIRST BACKUP CHANGED"
-  fi
+  for kept in BACKUP.BK BACKUP1.BK; do
+    if [ -f "$small/$kept" ] && [ "$(md5sum <"$small/$kept")" = "$good" ]; then
+      echo "the first backup is intact as BAKS/$kept"
+    else
+      echo "BAKS/$kept: not the first backup"
+    fi
+  done
   echo "left in BAKS: $(ls -A "$small" | tr '\n' ' ')"
   umount "$small"
 }
@@ -90,24 +92,29 @@ no_folders() {
   ls "$dir/BAKS" 2>/dev/null | sed 's/^/BAKS: /'
 }
 
-bad_map() {
-  echo "== bad-map (a directory in place of REGION.MAP)"
-  local dir="$OUT/badmap"
-  station "$dir"
-  rm "$dir/MAPS/REGION.MAP"
-  mkdir "$dir/MAPS/REGION.MAP"
-  run badmap "$dir"
-  echo "== bad-map (REGION.MAP without read permission, run as nobody)"
-  dir="$OUT/noread"
-  station "$dir"
-  chmod 000 "$dir/MAPS/REGION.MAP"
-  chmod -R a+rwX "$OUT"
-  chmod 000 "$dir/MAPS/REGION.MAP"
-  if [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null; then
-    PROGRAM="setpriv --reuid=nobody --regid=nogroup --clear-groups $PWD/$PROGRAM" run noread "$dir"
-  else
-    run noread "$dir"
-  fi
+bad_map() {  # the city map, shown after zooming in twice, cannot be read
+  local how
+  for how in directory unreadable; do
+    echo "== bad-map ($how CITY.MAP, zoomed into after the start)"
+    local dir="$OUT/badmap-$how"
+    station "$dir"
+    local runner=()
+    if [ "$how" = directory ]; then
+      rm "$dir/MAPS/CITY.MAP"
+      mkdir "$dir/MAPS/CITY.MAP"
+    else
+      # Root reads any file: the program runs as nobody for this one.
+      [ "$(id -u)" -eq 0 ] && runner=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+      chmod -R a+rwX "$OUT"
+      chmod 000 "$dir/MAPS/CITY.MAP"
+    fi
+    printf '<wait 3>\n<PgDn>\n<PgDn>\n<wait 3>\n<quit>\n' >"$OUT/bad-$how.keys"
+    "${runner[@]}" "$PROGRAM" --headless --dir "$dir" --keys "$OUT/bad-$how.keys" \
+      --text-dump "$OUT/bad-$how.txt" --screenshot "$OUT/bad-$how.png" 2>"$OUT/bad-$how.err"
+    echo "status $?"
+    sed -e 's/ *$//' -e '/^$/d' "$OUT/bad-$how.txt" | head -3
+    [ -s "$OUT/bad-$how.err" ] && sed 's/^/stderr: /' "$OUT/bad-$how.err"
+  done
 }
 
 for fault in "${@:-disk-full no-folders bad-map}"; do
