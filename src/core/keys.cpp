@@ -20,6 +20,8 @@
 #include "maps/view.h"
 #include "messaging/bulletins.h"
 #include "messaging/messages.h"
+#include "nav/find.h"
+#include "nav/replay.h"
 #include "persistence/quit.h"
 #include "platform/keyboard.h"
 #include "plot/plot.h"
@@ -386,7 +388,7 @@ void FileMenu(Program& p) {
     OrderLists(p);
     p.core.PendingInput = "L";
   } else if (answer == "R") {
-    links::ChooseReplayFile(p);
+    ReplayFile(p);
   } else if (answer == "S") {
     links::SaveBackup(p);
   } else if (answer == "Z") {
@@ -467,13 +469,13 @@ void OperationsMenu(Program& p) {
   } else if (answer == "D") {
     links::SelectDigipath(p);
   } else if (answer == "F") {
-    links::FindStation(p);
+    FindCommand(p);
   } else if (answer == "P") {
     links::PingCommand(p);
   } else if (answer == "Q") {
     links::QueryCommand(p);
   } else if (answer == "R") {
-    links::ReplayTracks(p);
+    TrackReplay(p, std::nullopt);
   } else if (answer == "U") {
     links::ChangeUnprotoPath(p);
   }

@@ -14,10 +14,6 @@ void NetconBanner(Program&) {
   // Shown by the objects' code once it is part of the program.
 }
 
-void ParseNmea(Program&, const std::string&) {
-  // GPS sentences are decoded once the NMEA reader is part of the program.
-}
-
 void SaveBeaconLog(Program& p) {
   // A full log is written only while logging is on.
   p.persist.ForceLogFiles = kOff;

@@ -21,9 +21,6 @@ namespace later {
 // Objects: the NETCON banner shown while the object cycle runs.
 void NetconBanner(Program& p);
 
-// Own devices.
-void ParseNmea(Program& p, const std::string& line);
-
 // Housekeeping duties.
 void SaveBeaconLog(Program& p);
 

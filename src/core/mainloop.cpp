@@ -15,6 +15,8 @@
 #include "dxcluster/dxcluster.h"
 #include "messaging/bulletins.h"
 #include "messaging/messages.h"
+#include "nav/nmea.h"
+#include "nav/streets.h"
 #include "plot/mouse.h"
 #include "plot/phg.h"
 #include "screens/lists.h"
@@ -46,11 +48,15 @@ constexpr double kChannelLoadPeriod = 15;
 constexpr double kFadeOffLimit = 3600;
 constexpr double kIdleSlice = 0.1;  // the longest sleep between turns
 constexpr double kMinIdle = 0.01;   // the shortest, so a timer just short of due is not spun on
+// After a turn that took lines from the TNC the port is left to gather this long before the
+// next is taken: a feed of hundreds of lines a second then costs a few wakings a second, and
+// a line is still on the screen well within a frame or two.
+constexpr double kGatherTime = 0.05;
 constexpr int kNoticeColour = 10;
 constexpr char kObjectType = '*';
 
 // More than 9 characters on the port, or lines of a burst that the last turn read but left
-// for this one.
+// for this one, or lines kept while the station was sending.
 bool TncLineWaiting(Program& p) {
   return IsOn(p.core.TncEnabled) && p.core.TncMode == "TNC" &&
          (Waiting(p, kTncChannel) > kTncLineThreshold || LinesHeldBack(p));
@@ -59,7 +65,7 @@ bool TncLineWaiting(Program& p) {
 // A GGA or GLL fix that no VTG sentence completed within 2 seconds is stored as it is.  The
 // test is a plain difference: a fix left before midnight waits for the next one.
 void DeferredFix(Program& p) {
-  GpsFixState& g = p.gps;
+  NavState& g = p.nav;
   StationTables& t = p.tables;
   if (g.LastFixTime == 0 || Clock(p) - g.LastFixTime <= kFixCompletionTime) return;
   t.PositsIndex = t.OwnGpsIndex;
@@ -74,13 +80,15 @@ void DeferredFix(Program& p) {
 // read (the turn then ends).
 bool GpsRead(Program& p) {
   CoreState& c = p.core;
-  GpsFixState& g = p.gps;
+  NavState& g = p.nav;
+  // The oldest sentences are dropped between reads too: a full port buffer would keep the
+  // old ones and lose the new, and a read must find where the receiver is now.
+  while (Waiting(p, kDeviceChannel) > kGpsFlood) ReadChars(p, kDeviceChannel, kGpsDiscardBlock);
   if (Waiting(p, kDeviceChannel) <= kGpsThreshold ||
       Age(p, p.loop.LastDeviceReadTime) <= c.DeviceRefreshPeriod) {
     return false;
   }
   ShowNotice(p, " Getting NMEA fix... ", kNoticeColour);
-  while (Waiting(p, kDeviceChannel) > kGpsFlood) ReadChars(p, kDeviceChannel, kGpsDiscardBlock);
   g.GoodFix = kOff;
   g.GpsDataSeen = kOff;
   const double start = Clock(p);
@@ -92,15 +100,23 @@ bool GpsRead(Program& p) {
     }
     g.NmeaStart = 0;
     p.tables.PositsIndex = 0;
-    later::ParseNmea(p, c.PendingInput);
+    p.decode.PosAccepted = kOff;
+    p.rx.VtgSeen = kOff;
+    p.rx.PreviousFixSlot = kNone;
+    const std::string call(Field(p.tables.PositsList[0], kColCall, kColCallEnd));
+    ParseNmea(p, c.PendingInput, g.NmeaStart, call, g.GoodFix, g.GpsDataSeen,
+              p.decode.CandidateRecord);
+    StoreFixRequests(p);
   }
+  // The next read waits a refresh period, whatever this one found.
+  p.loop.LastDeviceReadTime = Clock(p);
   Housekeeping(p);
   return true;
 }
 
 void StreetsOutput(Program& p) {
   if (Age(p, p.loop.LastDeviceReadTime) <= p.core.DeviceRefreshPeriod) return;
-  hooks::WriteStreetsFile(p);
+  WriteStreetsFile(p);
   p.loop.LastDeviceReadTime = Clock(p);
 }
 
@@ -224,8 +240,12 @@ void MainLoopTurn(Program& p) {
     if (Age(p, p.loop.LastHousekeepingTime) > kHousekeepingPeriod) Housekeeping(p);
   });
   RunStep(p, [&] { DeferredFix(p); });
+  p.loop.Received = false;
   RunStep(p, [&] {
-    if (TncLineWaiting(p)) RcvPkt(p);
+    if (TncLineWaiting(p)) {
+      p.loop.Received = true;
+      RcvPkt(p);
+    }
   });
   c.PendingInput.clear();
   RunStep(p, [&] {
@@ -246,13 +266,14 @@ void MainLoopTurn(Program& p) {
 double IdleTimeout(Program& p) {
   if (TncLineWaiting(p)) return 0;
   const LoopTimers& l = p.loop;
-  double timeout = kIdleSlice;
+  double timeout = l.Received ? kGatherTime : kIdleSlice;
   timeout = std::min(timeout, kHousekeepingPeriod - Age(p, l.LastHousekeepingTime));
-  if (p.gps.LastFixTime != 0) {
-    const double fix_due = p.gps.LastFixTime + kFixCompletionTime - Clock(p);
+  if (p.nav.LastFixTime != 0) {
+    const double fix_due = p.nav.LastFixTime + kFixCompletionTime - Clock(p);
     if (fix_due >= 0) timeout = std::min(timeout, fix_due);
   }
   for (const auto* ch : {p.ports.tnc.get(), p.ports.device.get()}) {
+    if (l.Received && ch == p.ports.tnc.get()) continue;  // gathering
     if (ch && ch->NextEventIn() >= 0) timeout = std::min(timeout, ch->NextEventIn());
   }
   return std::max(timeout, kMinIdle);
@@ -267,6 +288,7 @@ void IdleUntilNextDuty(Program& p) {
     // Take in what arrived, so a channel that no duty reads just now (its mode switched off,
     // fewer characters than a read needs) cannot keep the wait from sleeping.
     ch->Waiting();
+    if (p.loop.Received && ch == p.ports.tnc.get()) continue;  // gathering
     if (ch->PollFd() >= 0) fds.push_back(ch->PollFd());
   }
   p.io.host.Idle(timeout, fds);

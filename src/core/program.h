@@ -11,6 +11,7 @@
 #include "maps/maplist.h"
 #include "maps/view.h"
 #include "messaging/messages.h"
+#include "nav/state.h"
 #include "persistence/state.h"
 #include "platform/platform.h"
 #include "plot/plot.h"
@@ -34,7 +35,7 @@ struct Program {
   platform::Platform& io;    // screen, keyboard, clock, speaker, files, shell, host, ports
   CoreState core;            // settings, shared working state, error state
   LoopTimers loop;           // the main loop's timers and the object cycle
-  GpsFixState gps;           // the own GPS fix waiting to be stored
+  NavState nav;              // the own GPS fix in the making, GPS options, track replay
   TransmitTimers transmit;   // due times and intervals of own transmissions
   TncLink link;              // query longitude sign, saved digipeater paths
   Ports ports;               // the TNC and device channels
@@ -52,7 +53,7 @@ struct Program {
   DxClusterState dx;         // call-prefix table, spot filter, database call, mail mark
   MessagingState messaging;  // messages, traffic ring, bulletins
   PersistenceState persist;
-  WeatherState weather;     // rain history, alarm limits, raised alarm
+  WeatherState weather;  // rain history, alarm limits, raised alarm
 };
 
 }  // namespace vantro

@@ -119,15 +119,9 @@ struct LoopTimers {
   int CyclePointer = 0;    // 0 = object cycle off; else the PositsList slot it steps from
   double LastChannelLoadTime = 0;
   double FadeOffTime = 0;  // when FadeOn was last switched off; it comes back on an hour later
-};
-
-// The own GPS fix in the making, shared by the NMEA reader and the main loop.
-struct GpsFixState {
-  double LastFixTime = 0;  // time of the last good GGA or GLL fix; 0 none
-  PositRecord PendingFix;  // candidate record of that fix, waiting for a VTG sentence
-  int GoodFix = kOff;
-  int GpsDataSeen = kOff;
-  int NmeaStart = 0;
+  // The last turn took lines from the TNC: the next sleep lets the next ones gather instead of
+  // waking for each (a fast feed is taken in helpings, not a line at a time).
+  bool Received = false;
 };
 
 }  // namespace vantro

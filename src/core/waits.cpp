@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/program.h"
+#include "tnc/receive.h"
 
 namespace vantro {
 
@@ -12,6 +13,9 @@ namespace {
 
 // A wait sleeps in slices so that a clock set back by the GPS time lock is noticed soon.
 constexpr double kWaitSlice = 0.25;
+// With a TNC attached the slices are shorter: what it hears meanwhile is taken in after each
+// one, so that a fast link cannot fill the port's buffer during a wait.
+constexpr double kTncWaitSlice = 0.05;
 // The least sleep asked of the host: the clock is single precision, and a wait must make
 // progress even when the remaining time rounds to nothing.
 constexpr double kMinSleep = 0.005;
@@ -31,10 +35,12 @@ void Wait(Program& p, double seconds) {
   for (;;) {
     const double now = Clock(p);
     if (now < start) start = now;  // midnight: start again from the new day's clock
+    KeepHeardChars(p);
     const double remaining = start + seconds - now;
     if (remaining < 0) return;
     // No channel descriptors: the wait must not end early for data nobody reads meanwhile.
-    p.io.host.Idle(std::clamp(remaining, kMinSleep, kWaitSlice), {});
+    const double slice = p.ports.tnc ? kTncWaitSlice : kWaitSlice;
+    p.io.host.Idle(std::clamp(remaining, kMinSleep, slice), {});
   }
 }
 

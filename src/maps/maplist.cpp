@@ -249,7 +249,7 @@ void ShowMapDefaultedNotice(Program& p) {
 bool EntryCoversView(const Program& p, int i) {
   const MapEntry& e = p.maps.MapEntries[i];
   const MapView& v = p.view;
-  return std::fabs(v.MapCenterLon - e.Lon) * 60 * v.CosLat + v.ViewRange < e.Range &&
+  return std::fabs(LonDifference(v.MapCenterLon, e.Lon)) * 60 * v.CosLat + v.ViewRange < e.Range &&
          std::fabs(v.MapCenterLat - e.Lat) * 60 + v.ViewRange < e.Range;
 }
 

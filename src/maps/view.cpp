@@ -28,9 +28,16 @@ float VertScale(const Program& p) {
 
 }  // namespace
 
+float LonDifference(float a, float b) {
+  float d = a - b;
+  if (d > 180) d -= 360;
+  if (d < -180) d += 360;
+  return d;
+}
+
 float LonToX(const Program& p, float lon) {
   const MapView& v = p.view;
-  return (v.MapCenterLon - lon) * v.PixPerDeg * v.LonFactor + kScreenCenterX;
+  return LonDifference(v.MapCenterLon, lon) * v.PixPerDeg * v.LonFactor + kScreenCenterX;
 }
 
 float LatToY(const Program& p, float lat) {
@@ -145,29 +152,72 @@ std::string PickZoomBar(Program& p) {
   return platform::ExtendedKey(platform::scan::kHome);
 }
 
+namespace {
+
+// The signed position of a record (north and west positive); false for a record without one
+// (a blank slot, the "0000.00N/00000.00W" of a station not yet placed, text that is no number).
+bool RecordPosition(std::string_view rec, float& lat, float& lon) {
+  const std::string_view lat_text = Mid(rec, kColLatitude, 8);
+  const std::string_view lon_text = Mid(rec, kColLongitude, 9);
+  if (lat_text.size() < 8 || lon_text.size() < 9) return false;
+  const char ns = lat_text[7], ew = lon_text[8];
+  if ((ns != 'N' && ns != 'S') || (ew != 'W' && ew != 'E')) return false;
+  for (std::string_view digits : {lat_text.substr(0, 4), lon_text.substr(0, 5)}) {
+    for (char c : digits)
+      if (c < '0' || c > '9') return false;
+  }
+  lat = ValueOf(lat_text.substr(0, 2)) + ValueOf(lat_text.substr(2, 5)) / 60;
+  lon = ValueOf(lon_text.substr(0, 3)) + ValueOf(lon_text.substr(3, 5)) / 60;
+  if (lat == 0 && lon == 0) return false;
+  if (lat > 90 || lon > 180) return false;
+  if (ns == 'S') lat = -lat;
+  if (ew == 'E') lon = -lon;
+  return true;
+}
+
+// The shortest stretch of longitude that holds every station, as its east end and its width
+// (west positive): the stations may sit on both sides of the date line, where 179W and 179E
+// are 2 degrees apart.
+void LongitudeSpan(std::vector<float> lons, float& east, float& width) {
+  std::sort(lons.begin(), lons.end());  // from the east, -180, to the west, 180
+  // The widest gap between neighbours (round the globe from the last to the first) is the
+  // part of the globe without stations; the span is the rest, beginning west of the gap.
+  float widest = lons.front() + 360 - lons.back();
+  east = lons.front();
+  for (size_t i = 1; i < lons.size(); ++i) {
+    const float gap = lons[i] - lons[i - 1];
+    if (gap > widest) {
+      widest = gap;
+      east = lons[i];
+    }
+  }
+  width = 360 - widest;
+}
+
+}  // namespace
+
 bool FitViewToRecords(MapView& view, const std::vector<std::string_view>& records) {
-  // Unsigned degrees from the record's DDMM.mm and DDDMM.mm fields.
-  float max_lat = 0, min_lat = 60, max_lon = 0, min_lon = 99;
-  bool any = false;
+  float max_lat = -90, min_lat = 90;
+  std::vector<float> lons;
   for (std::string_view rec : records) {
-    const float lat =
-        ValueOf(Mid(rec, kColLatitude, 2)) + ValueOf(Mid(rec, kColLatitude + 2, 5)) / 60;
-    const float lon =
-        ValueOf(Mid(rec, kColLongitude, 3)) + ValueOf(Mid(rec, kColLongitude + 3, 5)) / 60;
-    if (!(lat > 20 && lon > 63 && lon < 100)) continue;
-    any = true;
+    float lat = 0, lon = 0;
+    if (!RecordPosition(rec, lat, lon)) continue;
     max_lat = std::max(max_lat, lat);
     min_lat = std::min(min_lat, lat);
-    max_lon = std::max(max_lon, lon);
-    min_lon = std::min(min_lon, lon);
+    lons.push_back(lon);
   }
-  if (!any) return false;
-  const float a = std::fabs((max_lat - min_lat) / 2);
-  const float d = std::fabs((max_lon - min_lon) / 2);
+  if (lons.empty()) return false;
+  float east = 0, width = 0;
+  LongitudeSpan(lons, east, width);
+  const float a = (max_lat - min_lat) / 2;
+  const float d = width / 2;
   const float b = a * 1.3f >= d ? a * 60 + 1 : d * 42 + 1;
   view.ViewRange = std::exp2(std::floor(std::log2(b)) + 1);
   view.MapCenterLat = min_lat + a;
-  view.MapCenterLon = min_lon + d;
+  // Across the date line the centre is brought back into -180..180.
+  float centre = east + d;
+  if (centre > 180) centre -= 360;
+  view.MapCenterLon = centre;
   return true;
 }
 
@@ -255,7 +305,7 @@ bool CursorOnScreen(const Program& p) {
 
 bool StationInView(const Program& p, float lat, float lon) {
   const MapView& v = p.view;
-  return std::fabs(v.MapCenterLon - lon) <= v.ViewRange / 38 &&
+  return std::fabs(LonDifference(v.MapCenterLon, lon)) <= v.ViewRange / 38 &&
          std::fabs(v.MapCenterLat - lat) <= v.ViewRange / 55;
 }
 

@@ -56,8 +56,13 @@ struct MapView {
   float ZoomBarLat = 0, ZoomBarLon = 0;
 };
 
+// How far longitude a lies west of b, the short way round: -180..180 (179W is 2 degrees west
+// of 179E).
+float LonDifference(float a, float b);
+
 // The two transforms from the earth to screen pixels (not clipped, not rounded).  ToPixel
-// rounds a result to the nearest pixel for the drawing operations, which clip.
+// rounds a result to the nearest pixel for the drawing operations, which clip.  A view near
+// the date line shows the stations on both sides of it.
 float LonToX(const Program& p, float lon);
 float LatToY(const Program& p, float lat);
 int ToPixel(float v);
@@ -87,9 +92,10 @@ void OpenZoomBar(Program& p);
 float ZoomBarFactor(float cursor_x);
 std::string PickZoomBar(Program& p);
 
-// Fit-all-stations over the position records of slots 1 onwards (the own station excluded).
-// Stations count only inside latitude above 20 and longitude 63..100 west.  False, and the
-// view left as it was, when none counts.
+// Fit-all-stations over the position records of slots 1 onwards (the own station excluded),
+// wherever they are on the globe: the view takes the smallest stretch of longitude that holds
+// them all, across the date line when that is shorter.  Records without a position do not
+// count.  False, and the view left as it was, when none counts.
 bool FitViewToRecords(MapView& view, const std::vector<std::string_view>& records);
 void FitAllStations(Program& p);
 

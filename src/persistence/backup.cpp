@@ -14,7 +14,6 @@
 #include "core/waits.h"
 #include "messaging/messages.h"
 #include "persistence/filing.h"
-#include "persistence/links.h"
 #include "persistence/logs.h"
 #include "screens/links.h"
 #include "screens/lists.h"

@@ -53,7 +53,9 @@ std::optional<std::string> ReadTextFile(Program& p, std::string_view name) {
   return text;
 }
 
-bool WriteTextFile(Program& p, std::string_view name, std::string_view content) {
+namespace {
+
+bool PutTextFile(Program& p, std::string_view name, std::string_view content, bool append) {
   const std::string disk = DiskName(name);
   platform::Files& files = p.io.files;
   int error = 0;
@@ -62,11 +64,21 @@ bool WriteTextFile(Program& p, std::string_view name, std::string_view content) 
   } else if (const std::string_view folder = FolderOf(disk);
              !folder.empty() && !files.Exists(folder)) {
     error = kErrPathNotFound;
-  } else if (!files.WriteAtomic(disk, content)) {
+  } else if (!(append ? files.Append(disk, content) : files.WriteAtomic(disk, content))) {
     error = kErrBadFileNumber;
   }
   if (error != 0) FileError(p, std::string(name), error);
   return error == 0;
+}
+
+}  // namespace
+
+bool WriteTextFile(Program& p, std::string_view name, std::string_view content) {
+  return PutTextFile(p, name, content, false);
+}
+
+bool AppendTextFile(Program& p, std::string_view name, std::string_view content) {
+  return PutTextFile(p, name, content, true);
 }
 
 std::vector<std::string_view> TextLines(std::string_view text) {

@@ -35,6 +35,9 @@ std::optional<std::string> ReadTextFile(Program& p, std::string_view name);
 // (a full disk, no permission) as 52 ("name-Bad#").  True when the file was written.
 bool WriteTextFile(Program& p, std::string_view name, std::string_view content);
 
+// Adds to the end of a file (made when missing), with the same reports.
+bool AppendTextFile(Program& p, std::string_view name, std::string_view content);
+
 // The lines of a text; a line ends at CR LF, LF or CR, and a last line needs no end.
 std::vector<std::string_view> TextLines(std::string_view text);
 

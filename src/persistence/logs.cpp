@@ -37,8 +37,12 @@ void SaveTrackHistory(Program& p) {
     SaveNote(p, " | TRACK-HISTORY=" + name, true);
     p.persist.ForceLogFiles = kOff;
     const int last = std::min(t.TrackHistoryCount, t.TrackSlots() - 1);
-    if (!WriteTextFile(p, InFolder(kHistoryFolder, name), RecordLines(t.TrackHistory, 1, last)))
-      return;
+    // Within the same minute the name is the same: the history goes on in that file.
+    const std::string path = InFolder(kHistoryFolder, name);
+    const std::string lines = RecordLines(t.TrackHistory, 1, last);
+    const bool again = name == p.persist.LastHistoryFile;
+    if (!(again ? AppendTextFile(p, path, lines) : WriteTextFile(p, path, lines))) return;
+    p.persist.LastHistoryFile = name;
   }
   // Every new history starts with where every known station is.
   const int count = std::min(t.PositsCount, t.TrackSlots() - 1);

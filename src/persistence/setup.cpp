@@ -10,8 +10,8 @@
 #include "core/program.h"
 #include "core/waits.h"
 #include "maps/grid.h"
+#include "nav/nmea.h"
 #include "persistence/filing.h"
-#include "persistence/links.h"
 #include "plot/cursor.h"
 #include "screens/links.h"
 #include "screens/status.h"
@@ -206,7 +206,7 @@ bool OtherSettings(Program& p) {
   return true;
 }
 
-// GPS OPTIONS.  False when the choice is not part of the program yet.
+// GPS OPTIONS.
 bool GpsOptions(Program& p) {
   CoreState& c = p.core;
   const std::string key = Menu(p, kGpsOptionsText);
@@ -214,10 +214,10 @@ bool GpsOptions(Program& p) {
     c.ArnavMode = kOn;
   } else if (key == "D") {
     Toggle(c.DgpsMode);
-  } else if (key == "I" || key == "T") {
-    if (!persist::GpsOptionsAvailable()) return false;
-    if (key == "I") persist::ToggleInfoGga(p);
-    if (key == "T") persist::StartGpsTimeSync(p);
+  } else if (key == "I") {
+    ToggleInfoGga(p);
+  } else if (key == "T") {
+    StartGpsTimeSync(p);
   } else if (key == "K") {
     c.StreetsMode = kOn;
   } else if (key == "H") {

@@ -18,6 +18,9 @@ struct PersistenceState {
   std::string LastFrequencyFile;
   // Makes the next track-history and beacon-log saves write their files even with LogOn off.
   int ForceLogFiles = 0;
+  // The track-history file this run wrote last: a history saved again within the same minute
+  // is added to it, so that one save never replaces another.
+  std::string LastHistoryFile;
 };
 
 }  // namespace vantro

@@ -78,6 +78,12 @@ std::unique_ptr<SerialChannel> OpenChannel(const std::string& spec, int baud, si
   std::string why;
   std::unique_ptr<SerialChannel> channel;
   auto starts = [&](std::string_view prefix) { return spec.rfind(prefix, 0) == 0; };
+  // A serial port brings a few hundred characters a second; a network link, a program or a
+  // recording can bring a full APRS-IS feed, and gets a buffer for that.  gpsd brings a GPS's
+  // sentences, of which only the newest matter: it keeps the device's buffer.
+  const bool stream = starts("exec:") || starts("tcp:") || starts("replay:") ||
+                      (link::IsLinkSpec(spec) && !starts("gpsd:"));
+  if (stream) buffer_size = std::max(buffer_size, kStreamBufferSize);
   if (spec.empty()) {
     why = "no port given";
   } else if (starts("exec:")) {

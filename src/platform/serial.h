@@ -5,9 +5,11 @@
 //   tcp:HOST:PORT     a byte stream
 //   replay:FILE       a recorded stream of lines, "[DELAY<TAB>]LINE", each sent with a CR
 //   kiss:, kiss-tcp:, agw:, aprs-is:   a link behind an emulated TNC-2 (platform/link/open.h)
+//   gpsd:[HOST[:PORT]]                 gpsd's NMEA sentences, as from a serial GPS
 //
-// Received bytes go into a receive buffer of fixed size (2048 for the TNC, 1024 for a device);
-// when it fills, the overflow is reported once and the extra bytes are dropped.  The receive
+// Received bytes go into a receive buffer of fixed size (2048 for the TNC, 1024 for a device,
+// kStreamBufferSize for a transport that is not a serial device); when it fills, the overflow
+// is reported once and the extra bytes are dropped.  The receive
 // path reads only what is waiting and never knows which transport it talks to.
 #pragma once
 
@@ -23,6 +25,9 @@
 namespace vantro::platform {
 
 class Clock;
+
+// The receive buffer of a network link, a child process or a recording.
+constexpr size_t kStreamBufferSize = 256 * 1024;
 
 // Modem-control register bits.
 constexpr int kMcrDtr = 1;

@@ -4,7 +4,9 @@
 #include <sys/timerfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -64,6 +66,7 @@ class ReplayChannel : public SerialChannel {
     started_ = true;
     last_reading_ = clock_.SecondsSinceMidnight();
     elapsed_ = 0;
+    armed_for_ = static_cast<size_t>(-1);  // set for the first line whatever was set before
     ArmTimer();
   }
 
@@ -96,8 +99,15 @@ class ReplayChannel : public SerialChannel {
     return elapsed_;
   }
 
+  // Only when the next line is another one: a look at the buffer that delivered nothing
+  // leaves the timer running as it was, and costs no system call.  A timer that went off
+  // before the program's clock made its line due (the clock was set back) is set again, so
+  // that it does not keep waking the host.
   void ArmTimer() {
     if (timer_fd_ < 0) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (next_ == armed_for_ && (next_ >= lines_.size() || now < fires_at_)) return;
+    armed_for_ = next_;
     uint64_t expirations = 0;
     while (::read(timer_fd_, &expirations, sizeof expirations) > 0) {
     }
@@ -111,10 +121,13 @@ class ReplayChannel : public SerialChannel {
       if (when.it_value.tv_sec == 0 && when.it_value.tv_nsec == 0) when.it_value.tv_nsec = 1;
     }
     ::timerfd_settime(timer_fd_, 0, &when, nullptr);
+    fires_at_ = now + std::chrono::nanoseconds(static_cast<long long>(std::max(wait, 0.0) * 1e9));
   }
 
   std::vector<ReplayLine> lines_;
   size_t next_ = 0;
+  size_t armed_for_ = static_cast<size_t>(-1);  // the line the timer is set for
+  std::chrono::steady_clock::time_point fires_at_;
   bool started_ = false;
   const Clock& clock_;
   mutable double last_reading_;

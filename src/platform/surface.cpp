@@ -405,13 +405,38 @@ void Surface::PrintAt(int row, int col, std::string_view text) {
   Print(text);
 }
 
+namespace {
+
+// The eight pixels of a glyph row as one 64-bit store: for each font byte, 0xFF in the bytes
+// of its set bits (leftmost pixel first in memory).
+struct GlyphMasks {
+  std::array<uint64_t, 256> mask{};
+  GlyphMasks() {
+    for (unsigned bits = 0; bits < 256; ++bits) {
+      uint8_t bytes[8];
+      for (int i = 0; i < 8; ++i) bytes[i] = (bits & (0x80u >> i)) ? 0xFF : 0x00;
+      std::memcpy(&mask[bits], bytes, 8);
+    }
+  }
+};
+const GlyphMasks kGlyphMasks;
+
+uint64_t Repeated(uint8_t colour) {
+  return colour * 0x0101010101010101ull;
+}
+
+}  // namespace
+
 void Surface::DrawGlyph(int row, int col, unsigned char ch) {
+  static_assert(kCellWidth == 8, "a glyph row is one 64-bit store");
   const uint8_t* rows = char_height_ == 14 ? kFont8x14[ch] : kFont8x8[ch];
   uint8_t* p = Active() + static_cast<size_t>(row - 1) * char_height_ * width_ +
                static_cast<size_t>(col - 1) * kCellWidth;
+  const uint64_t fg = Repeated(static_cast<uint8_t>(fg_)), bg = Repeated(static_cast<uint8_t>(bg_));
   for (int r = 0; r < char_height_; ++r, p += width_) {
-    const unsigned bits = rows[r];
-    for (int i = 0; i < kCellWidth; ++i) p[i] = (bits & (0x80u >> i)) ? fg_ : bg_;
+    const uint64_t mask = kGlyphMasks.mask[rows[r]];
+    const uint64_t pixels = (fg & mask) | (bg & ~mask);
+    std::memcpy(p, &pixels, sizeof pixels);
   }
 }
 

@@ -64,7 +64,12 @@ void PrintIn(Program& p, int row, int col, std::string_view text, int colour) {
   p.io.screen.PrintAt(row, col, text);
 }
 
-// The latest-beacon slot of a call, looked up without disturbing LatestIndex.
+bool HasPosition(float lat, float lon) {
+  return !(lat == 0 && lon == 0);
+}
+
+}  // namespace
+
 int LatestSlotOf(const Program& p, std::string_view call10) {
   const StationTables& t = p.tables;
   for (int i = 0; i <= t.LatestCount; ++i)
@@ -72,7 +77,6 @@ int LatestSlotOf(const Program& p, std::string_view call10) {
   return -1;
 }
 
-// The station's latest beacon and its heard counts of the last hours, newest first.
 std::string LatestSummary(const Program& p, std::string_view call10) {
   const StationTables& t = p.tables;
   const int slot = LatestSlotOf(p, call10);
@@ -90,12 +94,6 @@ std::string LatestSummary(const Program& p, std::string_view call10) {
       RightTrimmed(FieldFrom(t.LatestList[static_cast<size_t>(slot)], kColBeaconText));
   return " Bcn:" + Fit(beacon, room) + heard;
 }
-
-bool HasPosition(float lat, float lon) {
-  return !(lat == 0 && lon == 0);
-}
-
-}  // namespace
 
 std::string LatitudeText(float lat) {
   return LatitudeField(lat);

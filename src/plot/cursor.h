@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace vantro {
 
@@ -12,6 +13,13 @@ struct Program;
 // minutes rounded to hundredths).
 std::string LatitudeText(float lat);
 std::string LongitudeText(float lon);
+
+// The latest-list slot of a call (10 characters), looked up without disturbing LatestIndex;
+// -1 when it has none.
+int LatestSlotOf(const Program& p, std::string_view call10);
+// The station's beacon text after " Bcn:" and its heard counts of the last hours after
+// " Heard: ", newest first, as one 80-column line; "" when it has no latest-list entry.
+std::string LatestSummary(const Program& p, std::string_view call10);
 
 // Moves the cursor glyph to the cursor's position and, once the keys have paused for 0.15
 // seconds, prints the read-out (else leaves it pending).  Returns the position as the

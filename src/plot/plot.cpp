@@ -332,13 +332,19 @@ bool AutoRecenter(Program& p, int slot, bool force) {
   if (slot < 0 || slot >= p.tables.Slots()) return false;
   float lat, lon;
   RecordToLatLon(p.tables.PositsList[static_cast<size_t>(slot)], lat, lon);
+  return RecenterOnPosition(p, lat, lon);
+}
+
+bool RecenterOnPosition(Program& p, float lat, float lon) {
   if (lat == 0 && lon == 0) return false;  // no position to follow
   MapView& v = p.view;
-  const float d = v.MapCenterLon - lon;
+  const float d = LonDifference(v.MapCenterLon, lon);
   const float u = v.ViewRange / (75 * v.CosLat);
   auto sign = [](float f) { return f > 0 ? 1.0f : (f < 0 ? -1.0f : 0.0f); };
   if (std::fabs(d) > u) {
     v.MapCenterLon = lon - 0.8f * u * sign(d);
+    if (v.MapCenterLon > 180) v.MapCenterLon -= 360;
+    if (v.MapCenterLon < -180) v.MapCenterLon += 360;
     v.MapCenterLat = lat;
     return true;
   }

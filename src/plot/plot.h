@@ -90,6 +90,8 @@ void DrawCallLabel(Program& p, float x, float y, char symbol, float age, float m
 // Re-centres the view on a station that is leaving it (the tracked one, or any with force).
 // True when the view moved.
 bool AutoRecenter(Program& p, int slot, bool force);
+// The same for a position that is in no list (a replayed track record).
+bool RecenterOnPosition(Program& p, float lat, float lon);
 
 // The plotting steps of storing a position: the stored record drawn as the previous position
 // before it is replaced, and after the store the view kept on a tracked station and the new

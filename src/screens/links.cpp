@@ -135,9 +135,6 @@ void QuerySent(Program& p) {
 std::string QueryText(const Program& p) {
   return p.transmit.QueryText;
 }
-void SharedPortToTnc(Program& p) {
-  if (IsOn(p.core.HspMode)) WriteMcr(p, platform::kMcrDtr | platform::kMcrRts);
-}
 
 // ---- Configuration, backups and set-up
 
@@ -146,10 +143,6 @@ void LoadBackup(Program& p) {
 }
 void SaveBackup(Program& p) {
   vantro::FileSaveBackup(p);
-}
-void ChooseReplayFile(Program& p) {
-  // The file is chosen here; playing it back belongs to the track tools.
-  if (vantro::ChooseReplayFile(p)) NotYetImplemented(p);
 }
 std::string SetupMenu(Program& p) {
   return vantro::SetupMenu(p);
@@ -170,17 +163,8 @@ void PlotRangeRings(Program& p) {
   vantro::PlotRangeRings(p);
 }
 
-// ---- Navigation, DX cluster, telemetry, Morse
+// ---- Telemetry, Morse
 
-void FindStation(Program& p) {
-  NotYetImplemented(p);
-}
-void ReplayTracks(Program& p) {
-  NotYetImplemented(p);
-}
-bool GpsTimeSyncWaiting(const Program&) {
-  return false;
-}
 void TelemetryScreen(Program& p) {
   NotYetImplemented(p);
 }

@@ -60,13 +60,10 @@ double OwnEchoTime(const Program& p);
 int PendingQueries(const Program& p);
 void QuerySent(Program& p);
 std::string QueryText(const Program& p);
-// Switches a port shared with the GPS back to the TNC before sending.
-void SharedPortToTnc(Program& p);
 
 // ---- Configuration, backups and set-up
 void LoadBackup(Program& p);  // LastKey "A" adds, "L" loads
 void SaveBackup(Program& p);
-void ChooseReplayFile(Program& p);
 // The SETUP menu; its answer ("SAVE", "DoPos" or anything else).
 std::string SetupMenu(Program& p);
 void SaveConfig(Program& p);
@@ -76,10 +73,7 @@ bool AmtorMode(const Program& p);
 void EnterPhg(Program& p);
 void PlotRangeRings(Program& p);
 
-// ---- Navigation, DX cluster, telemetry, Morse
-void FindStation(Program& p);
-void ReplayTracks(Program& p);
-bool GpsTimeSyncWaiting(const Program& p);
+// ---- Telemetry, Morse
 void TelemetryScreen(Program& p);
 void SendMorse(Program& p, std::string_view text);
 

@@ -9,6 +9,7 @@
 #include "core/numtext.h"
 #include "core/program.h"
 #include "core/waits.h"
+#include "nav/nmea.h"
 #include "screens/links.h"
 #include "stations/record.h"
 #include "tnc/ports.h"
@@ -151,7 +152,7 @@ void DrawTopStatus(Program& p) {
     PrintText(p, 1, 66, counts.substr(0, std::min<size_t>(counts.size(), kColumns - 65)));
     // One query per refresh, until the count runs out.
     if (links::PendingQueries(p) > 0) {
-      links::SharedPortToTnc(p);
+      SharedPortToTnc(p);
       links::SendingNotice(p);
       WriteLine(p, kTncChannel, links::QueryText(p));
       links::QuerySent(p);
@@ -166,7 +167,7 @@ void DrawTopStatus(Program& p) {
     PrintText(p, 1, 23, " AUTO-TRACK MODE IS ON ");
     p.io.screen.Box(180, 0, 354, c.CharHeight, kTrackColour, false);
   }
-  if (links::GpsTimeSyncWaiting(p)) PrintText(p, 1, 17, " WAITING FOR NEXT GPS TIME... ");
+  if (GpsTimeSyncWaiting(p)) PrintText(p, 1, 17, " WAITING FOR NEXT GPS TIME... ");
   if (IsOn(c.DxClusterMode)) PrintText(p, 1, 18, " DX CLUSTER MODE  IS ON  ");
 
   // The digipeat watch: once per transmission, a note when our packet was not heard back.

@@ -12,6 +12,7 @@
 #include "dxcluster/dxcluster.h"
 #include "maps/grid.h"
 #include "messaging/messages.h"
+#include "nav/nmea.h"
 #include "stations/compressed.h"
 #include "stations/mic_e.h"
 #include "stations/store_hooks.h"
@@ -431,12 +432,12 @@ void DecodePacket(Program& p, std::string& line, Header& h) {
     }
   }
   char dti = At(line, colon + 1);
-  if (!position_form && OneOf(At(line, colon + 7), ",.")) hooks::RepairGga(p, line, colon, dti);
+  if (!position_form && OneOf(At(line, colon + 7), ",.")) RepairGga(line, colon, dti);
   if (dti == '$') {
     int start = colon;
     int good_fix = kOff;
     int data_seen = kOff;
-    hooks::ParseNmea(p, line, start, call, good_fix, data_seen, d.CandidateRecord);
+    ParseNmea(p, line, start, call, good_fix, data_seen, d.CandidateRecord);
     return;
   }
 

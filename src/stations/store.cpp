@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/program.h"
+#include "nav/streets.h"
 #include "stations/store_hooks.h"
 #include "stations/tables.h"
 #include "weather/alarms.h"
@@ -57,7 +58,7 @@ void StorePosition(Program& p, const PositRecord& candidate) {
   if (changed) AddTrackHistory(p, slot);
   if (map_shown) hooks::PlotStoredPosition(p, slot);
   if (p.core.DisplayPage == "POSITS") hooks::RefreshPositsRow(p, slot);
-  if (IsOn(p.core.StreetsMode)) hooks::WriteStreetsFile(p);
+  if (IsOn(p.core.StreetsMode)) WriteStreetsFile(p);
 }
 
 }  // namespace vantro

@@ -32,8 +32,6 @@ void ClampLatestPage(Program& p) {
   vantro::ClampLatestPage(p);
 }
 
-void WriteStreetsFile(Program&) {}
-
 void SaveTrackHistory(Program& p) {
   vantro::SaveTrackHistory(p);
 }

@@ -30,9 +30,6 @@ void ShowLatestScreen(Program& p);
 // List screens: the last slot shown on the latest page stays within LatestCount.
 void ClampLatestPage(Program& p);
 
-// Street-map output: the street-map file, written after every store while StreetsMode is on.
-void WriteStreetsFile(Program& p);
-
 // Track-history files: writes the full track history and starts it again.
 void SaveTrackHistory(Program& p);
 

@@ -3,6 +3,7 @@
 #include "stations/tables.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "core/program.h"
 #include "core/waits.h"
@@ -19,22 +20,31 @@ constexpr std::string_view kKillViceDelete =
 
 int FindCall(std::string_view call, const auto& list, int count) {
   const std::string field = CallField(call);
+  static_assert(kColCall == 1 && kColCallEnd == 10);
   const int last = std::min(count, static_cast<int>(list.size()) - 1);
+  // The call field is the first ten characters: compared in place, as one 10-byte block.
   for (int i = 0; i <= last; ++i) {
-    if (Field(list[i], kColCall, kColCallEnd) == field) return i;
+    if (std::memcmp(list[static_cast<size_t>(i)].view().data(), field.data(), 10) == 0) return i;
   }
   return kNone;
 }
 
-// Moves LatestList slot `from` into slot `to` with its digipeater record (unless the DX
+// Moves slots from..from+n-1 of a table down to to..to+n-1 (to below from) in one block.
+template <class Table>
+void ShiftDown(Table& table, int from, int to, int n) {
+  if (n <= 0) return;
+  std::copy(table.begin() + from, table.begin() + from + n, table.begin() + to);
+}
+
+// Moves n LatestList slots from `from` down to `to` with their digipeater records (unless the DX
 // cluster uses those records) and its heard counts of columns 0..HeardColumn: in the first
 // hour after midnight the counts are in column 0.
-void MoveLatestSlot(Program& p, int from, int to) {
+void MoveLatestSlots(Program& p, int from, int to, int n) {
   StationTables& t = p.tables;
-  t.LatestList[to] = t.LatestList[from];
-  if (!IsOn(p.core.DxClusterMode)) t.DigiList[to] = t.DigiList[from];
+  ShiftDown(t.LatestList, from, to, n);
+  if (!IsOn(p.core.DxClusterMode)) ShiftDown(t.DigiList, from, to, n);
   const int last_column = std::min(t.HeardColumn, kHeardColumns - 1);
-  for (int c = 0; c <= last_column; ++c) t.HeardCounts[c][to] = t.HeardCounts[c][from];
+  for (int c = 0; c <= last_column; ++c) ShiftDown(t.HeardCounts[c], from, to, n);
 }
 
 // Shows the refusal to delete an uplinked object on the bottom row and lets it be read.
@@ -107,7 +117,7 @@ void AddLatest(Program& p, std::string_view call, LatestKind kind) {
   ++t.LatestCount;
   if (t.LatestCount >= t.Capacity + 1) {
     t.LatestCount = t.Capacity;
-    for (int i = 1; i <= t.Capacity; ++i) MoveLatestSlot(p, i + 1, i);
+    MoveLatestSlots(p, 2, 1, t.Capacity);
   }
   const int slot = t.LatestCount;
   const bool dx_user = kind == LatestKind::DxClusterUser;
@@ -136,12 +146,11 @@ namespace {
 void RemovePosits(Program& p, int n) {
   StationTables& t = p.tables;
   --t.PositsCount;
-  for (int i = n; i <= t.PositsCount; ++i) {
-    t.PositsList[i] = t.PositsList[i + 1];
-    t.PositsSendInterval[i] = t.PositsSendInterval[i + 1];
-    t.PositsSendTime[i] = t.PositsSendTime[i + 1];
-    t.PositsMark[i] = t.PositsMark[i + 1];
-  }
+  const int moved = t.PositsCount - n + 1;
+  ShiftDown(t.PositsList, n + 1, n, moved);
+  ShiftDown(t.PositsSendInterval, n + 1, n, moved);
+  ShiftDown(t.PositsSendTime, n + 1, n, moved);
+  ShiftDown(t.PositsMark, n + 1, n, moved);
   auto follow = [n](int& index) {
     if (index == n) {
       index = kNone;
@@ -166,7 +175,7 @@ void DeleteLatest(Program& p, int n) {
   if (n < 1 || n > t.LatestCount) return;
   --t.LatestCount;
   hooks::ClampLatestPage(p);
-  for (int i = n; i <= t.LatestCount; ++i) MoveLatestSlot(p, i + 1, i);
+  MoveLatestSlots(p, n + 1, n, t.LatestCount - n + 1);
 }
 
 void AppendBeaconLog(Program& p, std::string_view line) {
@@ -175,7 +184,7 @@ void AppendBeaconLog(Program& p, std::string_view line) {
   if (t.BeaconLogCount >= t.Capacity + 1) {
     t.BeaconLogSaveDue = kOn;
     t.BeaconLogCount = t.Capacity;
-    for (int i = 1; i < t.Capacity; ++i) t.BeaconLog[i] = t.BeaconLog[i + 1];
+    ShiftDown(t.BeaconLog, 2, 1, t.Capacity - 1);
   }
   t.BeaconLog[t.BeaconLogCount].Assign(line);
 }

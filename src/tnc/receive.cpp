@@ -5,11 +5,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "core/program.h"
 #include "core/waits.h"
+#include "nav/arnav.h"
+#include "nav/nmea.h"
 #include "stations/decode.h"
 #include "stations/store.h"
 #include "stations/tables.h"
@@ -27,6 +30,15 @@ constexpr char kStx = '\x02';
 // The smallest sleep asked of the host while waiting for a line end, so that every pass
 // moves the single-precision clock on.
 constexpr double kMinIdle = 0.01;
+// The longest sleep while a line or a reply is awaited: a port that cannot wake the host (no
+// descriptor) is still read often enough that its buffer does not fill.
+constexpr double kMaxIdle = 0.05;
+
+// TncPending and HeldLines are bounded, so a peer that floods faster than the station decodes
+// cannot make the program's memory grow: beyond these the channel's own buffer fills and its
+// overflow is reported as on a serial port.
+constexpr size_t kMostPendingChars = 4 << 20;
+constexpr size_t kMostHeldLines = 50000;
 
 std::vector<int> TncDescriptors(const Program& p) {
   if (p.ports.tnc && p.ports.tnc->PollFd() >= 0) return {p.ports.tnc->PollFd()};
@@ -90,6 +102,13 @@ bool IsPacketLine(const std::string& line) {
   return gt != std::string::npos && line.find(':', gt) != std::string::npos;
 }
 
+// Leading control characters (the line feed after a CR) are not part of a line.
+void DropLeadingControls(std::string& line) {
+  size_t skip = 0;
+  while (skip < line.size() && static_cast<unsigned char>(line[skip]) < ' ') ++skip;
+  line.erase(0, skip);
+}
+
 // Takes the next line from TncPending: a complete line, or the partial line once it has
 // waited `timeout` seconds since `since`.  False when `give_up` comes first.
 bool NextTncLine(Program& p, double since, double timeout, double give_up, std::string& line) {
@@ -119,18 +138,64 @@ bool NextTncLine(Program& p, double since, double timeout, double give_up, std::
       TakeTncText(p, ReadChars(p, kTncChannel, waiting));
     } else {
       const double left = std::min(since + timeout, give_up) - Clock(p);
-      p.io.host.Idle(left > kMinIdle ? left : kMinIdle, TncDescriptors(p));
+      p.io.host.Idle(std::clamp(left, kMinIdle, kMaxIdle), TncDescriptors(p));
     }
   }
-  size_t skip = 0;
-  while (skip < line.size() && static_cast<unsigned char>(line[skip]) < ' ') ++skip;
-  line.erase(0, skip);
+  DropLeadingControls(line);
   return true;
 }
 
 // The partial line has waited its second and is due as a line of its own.
 bool PartialLineDue(const Program& p) {
   return HasText(p.rx.TncPending) && Clock(p) - p.rx.PendingSince >= kLineTimeout;
+}
+
+// The length of the TNC prompts ("cmd:", "pms:") at the start of a line; an empty command
+// gives a second prompt right after the first.
+size_t PromptLength(std::string_view line) {
+  size_t n = 0;
+  while (line.substr(n, 4) == "cmd:" || line.substr(n, 4) == "pms:") n += 4;
+  return n;
+}
+
+// A monitored packet: a source call, ">", a destination and path without blanks, ":".
+bool IsMonitoredLine(std::string_view line) {
+  const size_t gt = line.find('>');
+  if (gt == 0 || gt == std::string_view::npos || gt > 10) return false;
+  const size_t colon = line.find(':');
+  return colon != std::string_view::npos && colon > gt + 1 &&
+         line.substr(0, colon).find(' ') == std::string_view::npos;
+}
+
+// What the receive path must see rather than a command exchange: packets and the TNC's
+// connection notices.
+bool IsHeardLine(std::string_view line) {
+  return IsMonitoredLine(line) || Left(line, 8) == "*** CONN";
+}
+
+// The beginning of a monitored line that is still arriving: a call of up to 10 characters and
+// perhaps ">" and a path, with no blank and no ":" yet.
+bool MayBeHeardLineStart(std::string_view text) {
+  if (text.empty() || text.find(' ') != std::string_view::npos) return false;
+  if (text.find(':') != std::string_view::npos) return false;
+  return text.substr(0, text.find('>')).size() <= 10;
+}
+
+void Hold(Program& p, std::string line) {
+  std::deque<std::string>& held = p.rx.HeldLines;
+  if (held.size() >= kMostHeldLines) held.pop_front();
+  held.push_back(std::move(line));
+}
+
+// A heard line read in a command exchange goes to the held lines; returns the reply that is
+// left (the prompt in front of it), or nothing when the whole line was heard.
+std::optional<std::string> SetAsideHeard(Program& p, std::string line) {
+  const size_t prompt = PromptLength(line);
+  const std::string_view rest = std::string_view(line).substr(prompt);
+  if (!IsHeardLine(rest)) return line;
+  Hold(p, std::string(rest));
+  if (prompt > 0) return line.substr(prompt - 4, 4);
+  return std::nullopt;
 }
 
 // Received text shown on the screen: a line feed would move the text cursor and scroll the
@@ -149,14 +214,14 @@ bool ScreenGpsSentence(Program& p, std::string& line, std::string& prefix) {
   StationTables& t = p.tables;
   if (IsOn(p.core.SinglePortMode) && At(line, 1) == '$' && At(line, 7) == ',') {
     // The own GPS shares the TNC's stream.
-    if (p.gps.LastFixTime == 0) {
+    if (p.nav.LastFixTime == 0) {
       t.PositsIndex = 0;
-      p.gps.GpsDataSeen = kOff;
+      p.nav.GpsDataSeen = kOff;
     }
     int start = 0;
     int good_fix = kOff;
     const std::string call(Field(t.PositsList[0], kColCall, kColCallEnd));
-    hooks::ParseNmea(p, line, start, call, good_fix, p.gps.GpsDataSeen, p.decode.CandidateRecord);
+    ParseNmea(p, line, start, call, good_fix, p.nav.GpsDataSeen, p.decode.CandidateRecord);
     prefix.clear();  // goes on to the header check, which refuses it
     return false;
   }
@@ -169,7 +234,7 @@ bool ScreenGpsSentence(Program& p, std::string& line, std::string& prefix) {
       int start = 0;
       int good_fix = kOff;
       const std::string call(Field(t.PositsList[t.OwnGpsIndex], kColCall, kColCallEnd));
-      hooks::ParseNmea(p, line, start, call, good_fix, p.gps.GpsDataSeen, p.decode.CandidateRecord);
+      ParseNmea(p, line, start, call, good_fix, p.nav.GpsDataSeen, p.decode.CandidateRecord);
     }
     return true;
   }
@@ -221,7 +286,7 @@ void Screen(Program& p, std::string& line, int& length) {
   if (!header.accepted) return;
   FindPosits(p, header.call);
   if (At(line, header.colon + 1) == kStx) {
-    hooks::ParseArnav(p, line, header.colon, p.rx.ExtraLine);
+    ParseArnav(p, line, header.colon, p.rx.ExtraLine);
   }
   if (ScreenInformation(p, line, header.colon)) return;
 
@@ -231,11 +296,76 @@ void Screen(Program& p, std::string& line, int& length) {
 
 }  // namespace
 
+namespace {
+
+// What waits on the TNC port goes into TncPending; with nothing there, a short sleep (never
+// past `left` seconds by much) until something arrives.
+void TakeInOrIdle(Program& p, double left) {
+  const int waiting = Waiting(p, kTncChannel);
+  if (waiting > 0) {
+    TakeTncText(p, ReadChars(p, kTncChannel, waiting));
+  } else {
+    p.io.host.Idle(std::clamp(left, kMinIdle, kMaxIdle), TncDescriptors(p));
+  }
+}
+
+}  // namespace
+
 std::string ReadTncLine(Program& p, double timeout) {
   const double start = Clock(p);
   std::string line;
   NextTncLine(p, start, timeout, start + timeout + 1, line);
   return line;
+}
+
+std::string ReadTncReply(Program& p, double timeout) {
+  std::string& pending = p.rx.TncPending;
+  const double start = Clock(p);
+  for (;;) {
+    const size_t cr = LineEndIn(pending);
+    if (cr != std::string::npos) {
+      std::string line = pending.substr(0, cr);
+      pending.erase(0, cr + 1);
+      DropLeadingControls(line);
+      if (std::optional<std::string> reply = SetAsideHeard(p, std::move(line))) return *reply;
+      continue;
+    }
+    if (Age(p, start) >= timeout) {
+      DropLeadingControls(pending);
+      const size_t prompt = PromptLength(pending);
+      if (!MayBeHeardLineStart(std::string_view(pending).substr(prompt)))
+        return std::exchange(pending, std::string());
+      if (prompt == 0) return {};
+      std::string reply = pending.substr(prompt - 4, 4);
+      pending.erase(0, prompt);
+      return reply;
+    }
+    TakeInOrIdle(p, timeout - Age(p, start));
+  }
+}
+
+void KeepHeardChars(Program& p) {
+  if (!p.ports.tnc || p.rx.TncPending.size() >= kMostPendingChars) return;
+  const int waiting = Waiting(p, kTncChannel);
+  if (waiting > 0) TakeTncText(p, ReadChars(p, kTncChannel, waiting));
+}
+
+void HoldHeardLines(Program& p) {
+  std::string& pending = p.rx.TncPending;
+  if (const int waiting = Waiting(p, kTncChannel); waiting > 0)
+    TakeTncText(p, ReadChars(p, kTncChannel, waiting));
+  for (size_t cr = LineEndIn(pending); cr != std::string::npos; cr = LineEndIn(pending)) {
+    std::string line = pending.substr(0, cr);
+    pending.erase(0, cr + 1);
+    DropLeadingControls(line);
+    SetAsideHeard(p, std::move(line));
+  }
+  pending.clear();
+}
+
+bool HeardLineWaiting(Program& p) {
+  return !p.rx.HeldLines.empty() || HasLineEnd(p.rx.TncPending) || PartialLineDue(p) ||
+         Waiting(p, kTncChannel) > 0;
 }
 
 void RcvPkt(Program& p) {
@@ -248,15 +378,19 @@ void RcvPkt(Program& p) {
   // of a second for it.
   constexpr int kMostLinesPerTurn = 40;
   const double turn_start = Clock(p);
-  for (int handled = 0;
-       handled < kMostLinesPerTurn && (Waiting(p, kTncChannel) > 0 || LinesHeldBack(p)) &&
-       Clock(p) - turn_start < kMostSecondsPerTurn;
+  for (int handled = 0; handled < kMostLinesPerTurn && HeardLineWaiting(p) &&
+                        Clock(p) - turn_start < kMostSecondsPerTurn;
        ++handled) {
-    if (Waiting(p, kTncChannel) > 0)
-      TakeTncText(p, ReadChars(p, kTncChannel, Waiting(p, kTncChannel)));
     std::string line;
-    const double since = rx.TncPending.empty() ? Clock(p) : rx.PendingSince;
-    if (!NextTncLine(p, since, kLineTimeout, turn_start + kMostSecondsPerTurn, line)) break;
+    if (!rx.HeldLines.empty()) {
+      line = std::move(rx.HeldLines.front());
+      rx.HeldLines.pop_front();
+    } else {
+      if (Waiting(p, kTncChannel) > 0)
+        TakeTncText(p, ReadChars(p, kTncChannel, Waiting(p, kTncChannel)));
+      const double since = HasText(rx.TncPending) ? rx.PendingSince : Clock(p);
+      if (!NextTncLine(p, since, kLineTimeout, turn_start + kMostSecondsPerTurn, line)) break;
+    }
     d.PosAccepted = kOff;
     rx.VtgSeen = kOff;
     d.LatestUpdate = kOff;
@@ -271,17 +405,7 @@ void RcvPkt(Program& p) {
       DoRcvPkt(p, line);
 
       const int station_slot = t.PositsIndex;
-      if (rx.PreviousFixSlot > kNone) {
-        t.PositsIndex = rx.PreviousFixSlot;
-        StorePosition(p, rx.PreviousFix);
-        rx.PreviousFixSlot = kNone;
-      }
-      if (IsOn(rx.VtgSeen)) {
-        t.PositsIndex = t.OwnGpsIndex;
-        StorePosition(p, PositRecord(p.gps.PendingFix));
-        t.OwnGpsIndex = kNone;
-        p.gps.LastFixTime = 0;
-      }
+      StoreFixRequests(p);
       if (station_slot > 0 && IsOn(d.PosAccepted)) {
         t.PositsIndex = station_slot;
         StorePosition(p, d.CandidateRecord);
@@ -294,7 +418,7 @@ void RcvPkt(Program& p) {
 }
 
 bool LinesHeldBack(const Program& p) {
-  return HasLineEnd(p.rx.TncPending) || PartialLineDue(p);
+  return !p.rx.HeldLines.empty() || HasLineEnd(p.rx.TncPending) || PartialLineDue(p);
 }
 
 void DoRcvPkt(Program& p, std::string line) {

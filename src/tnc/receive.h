@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <deque>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,9 @@ struct ReceiveState {
   // never a notice of the TNC's own.
   bool TextFollows = false;
   bool InsidePacketText = false;
+  // Heard lines that arrived while the station waited for the TNC's replies; they go through
+  // the receive path before anything read later.
+  std::deque<std::string> HeldLines;
   std::array<std::string, kRecentLines> RecentLines;  // the last lines, for the VIEW page
   int RecentLineIndex = 0;                            // next slot of RecentLines to write
   std::string ExtraLine;       // a line a decoder hands back to be processed as if received
@@ -49,8 +53,26 @@ struct ReceiveState {
 // characters are dropped; a line is never longer than kMostTncLineLength.
 std::string ReadTncLine(Program& p, double timeout);
 
+// The next reply of the TNC in a command exchange, as ReadTncLine reads it, except that heard
+// lines (monitored packets, connection notices) are kept for the receive path instead: a
+// prompt in front of a heard line is the reply, and a heard line still arriving when the time
+// is up is left to arrive.
+std::string ReadTncReply(Program& p, double timeout);
+
+// Takes what waits on the TNC port into TncPending, so that nothing is lost while the station
+// waits (the transmit waits, a notice being read); the receive path reads it afterwards.
+void KeepHeardChars(Program& p);
+
+// Moves the complete heard lines of what the TNC has sent into HeldLines and drops the rest:
+// a command exchange starts from a clean slate without losing a packet.
+void HoldHeardLines(Program& p);
+
+// A received line or held line is ready for the receive path.
+bool HeardLineWaiting(Program& p);
+
 // The receive loop.  It takes a bounded helping of lines per call; true while lines it read
-// are still waiting in TncPending, for the main loop to call it again on its next turn.
+// are still waiting in TncPending or HeldLines, for the main loop to call it again on its
+// next turn.
 void RcvPkt(Program& p);
 bool LinesHeldBack(const Program& p);
 

@@ -14,12 +14,6 @@ void TncTerminal(Program& p, std::string_view mode, std::string_view text) {
   vantro::TncTerminal(p, mode, text);
 }
 
-void ParseNmea(Program&, std::string&, int&, std::string_view, int&, int&, PositRecord&) {}
-
-void RepairGga(Program&, std::string&, int, char&) {}
-
-void ParseArnav(Program&, std::string_view, int, std::string&) {}
-
 void QueryAnswer(Program& p, std::string_view line, int colon, int spread) {
   vantro::QueryAnswer(p, line, colon, spread);
 }

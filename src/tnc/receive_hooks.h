@@ -20,17 +20,6 @@ namespace hooks {
 // TNC set-up: the terminal mode, entered when the TNC reports a connection ("*** CONN...").
 void TncTerminal(Program& p, std::string_view mode, std::string_view text);
 
-// NMEA input: one sentence starting after position `nmea_start` of the line, for the station
-// `call` (10 characters).  Used for the own GPS on the TNC port and for relayed sentences.
-void ParseNmea(Program& p, std::string& line, int& nmea_start, std::string_view call, int& good_fix,
-               int& gps_data_seen, PositRecord& candidate);
-// NMEA input: rebuilds a GGA sentence sent without its "$GPGGA," head; makes `dti` "$" when
-// it did, so the sentence is then decoded by ParseNmea.
-void RepairGga(Program& p, std::string& line, int start, char& dti);
-
-// ARNAV unit lines relayed in a packet (information field starting with STX).
-void ParseArnav(Program& p, std::string_view line, int start, std::string& extra_line);
-
 // Own packets: the answer to a heard "?APRS?" query.
 void QueryAnswer(Program& p, std::string_view line, int colon, int spread);
 // Own packets: the own position/weather report is due at `due_time` (a heard "?WX?").

@@ -10,6 +10,7 @@
 #include "core/program.h"
 #include "core/waits.h"
 #include "tnc/own_hooks.h"
+#include "tnc/receive.h"
 
 namespace vantro {
 
@@ -126,9 +127,13 @@ void FlushTnc(Program& p) {
 }
 
 void ReadUnprotoFromTnc(Program& p) {
-  FlushTnc(p);
+  // A clean slate for the answer; what the TNC heard meanwhile is kept.
+  if (IsOn(p.core.TncEnabled)) {
+    TncWait(p, kCommandWait);
+    HoldHeardLines(p);
+  }
   WriteLine(p, kTncChannel, "UN");
-  const std::string answer = ReadTncLine(p, kLineTimeout);
+  const std::string answer = ReadTncReply(p, kLineTimeout);
   // A TNC that says nothing tells nothing about its path: the path is kept.
   if (answer.empty()) return;
   const int at = InStr(4, Upper(answer), "APRS");

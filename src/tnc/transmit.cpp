@@ -12,6 +12,7 @@
 #include "core/waits.h"
 #include "messaging/messages.h"
 #include "tnc/own_hooks.h"
+#include "tnc/receive.h"
 #include "tnc/tnc_init.h"
 
 namespace vantro {
@@ -189,23 +190,24 @@ void StatusBeacon(Program& p) {
     SendCtrlC(p);
     TncWait(p, 0.02);
     SendingNotice(p);
-    std::string reply = ReadTncLine(p, kLineTimeout);
+    // Packets heard meanwhile are kept for the receive path, not taken as replies.
+    std::string reply = ReadTncReply(p, kLineTimeout);
     if (reply.empty()) {
       WriteText(p, kTncChannel, "\r");
       TncWait(p, 0.02);
-      reply = ReadTncLine(p, kLineTimeout);
+      reply = ReadTncReply(p, kLineTimeout);
     }
     if (!EndsWith(reply, "cmd:")) p.io.screen.PrintAt(2, 60, kNotResponding);
     // The call, disconnect and converse commands go all the same: a slow TNC is put back.
     WriteLine(p, kTncChannel, "MYCALL " + std::string(RightTrimmed(p.core.MyCall)));
-    ReadTncLine(p, kLineTimeout);
+    ReadTncReply(p, kLineTimeout);
     WriteLine(p, kTncChannel, "D");
     TncWait(p, 0.02);
-    ReadTncLine(p, kLineTimeout);
+    ReadTncReply(p, kLineTimeout);
     if (!t.TncBeaconCommand.empty()) {
       WriteLine(p, kTncChannel, t.TncBeaconCommand);
       t.TncBeaconCommand.clear();
-      ReadTncLine(p, kLineTimeout);
+      ReadTncReply(p, kLineTimeout);
     }
     WriteLine(p, kTncChannel, "conv");
     TncWait(p, 0.1);

@@ -198,13 +198,13 @@ TEST(MainLoopTurn, DeferredFixIsStoredTwoSecondsOnButNotAcrossMidnight) {
   for (const Case& c : cases) {
     Station st;
     st.p.tables.PositsList[0].Assign("N0CALL    201200 @201200/3900.00N/07630.00W-");
-    st.p.gps.LastFixTime = c.fix_time;
-    st.p.gps.PendingFix.Assign("N0CALL    201200 @201200/3901.00N/07630.00W-");
+    st.p.nav.LastFixTime = c.fix_time;
+    st.p.nav.PendingFix.Assign("N0CALL    201200 @201200/3901.00N/07630.00W-");
     st.p.tables.OwnGpsIndex = c.own_gps;
     st.p.loop.LastHousekeepingTime = c.now;  // keep the pass out of this turn
     st.tp.clock.SetTimeOfDay(c.now);
     MainLoopTurn(st.p);
-    EXPECT_EQ(st.p.gps.LastFixTime, c.stored ? 0 : c.fix_time) << c.now;
+    EXPECT_EQ(st.p.nav.LastFixTime, c.stored ? 0 : c.fix_time) << c.now;
     EXPECT_EQ(st.p.tables.OwnGpsIndex, c.stored ? -1 : c.own_gps) << c.now;
     const bool moved = st.p.tables.PositsList[0].view().find("3901.00N") != std::string::npos;
     EXPECT_EQ(moved, c.stored && c.own_gps == 0) << c.now;
@@ -415,6 +415,19 @@ TEST(IdleUntilNextDuty, SleepsShortlyOnTheChannelsAndNeverPastTheNextPass) {
 
   line.Inject("N0CALL>APRS:>hi\r");
   EXPECT_EQ(IdleTimeout(p), 0) << "a line waits: the next turn comes at once";
+
+  // After a turn that took lines, the TNC's port gathers the next ones for a moment: the
+  // sleep does not wake for it.
+  host.sleeps.clear();
+  p.loop.LastHousekeepingTime = Clock(p);
+  MainLoopTurn(p);
+  EXPECT_TRUE(p.loop.Received);
+  IdleUntilNextDuty(p);
+  ASSERT_EQ(host.sleeps.size(), 1u);
+  EXPECT_DOUBLE_EQ(host.sleeps[0].first, 0.05);
+  EXPECT_EQ(host.sleeps[0].second, (std::vector<int>{9}));
+  MainLoopTurn(p);
+  EXPECT_FALSE(p.loop.Received) << "nothing more came: the next sleep is the usual one";
 }
 
 }  // namespace

@@ -303,17 +303,22 @@ TEST(LinkChannelTest, AFloodIsHeldInBoundsAndReachesTheProgramInWholeLines) {
   ScriptedLink link(platform::link::MakeKissProtocol());
   link.channel->Write("\x03");
   link.ReadAll();
-  std::string flood;
-  for (int i = 0; i < 1000; ++i) flood += HeardFrame("N0ABC", ">" + std::to_string(i));
-  link.shared.stream->Inject(flood);
-  link.channel->Waiting();
+  const int held = static_cast<int>(platform::link::kMaxHeldLines);
+  const int count = held + 800;
+  for (int first = 0; first < count; first += 500) {
+    std::string flood;
+    for (int i = first; i < std::min(count, first + 500); ++i)
+      flood += HeardFrame("N0ABC", ">" + std::to_string(i));
+    link.shared.stream->Inject(flood);
+    link.channel->Waiting();
+  }
   EXPECT_EQ(link.ReadAll(), "");  // in command mode nothing is shown
-  EXPECT_EQ(link.channel->lost_heard(), 1000 - static_cast<int>(platform::link::kMaxHeldLines));
+  EXPECT_EQ(link.channel->lost_heard(), 800);
 
   link.channel->Write("K\r");
   std::vector<std::string> lines;
   std::string pending;
-  for (int reads = 0; reads < 50; ++reads) {
+  for (int reads = 0; reads < 5000; ++reads) {
     const int waiting = link.channel->Waiting();
     EXPECT_LE(waiting, 2048);
     EXPECT_FALSE(link.channel->TakeOverflow());
@@ -325,7 +330,7 @@ TEST(LinkChannelTest, AFloodIsHeldInBoundsAndReachesTheProgramInWholeLines) {
     lines.push_back(pending.substr(0, cr));
   ASSERT_EQ(lines.size(), platform::link::kMaxHeldLines);
   EXPECT_EQ(lines.front(), "N0ABC>APRS,WIDE1-1*:>800");
-  EXPECT_EQ(lines.back(), "N0ABC>APRS,WIDE1-1*:>999");
+  EXPECT_EQ(lines.back(), "N0ABC>APRS,WIDE1-1*:>" + std::to_string(count - 1));
 }
 
 }  // namespace

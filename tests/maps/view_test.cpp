@@ -31,6 +31,20 @@ TEST(ViewTransformTest, WestIsLeftNorthIsUpAndLongitudeShrinksWithLatitude) {
   EXPECT_NEAR(LonToX(p, -1) - 320, 137.14286f / 2, 0.02);
 }
 
+// A view on the date line shows both sides of it: 179.5E is one degree west of 179.5W.
+TEST(ViewTransformTest, TheDateLineIsCrossedTheShortWay) {
+  MapScreen s;
+  Program& p = s.p;
+  p.view.ViewRange = 100;
+  p.view.MapCenterLon = 179.5f;
+  PrepareRedraw(p);
+  EXPECT_NEAR(LonToX(p, -179.5f), 320 - 137.14286f, 0.05);
+  EXPECT_NEAR(LonToX(p, 178.5f), 320 + 137.14286f, 0.05);
+  EXPECT_FLOAT_EQ(LonDifference(-179, 179), 2);
+  EXPECT_FLOAT_EQ(LonDifference(179, -179), -2);
+  EXPECT_FLOAT_EQ(LonDifference(10, -10), 20);
+}
+
 TEST(ViewTransformTest, TheShortScreenScalesRowsButNotColumns) {
   MapScreen s(Geometry::k200);
   Program& p = s.p;
@@ -177,9 +191,30 @@ TEST(FitStationsTest, CentreAndRangeFromTheStationsThatCount) {
        64},
       // A power of two still goes to the next one: b = 0.25 x 60 + 1 = 16 -> 32.
       {{Station("3900.00N", "07600.00W"), Station("3930.00N", "07600.00W")}, true, 39.25f, 76, 32},
-      // Outside the fitting area (latitude 20 or below, longitude outside 63..100) or empty.
-      {{Station("1900.00N", "07600.00W"), Station("4000.00N", "10100.00W"),
-        Station("4000.00N", "00200.00E"), std::string(80, ' ')},
+      // Anywhere on the globe: Europe, east of Greenwich (negative longitude); b = 234 -> 256.
+      {{Station("4850.00N", "00220.00E"), Station("5230.00N", "01325.00E")},
+       true,
+       50 + 40 / 60.0f,
+       -7.875f,
+       256},
+      // South and east: Sydney and Melbourne; b = D x 42 + 1 = 132 -> 256.
+      {{Station("3352.00S", "15112.00E"), Station("3749.00S", "14458.00E")},
+       true,
+       -(33 + 52 / 60.0f + 37 + 49 / 60.0f) / 2,
+       -(151 + 12 / 60.0f + 144 + 58 / 60.0f) / 2,
+       256},
+      // Across the date line: Fiji and Samoa are 9.8 degrees apart, not 350; the centre is
+      // west of the line, between them.
+      {{Station("1808.00S", "17826.00E"), Station("1350.00S", "17145.00W")},
+       true,
+       -(18 + 8 / 60.0f + 13 + 50 / 60.0f) / 2,
+       171.75f + (360 - 178 - 26 / 60.0f - 171.75f) / 2,
+       256},
+      // The Aleutians: 177E and 175W, 8 degrees apart; the centre at 179W.
+      {{Station("5200.00N", "17700.00E"), Station("5100.00N", "17500.00W")}, true, 51.5f, 179, 256},
+      // Records without a position count for nothing; with nothing else, nothing fits.
+      {{Station("0000.00N", "00000.00W"), std::string(80, ' '),
+        std::string("K1ABC     201200 @******/ABCD.EFN/0760X.00W-")},
        false,
        1,
        2,

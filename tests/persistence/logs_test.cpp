@@ -1,6 +1,8 @@
 // Track-history and beacon-log files, and the choice of a replay file.
 #include "persistence/logs.h"
 
+#include <set>
+
 #include "core/errors.h"
 #include "fixture.h"
 #include "stations/tables.h"
@@ -38,6 +40,39 @@ TEST(TrackHistory, WrittenWhileLoggingThenStartedAgainFromEveryKnownPosition) {
   EXPECT_EQ(t.TrackHistory[2], t.PositsList[2]);
   EXPECT_EQ(st.tp.speaker.tones.size(), 1u) << "a beep";
   EXPECT_NE(st.tp.screen.TextRow(25).find(" | TRACK-HISTORY=TK201200.HST"), std::string::npos);
+}
+
+// An APRS-IS feed fills the history several times a minute: each save within the same minute
+// goes on in that minute's file, so no position is lost; the next minute starts a new file,
+// and a file of the same name left by another run is replaced as before.
+TEST(TrackHistory, SavesWithinOneMinuteAreKeptInThatMinutesFile) {
+  Station st;
+  TwoStations(st.p);
+  st.p.core.LogOn = kOn;
+  st.WriteFile("HSTS/TK201201.HST", "an old run's history\r\n");
+  const int moves = 3 * st.p.tables.TrackSlots();
+  for (int i = 0; i < moves; ++i) {
+    Put(st.p.tables.PositsList[2], kColComment, "run " + std::to_string(1000 + i));
+    AddTrackHistory(st.p, 2);
+  }
+  const std::vector<std::string> lines = CrLfLines(st.ReadFile("HSTS/TK201200.HST"));
+  std::set<std::string> runs;  // the moves in the file or still held
+  auto note = [&runs](std::string_view line) {
+    if (const size_t at = line.find(">run "); at != std::string_view::npos)
+      runs.insert(std::string(line.substr(at)));
+  };
+  for (const std::string& line : lines) note(line);
+  const StationTables& t = st.p.tables;
+  for (int i = 1; i <= t.TrackHistoryCount; ++i) note(t.TrackHistory[i].Trimmed());
+  EXPECT_EQ(runs.size(), static_cast<size_t>(moves)) << "no move is lost";
+  const int still_held = t.TrackHistoryCount;
+  EXPECT_NE(lines[197].find("run 1197"), std::string::npos);
+  EXPECT_NE(lines.back().find("run "), std::string::npos);
+
+  st.tp.clock.Advance(60);
+  MakeTimeStamp(st.p);
+  SaveTrackHistory(st.p);
+  EXPECT_EQ(CrLfLines(st.ReadFile("HSTS/TK201201.HST")).size(), static_cast<size_t>(still_held));
 }
 
 // A station that keeps moving fills the history; the full history goes to its file and the

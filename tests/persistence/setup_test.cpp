@@ -366,16 +366,22 @@ INSTANTIATE_TEST_SUITE_P(
                    EXPECT_EQ(p.core.SinglePortMode, kOff);
                    EXPECT_EQ(p.core.GpsMode, kOff);
                  }},
-        MenuCase{"info_gga_not_yet",
+        MenuCase{"info_gga",
                  {"G", "I"},
                  "G",
                  {},
-                 [](const Program& p) { EXPECT_TRUE(NotYet(p)); }},
-        MenuCase{"time_sync_not_yet",
+                 [](const Program& p) {
+                   EXPECT_EQ(p.nav.InfoGga, kOn);
+                   EXPECT_FALSE(NotYet(p));
+                 }},
+        MenuCase{"time_sync",
                  {"G", "T"},
                  "G",
                  {},
-                 [](const Program& p) { EXPECT_TRUE(NotYet(p)); }},
+                 [](const Program& p) {
+                   EXPECT_EQ(p.nav.TimeSyncPending, kOn);
+                   EXPECT_FALSE(NotYet(p));
+                 }},
         MenuCase{"amtor",
                  {"M", "A"},
                  "M",

@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/socket.h>
+#include <sys/timerfd.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -380,6 +381,32 @@ TEST_F(Replay, TimingCarriesOverMidnight) {
   EXPECT_EQ(channel->Waiting(), 0);
   platform_.clock.Advance(1);
   EXPECT_EQ(channel->Read(channel->Waiting()), "after midnight\r");
+}
+
+// The timer that wakes the host for the next line is set once per line, not at every look at
+// the buffer: a look that finds nothing new leaves it running as it was.
+TEST_F(Replay, TimerIsSetOnlyWhenTheNextLineChanges) {
+  std::string path = Write("10\tfirst\n10\tsecond\n");
+  std::string error;
+  auto channel = OpenChannel("replay:" + path, 9600, 2048, platform_.clock, &error);
+  ASSERT_TRUE(channel) << error;
+  channel->Start();
+  auto remaining = [&] {
+    itimerspec now{};
+    ::timerfd_gettime(channel->PollFd(), &now);
+    return static_cast<double>(now.it_value.tv_sec) + now.it_value.tv_nsec / 1e9;
+  };
+  EXPECT_NEAR(remaining(), 10, 0.5);
+  // The program's clock moves on 6 seconds; the real timer, set for 10, is not set again.
+  platform_.clock.Advance(6);
+  for (int i = 0; i < 100; ++i) EXPECT_EQ(channel->Waiting(), 0);
+  EXPECT_GT(remaining(), 9);
+  platform_.clock.Advance(4);
+  EXPECT_EQ(channel->Read(channel->Waiting()), "first\r");
+  EXPECT_NEAR(remaining(), 10, 0.5) << "set for the second line";
+  platform_.clock.Advance(10);
+  EXPECT_EQ(channel->Read(channel->Waiting()), "second\r");
+  EXPECT_EQ(remaining(), 0) << "quiet after the last line";
 }
 
 TEST_F(Replay, BytesOfAnyValueReplayUnchanged) {

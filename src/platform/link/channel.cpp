@@ -9,9 +9,6 @@ namespace vantro::platform::link {
 
 namespace {
 
-// While a connection is being made, how often to look whether it is done.
-constexpr double kConnectPollPeriod = 0.05;
-
 bool Digits(std::string_view text) {
   return std::all_of(text.begin(), text.end(),
                      [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
@@ -41,34 +38,28 @@ bool Coordinate(std::string_view text, int degree_digits, char positive, char ne
 LinkChannel::LinkChannel(std::string kind, std::unique_ptr<Connector> connector,
                          std::unique_ptr<LinkProtocol> protocol, size_t buffer_size, TimeSource now)
     : SerialChannel(buffer_size),
-      kind_(std::move(kind)),
-      connector_(std::move(connector)),
       protocol_(std::move(protocol)),
       buffer_size_(buffer_size),
-      now_(std::move(now)) {
-  retry_at_ = now_();
-  Attempt();  // at once, so that a link out of reach is reported when the port opens
+      now_(now),
+      keeper_(std::move(kind), std::move(connector), std::move(now),
+              [this](const std::string& text) { Report(text); }) {
+  // At once, so that a link out of reach is reported when the port opens.
+  if (keeper_.Attempt()) Up();
 }
 
-LinkChannel::~LinkChannel() {
-  stream_.reset();
-  connector_->Cancel();
-}
+LinkChannel::~LinkChannel() = default;
 
 int LinkChannel::PollFd() const {
-  if (stream_) return stream_->PollFd();
-  return connecting_ ? connector_->PollFd() : -1;
+  return keeper_.PollFd();
 }
 
 double LinkChannel::NextEventIn() const {
-  const double now = now_();
-  if (stream_) {
+  if (keeper_.stream()) {
     const double limit = protocol_->SilenceLimit();
     if (limit < 0) return -1;
-    return std::max(0.0, last_input_ + limit - now);
+    return std::max(0.0, last_input_ + limit - now_());
   }
-  if (connecting_) return kConnectPollPeriod;
-  return std::max(0.0, retry_at_ - now);
+  return keeper_.WaitIn();
 }
 
 void LinkChannel::SetOwnPosition(double latitude, double longitude) {
@@ -85,69 +76,43 @@ void LinkChannel::Report(const std::string& text) {
 void LinkChannel::Pump() {
   if (pumping_) return;  // Buffered() asks the base class, which pumps again
   pumping_ = true;
-  if (!stream_) Attempt();
-  if (stream_) {
+  if (keeper_.Attempt()) Up();
+  if (keeper_.stream()) {
     ReceiveFromStream();
-    if (stream_) {
+    if (SerialChannel* stream = keeper_.stream()) {
       station_.call = tnc_.station_call();
       const std::string out = protocol_->Poll(station_);
-      if (!out.empty()) stream_->Write(out);
+      if (!out.empty()) stream->Write(out);
     }
   }
   DeliverHeld();
   pumping_ = false;
 }
 
-void LinkChannel::Attempt() {
-  if (!connecting_) {
-    if (now_() < retry_at_) return;
-    connector_->Begin();
-    connecting_ = true;
-  }
-  std::string failure;
-  std::unique_ptr<SerialChannel> stream = connector_->Continue(&failure);
-  if (stream) {
-    connecting_ = false;
-    Up(std::move(stream));
-  } else if (!failure.empty()) {
-    connecting_ = false;
-    Retry(failure);
-  }
-}
-
-void LinkChannel::Retry(const std::string& reason) {
-  retry_at_ = now_() + delay_;
-  Report(kind_ + ": " + reason + ", retry " + std::to_string(static_cast<int>(delay_)) + "s");
-  delay_ = std::min(delay_ * 2, kLongestRetryDelay);
-}
-
-void LinkChannel::Up(std::unique_ptr<SerialChannel> stream) {
-  stream_ = std::move(stream);
-  up_since_ = last_input_ = now_();
-  Report(kind_ + ": connected");
+void LinkChannel::Up() {
+  last_input_ = now_();
   const std::string greeting = protocol_->Start();
-  if (!greeting.empty()) stream_->Write(greeting);
+  if (!greeting.empty()) keeper_.stream()->Write(greeting);
 }
 
 void LinkChannel::Down(const std::string& reason) {
-  stream_.reset();
-  if (now_() - up_since_ >= kSteadyConnection) delay_ = kFirstRetryDelay;
-  Retry(reason);
+  keeper_.Down(reason);
 }
 
 void LinkChannel::ReceiveFromStream() {
-  const int n = stream_->Waiting();
-  stream_->TakeOverflow();  // the stream's own buffer is emptied on every pump
+  SerialChannel& stream = *keeper_.stream();
+  const int n = stream.Waiting();
+  stream.TakeOverflow();  // the stream's own buffer is emptied on every pump
   if (n > 0) {
     last_input_ = now_();
     Received received;
-    protocol_->Receive(stream_->Read(n), &received);
+    protocol_->Receive(stream.Read(n), &received);
     for (const Heard& heard : received.heard) Hold(heard);
-    if (!received.reply.empty()) stream_->Write(received.reply);
+    if (!received.reply.empty()) stream.Write(received.reply);
     if (!received.report.empty()) Report(received.report);
   }
-  if (stream_->closed()) {
-    const std::string why = stream_->TakeError();
+  if (stream.closed()) {
+    const std::string why = stream.TakeError();
     Down(why.find("disappeared") != std::string::npos ? "device gone" : "lost");
   } else if (protocol_->Broken()) {
     Down("bad data");
@@ -203,7 +168,8 @@ void LinkChannel::Send(std::string_view bytes) {
   Deliver(tnc_.TakeOutput());
   for (const Packet& packet : tnc_.TakePackets()) {
     LearnPosition(packet.info);
-    if (!stream_) {
+    SerialChannel* stream = keeper_.stream();
+    if (!stream) {
       ++lost_sent_;  // like a radio with nothing behind it; the link down is reported
       continue;
     }
@@ -214,7 +180,7 @@ void LinkChannel::Send(std::string_view bytes) {
       if (!why.empty()) Report(why);
       continue;
     }
-    stream_->Write(out);
+    stream->Write(out);
   }
 }
 

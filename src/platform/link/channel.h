@@ -19,12 +19,9 @@
 
 namespace vantro::platform::link {
 
-constexpr double kFirstRetryDelay = 1;
-constexpr double kLongestRetryDelay = 60;
-// A connection that stayed up this long starts the retry delays afresh when it drops.
-constexpr double kSteadyConnection = 30;
-// Heard packets kept while the program cannot take them.
-constexpr size_t kMaxHeldLines = 200;
+// Heard packets kept while the program cannot take them (the TNC in command mode for a
+// beacon, the program's buffer full): some seconds of a full APRS-IS feed.
+constexpr size_t kMaxHeldLines = 5000;
 // Width of a report on the notice line; reports are padded so a short one covers a long one.
 constexpr size_t kReportWidth = 28;
 
@@ -43,7 +40,7 @@ class LinkChannel : public SerialChannel {
   // it from the position reports the program sends.
   void SetOwnPosition(double latitude, double longitude);
 
-  bool connected() const { return stream_ != nullptr; }
+  bool connected() const { return keeper_.stream() != nullptr; }
   // Connected, and the peer has taken the link's first requests.
   bool ready() const { return connected() && protocol_->Ready(); }
   const Tnc2& tnc() const { return tnc_; }
@@ -56,9 +53,7 @@ class LinkChannel : public SerialChannel {
   void Send(std::string_view bytes) override;
 
  private:
-  void Attempt();
-  void Retry(const std::string& reason);  // reports and schedules the next attempt
-  void Up(std::unique_ptr<SerialChannel> stream);
+  void Up();  // the stream has just come up
   void Down(const std::string& reason);
   void ReceiveFromStream();
   void Hold(const Heard& heard);
@@ -67,19 +62,12 @@ class LinkChannel : public SerialChannel {
   size_t Buffered();
   void LearnPosition(std::string_view info);
 
-  std::string kind_;
-  std::unique_ptr<Connector> connector_;
   std::unique_ptr<LinkProtocol> protocol_;
   size_t buffer_size_;
   TimeSource now_;
   Tnc2 tnc_;
   Station station_;
-
-  std::unique_ptr<SerialChannel> stream_;  // while connected
-  bool connecting_ = false;
-  double retry_at_ = 0;
-  double delay_ = kFirstRetryDelay;
-  double up_since_ = 0;
+  StreamKeeper keeper_;  // the stream while connected, and the attempts to make it
   double last_input_ = 0;
   bool pumping_ = false;
 

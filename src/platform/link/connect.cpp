@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -246,6 +247,72 @@ std::unique_ptr<Connector> MakeTcpConnector(std::string host, std::string port, 
 
 std::unique_ptr<Connector> MakeDeviceConnector(std::string path, int baud) {
   return std::make_unique<DeviceConnector>(std::move(path), baud);
+}
+
+namespace {
+
+// While a connection is being made, how often to look whether it is done.
+constexpr double kConnectPollPeriod = 0.05;
+
+}  // namespace
+
+StreamKeeper::StreamKeeper(std::string kind, std::unique_ptr<Connector> connector, TimeSource now,
+                           ReportFn report)
+    : kind_(std::move(kind)),
+      connector_(std::move(connector)),
+      now_(std::move(now)),
+      report_(std::move(report)) {
+  retry_at_ = now_();
+}
+
+StreamKeeper::~StreamKeeper() {
+  stream_.reset();
+  connector_->Cancel();
+}
+
+bool StreamKeeper::Attempt() {
+  if (stream_) return false;
+  if (!connecting_) {
+    if (now_() < retry_at_) return false;
+    connector_->Begin();
+    connecting_ = true;
+  }
+  std::string failure;
+  std::unique_ptr<SerialChannel> stream = connector_->Continue(&failure);
+  if (stream) {
+    connecting_ = false;
+    stream_ = std::move(stream);
+    up_since_ = now_();
+    report_(kind_ + ": connected");
+    return true;
+  }
+  if (!failure.empty()) {
+    connecting_ = false;
+    Retry(failure);
+  }
+  return false;
+}
+
+void StreamKeeper::Down(const std::string& reason) {
+  stream_.reset();
+  if (now_() - up_since_ >= kSteadyConnection) delay_ = kFirstRetryDelay;
+  Retry(reason);
+}
+
+void StreamKeeper::Retry(const std::string& reason) {
+  retry_at_ = now_() + delay_;
+  report_(kind_ + ": " + reason + ", retry " + std::to_string(static_cast<int>(delay_)) + "s");
+  delay_ = std::min(delay_ * 2, kLongestRetryDelay);
+}
+
+int StreamKeeper::PollFd() const {
+  if (stream_) return stream_->PollFd();
+  return connecting_ ? connector_->PollFd() : -1;
+}
+
+double StreamKeeper::WaitIn() const {
+  if (connecting_) return kConnectPollPeriod;
+  return std::max(0.0, retry_at_ - now_());
 }
 
 }  // namespace vantro::platform::link

@@ -7,6 +7,7 @@
 #include "platform/link/aprs_is.h"
 #include "platform/link/channel.h"
 #include "platform/link/connect.h"
+#include "platform/link/gpsd.h"
 #include "platform/link/kiss.h"
 
 namespace vantro::platform::link {
@@ -19,10 +20,9 @@ struct Kind {
   std::string_view default_port;
 };
 constexpr Kind kKinds[] = {
-    {"kiss:", "kiss", ""},
-    {"kiss-tcp:", "kiss-tcp", "8001"},
-    {"agw:", "agw", "8000"},
-    {"aprs-is:", "aprs-is", "14580"},
+    {"kiss:", "kiss", ""},     {"kiss-tcp:", "kiss-tcp", "8001"},
+    {"agw:", "agw", "8000"},   {"aprs-is:", "aprs-is", "14580"},
+    {"gpsd:", "gpsd", "2947"},
 };
 
 const Kind* KindOf(std::string_view spec) {
@@ -40,7 +40,8 @@ bool AllDigits(std::string_view text) {
   return true;
 }
 
-// "host", "host:port", "[v6]", "[v6]:port", or a bare IPv6 address.
+}  // namespace
+
 bool SplitHostPort(std::string_view text, std::string_view default_port, std::string* host,
                    std::string* port) {
   *port = std::string(default_port);
@@ -71,8 +72,6 @@ bool SplitHostPort(std::string_view text, std::string_view default_port, std::st
   return true;
 }
 
-}  // namespace
-
 bool IsLinkSpec(std::string_view spec) {
   return KindOf(spec) != nullptr;
 }
@@ -86,6 +85,7 @@ std::unique_ptr<SerialChannel> OpenLinkChannel(const std::string& spec, int baud
     return nullptr;
   }
   const std::string_view rest = std::string_view(spec).substr(kind->prefix.size());
+  if (kind->name == "gpsd") return OpenGpsdChannel(rest, buffer_size, why);
   std::unique_ptr<Connector> connector;
   if (kind->name == "kiss") {
     const size_t at = rest.rfind('@');

@@ -1,0 +1,158 @@
+// Packets heard while the station sends: an APRS-IS feed or a busy channel keeps delivering
+// monitored lines through the transmit waits and the command-mode exchanges of the status
+// beacon; every one of them goes through the receive path afterwards, and only the TNC's own
+// replies are taken as replies.
+#include <gtest/gtest.h>
+
+#include "stations/tables.h"
+#include "tnc/receive.h"
+#include "tnc/tnc_init.h"
+#include "tnc/tnc_station.h"
+#include "tnc/transmit.h"
+
+namespace vantro::test {
+namespace {
+
+// The test TNC with a steady feed: `per_step` monitored lines of new stations every `step`
+// seconds of the fake clock, heard in converse and in command mode alike.
+class BusyTnc : public SimTnc {
+ public:
+  BusyTnc(const platform::Clock& clock, double step, int per_step)
+      : SimTnc(clock),
+        clock_(clock),
+        step_(step),
+        per_step_(per_step),
+        next_(clock.SecondsSinceMidnight()) {}
+
+  void Start() {
+    feeding = true;
+    next_ = clock_.SecondsSinceMidnight();
+  }
+
+  int heard = 0;  // lines the TNC has put out
+  bool feeding = false;
+  bool silent = false;  // takes everything, answers nothing, hears on
+
+ protected:
+  void Send(std::string_view bytes) override {
+    if (silent) {
+      written += bytes;
+      return;
+    }
+    SimTnc::Send(bytes);
+  }
+  void Pump() override {
+    while (feeding && clock_.SecondsSinceMidnight() >= next_) {
+      for (int i = 0; i < per_step_; ++i) {
+        ++heard;
+        Hear("ST" + std::to_string(heard) + ">APRS,WIDE2-1:>status text number " +
+             std::to_string(heard));
+      }
+      next_ += step_;
+    }
+    SimTnc::Pump();
+  }
+
+ private:
+  const platform::Clock& clock_;
+  double step_;
+  int per_step_;
+  double next_;
+};
+
+struct BusyStation : TncStation {
+  explicit BusyStation(bool dead_tnc = false) {
+    auto busy = std::make_unique<BusyTnc>(tp.clock, 0.05, 10);  // 200 lines a second
+    feed = busy.get();
+    tnc = busy.get();
+    p.ports.tnc = std::move(busy);
+    SetStationCapacity(p.tables, 5000);
+    InitTnc(p);
+    FlushTnc(p);
+    tnc->monitor = true;
+    feed->silent = dead_tnc;
+    feed->Start();
+  }
+  // The main loop's receive turns until everything kept has been taken.
+  void ReceiveAll() {
+    feed->feeding = false;
+    for (int turn = 0; turn < 10000 && HeardLineWaiting(p); ++turn) RcvPkt(p);
+  }
+  BusyTnc* feed = nullptr;
+};
+
+// Everything the feed put out, one line of each station in the latest list.
+void ExpectEveryLineKept(BusyStation& st) {
+  const StationTables& t = st.p.tables;
+  ASSERT_GT(st.feed->heard, 300) << "the feed ran through the whole pass";
+  EXPECT_EQ(t.LatestCount, st.feed->heard);
+  for (int i = 1; i <= t.LatestCount; ++i) {
+    const std::string call = "ST" + std::to_string(i);
+    ASSERT_EQ(Field(t.LatestList[i], 1, 10), call + std::string(10 - call.size(), ' ')) << i;
+  }
+}
+
+TEST(HeardWhileSending, EveryLineOfAFullPassIsReceivedAfterwards) {
+  BusyStation st;
+  st.AddObject(1, "OBJECT1", '+');
+  st.AddObject(2, "OBJECT2", '+');
+  st.p.core.UplinksOn = kOn;
+  st.p.core.TransmitOn = kOn;
+  st.p.transmit.NextBeaconTime = st.p.transmit.NextDeviceTxTime = 0;
+  st.tnc->written.clear();
+  TransmitPass(st.p);
+  // The TNC's own replies were still taken as replies: it answered, it is back in converse.
+  EXPECT_EQ(st.Row(2), "") << "no \"TNC not responding\"";
+  EXPECT_TRUE(st.tnc->converse());
+  EXPECT_EQ(st.tnc->SentStartingWith(">").size(), 1u) << "the status beacon";
+  EXPECT_EQ(st.tnc->SentStartingWith("@").size(), 1u) << "the position";
+  EXPECT_EQ(st.tnc->SentStartingWith("OBJECT").size(), 2u);
+  st.ReceiveAll();
+  ExpectEveryLineKept(st);
+}
+
+// A TNC that never answers (a replayed recording, a link with nothing behind it): the heard
+// lines are not mistaken for its replies.
+TEST(HeardWhileSending, LinesFromATncThatNeverRepliesAreNotTakenAsReplies) {
+  BusyStation st(true);
+  st.p.transmit.NextBeaconTime = 0;
+  StatusBeacon(st.p);
+  EXPECT_EQ(st.Row(2).substr(59), " *TNC not respondng*");
+  st.ReceiveAll();
+  ExpectEveryLineKept(st);
+}
+
+TEST(HeardWhileSending, PromptFollowedByAHeardLineIsBoth) {
+  TncStation st;
+  st.tnc->Hear("cmd:K1ABC>APRS:>heard right after the prompt");
+  st.tnc->Hear("MYCALL was NOCALL");
+  EXPECT_EQ(ReadTncReply(st.p, kLineTimeout), "cmd:");
+  EXPECT_EQ(ReadTncReply(st.p, kLineTimeout), "MYCALL was NOCALL");
+  st.tnc->Hear("W1AW>APRS,TCPIP*,qAC,T2TEST:>heard before the answer");
+  st.tnc->Hear("*** CONNECTED to K1ABC");
+  st.tnc->Hear("?EH");
+  EXPECT_EQ(ReadTncReply(st.p, kLineTimeout), "?EH");
+  // A heard line still arriving when the time is up is left to arrive.
+  st.p.rx.TncPending += "cmd:N0CAL";
+  EXPECT_EQ(ReadTncReply(st.p, kLineTimeout), "cmd:");
+  EXPECT_EQ(st.p.rx.TncPending, "N0CAL");
+  ASSERT_EQ(st.p.rx.HeldLines.size(), 3u);
+  EXPECT_EQ(st.p.rx.HeldLines[0], "K1ABC>APRS:>heard right after the prompt");
+  EXPECT_EQ(st.p.rx.HeldLines[1], "W1AW>APRS,TCPIP*,qAC,T2TEST:>heard before the answer");
+  EXPECT_EQ(st.p.rx.HeldLines[2], "*** CONNECTED to K1ABC");
+}
+
+// The path command reads the TNC's answer too; what was heard meanwhile is kept.
+TEST(HeardWhileSending, PathChangeKeepsWhatWasHeard) {
+  BusyStation st;
+  st.tp.keyboard.PushText("WIDE2-2");
+  st.tp.keyboard.Push("\r");
+  ChangeUnprotoPath(st.p);
+  EXPECT_EQ(st.p.core.UnprotoPath, "WIDE2-2");
+  st.ReceiveAll();
+  ASSERT_GT(st.feed->heard, 0);
+  EXPECT_EQ(st.p.tables.LatestCount, st.feed->heard);
+}
+
+}  // namespace
+}  // namespace vantro::test
