@@ -14,6 +14,7 @@
 #include "persistence/filing.h"
 #include "platform/headless/frontend.h"
 #include "platform/headless/keyscript.h"
+#include "platform/headless/sound_wav.h"
 #include "platform/options.h"
 #include "platform/platform.h"
 
@@ -124,6 +125,12 @@ int Run(int argc, char** argv) {
     if (!sound_log.Open(options.sound_log))
       return Fail(1, options.sound_log + ": cannot create the sound log");
     speaker = &sound_log;
+  }
+  SoundWav sound_wav(speaker);
+  if (!options.sound_wav.empty()) {
+    if (!sound_wav.Open(options.sound_wav))
+      return Fail(1, options.sound_wav + ": cannot create the sound recording");
+    speaker = &sound_wav;
   }
   TerminalShell terminal_shell(*host);
   NoShell no_shell;

@@ -6,7 +6,6 @@
 
 #include "core/display.h"
 #include "core/help.h"
-#include "core/later.h"
 #include "core/mainloop.h"
 #include "core/menu.h"
 #include "core/program.h"
@@ -20,6 +19,7 @@
 #include "maps/view.h"
 #include "messaging/bulletins.h"
 #include "messaging/messages.h"
+#include "messaging/objects.h"
 #include "nav/find.h"
 #include "nav/replay.h"
 #include "persistence/quit.h"
@@ -32,6 +32,7 @@
 #include "stations/record.h"
 #include "stations/store.h"
 #include "stations/tables.h"
+#include "telemetry/telemetry.h"
 #include "tnc/ports.h"
 #include "tnc/transmit.h"
 #include "weather/alarms.h"
@@ -173,7 +174,7 @@ void RunPlainKey(Program& p, char key) {
       break;
     case 'K':
       if (p.tables.HookedIndex > kNone)
-        links::KillOwnObject(p);
+        KillOwnObject(p);
       else
         KillIncoming(p);
       break;
@@ -270,7 +271,7 @@ void RunExtendedKey(Program& p, char code) {
   PageKey(p, code);
   switch (code) {
     case scan::kIns:
-      if (p.tables.HookedIndex > kNone) links::MoveStation(p, p.tables.HookedIndex);
+      if (p.tables.HookedIndex > kNone) MoveStation(p, p.tables.HookedIndex);
       break;
     case scan::kRight:
     case scan::kLeft:
@@ -298,7 +299,7 @@ void RunExtendedKey(Program& p, char code) {
       SetupKey(p);
       break;
     case kAltT:
-      links::TelemetryScreen(p);
+      ShowTelemetry(p);
       break;
     case scan::kF1:
       ShowHelp(p);
@@ -328,7 +329,7 @@ void RunExtendedKey(Program& p, char code) {
 void AfterKey(Program& p) {
   CoreState& c = p.core;
   c.LastKeyTime = Clock(p);
-  if (p.loop.CyclePointer != 0) later::NetconBanner(p);
+  if (p.loop.CyclePointer != 0) NetconBanner(p);
   if (c.DisplayPage != "MAP") {
     p.tables.HookedIndex = kNone;
     p.drawing.BorderMode = kOff;
@@ -401,7 +402,7 @@ void FileMenu(Program& p) {
 void InputsMenu(Program& p) {
   const std::string answer = Menu(p, kInputsMenuText);
   if (answer == "A" && p.core.DisplayPage == "MAP") {
-    links::AddObjectAtCursor(p);
+    AddObject(p);
   } else if (answer == "D") {
     PositRecord record = p.tables.PositsList[0];
     EnterDfBearing(p, record);
@@ -409,7 +410,7 @@ void InputsMenu(Program& p) {
     StorePosition(p, record);
     links::PlotOwnStation(p);
   } else if (answer == "M") {
-    links::MoveStation(p, 0);
+    PlaceOwnStation(p);
   } else if (answer == "P") {
     links::EnterPhg(p);
   }

@@ -10,10 +10,6 @@
 
 namespace vantro::later {
 
-void NetconBanner(Program&) {
-  // Shown by the objects' code once it is part of the program.
-}
-
 void SaveBeaconLog(Program& p) {
   // A full log is written only while logging is on.
   p.persist.ForceLogFiles = kOff;

@@ -18,9 +18,6 @@ struct Program;
 
 namespace later {
 
-// Objects: the NETCON banner shown while the object cycle runs.
-void NetconBanner(Program& p);
-
 // Housekeeping duties.
 void SaveBeaconLog(Program& p);
 

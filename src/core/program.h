@@ -18,6 +18,7 @@
 #include "screens/state.h"
 #include "stations/decode.h"
 #include "stations/tables.h"
+#include "telemetry/telemetry.h"
 #include "tnc/ports.h"
 #include "tnc/receive.h"
 #include "tnc/timestamp.h"
@@ -52,6 +53,7 @@ struct Program {
   DfState df;                // magnetic variation, temporary bearing, fade-point counters
   DxClusterState dx;         // call-prefix table, spot filter, database call, mail mark
   MessagingState messaging;  // messages, traffic ring, bulletins
+  TelemetryState telemetry;  // telemetry definitions heard and sent, the screen's arrays
   PersistenceState persist;
   WeatherState weather;  // rain history, alarm limits, raised alarm
 };

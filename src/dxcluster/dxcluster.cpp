@@ -10,12 +10,12 @@
 #include "maps/grid.h"
 #include "maps/view.h"
 #include "messaging/messages.h"
+#include "morse/morse.h"
 #include "persistence/filing.h"
 #include "platform/text.h"
 #include "plot/cursor.h"
 #include "screens/lists.h"
 #include "stations/tables.h"
-#include "tnc/receive_hooks.h"
 
 namespace vantro {
 
@@ -138,7 +138,7 @@ void DecodeSpot(Program& p, std::string_view spot) {
   FindPosits(p, call);
   if (t.PositsIndex == kNone) AddPosits(p, call);
   const SpotPlace place = PlaceSpot(p, spot, call);
-  if (IsOn(p.core.CwEnabled)) hooks::SendMorse(p, DxSpotAnnouncement(p, spot, call));
+  if (IsOn(p.core.CwEnabled)) SendMorse(p, DxSpotAnnouncement(p, spot, call));
   AppendBeaconLog(p, spot);
   if (!place.position.empty()) {
     const std::string comment = Padded(MidFrom(spot, kColSpotComment), kSpotCommentWidth);

@@ -11,10 +11,10 @@
 #include "core/program.h"
 #include "maps/draw.h"
 #include "maps/view.h"
+#include "morse/morse.h"
 #include "persistence/filing.h"
 #include "platform/text.h"
 #include "plot/cursor.h"
-#include "tnc/receive_hooks.h"
 
 namespace vantro {
 
@@ -216,7 +216,7 @@ bool parseGdSq(Program& p, std::string_view text, int s, std::string_view key,
     position.replace(5, 3, ".  ");  // whole minutes only: the point is somewhere in the square
     position.replace(15, 3, ".  ");
   }
-  if (IsOn(p.core.CwEnabled)) hooks::SendMorse(p, Mid(t, s + 2, 4));
+  if (IsOn(p.core.CwEnabled)) SendMorse(p, Mid(t, s + 2, 4));
   return true;
 }
 

@@ -14,6 +14,7 @@
 #include "messaging/bulletins.h"
 #include "platform/text.h"
 #include "stations/tables.h"
+#include "telemetry/telemetry.h"
 #include "tnc/ports.h"
 #include "tnc/transmit.h"
 
@@ -208,6 +209,7 @@ void TakeMessage(Program& p, const HeardMessage& heard, std::string_view line) {
 
 // Where a heard message goes: to the bulletins, the traffic ring, or to the station itself.
 void RouteMessage(Program& p, const HeardMessage& heard, std::string_view line, int colon) {
+  NoteTelemetryDefinition(p, MidFrom(heard.field, kAddresseeWidth + 2));
   const std::string own(RightTrimmed(Field(p.tables.PositsList[0], 1, kAddresseeWidth)));
   if (heard.addressee != own) {
     if (Upper(Left(heard.field, 3)) == "BLN") {
@@ -416,6 +418,7 @@ bool QueueMessage(Program& p, std::string_view addressee, std::string_view typed
   }
   ++m.OutMsgCount;
   m.OutMsgTexts[m.OutMsgCount] = slot;
+  NoteOwnTelemetryDefinition(p, MidFrom(slot, kAddresseeWidth + 2));
   MakeDue(p, m.OutMsgCount);
   SendPass(p, SendMode::Normal);
   ShowMessages(p);

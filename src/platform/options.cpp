@@ -21,7 +21,7 @@ const OptionSpec kOptions[] = {
     {"--dir", Value::Text},       {"--port", Value::Text},       {"--headless", Value::None},
     {"--keys", Value::Text},      {"--screenshot", Value::Text}, {"--text-dump", Value::Text},
     {"--sound-log", Value::Text}, {"--display", Value::Text},    {"--help", Value::None},
-    {"--stations", Value::Text},
+    {"--stations", Value::Text},  {"--sound-wav", Value::Text},
 };
 
 bool Apply(const std::string& name, const std::string& value, Options* o, std::string* error) {
@@ -39,6 +39,8 @@ bool Apply(const std::string& name, const std::string& value, Options* o, std::s
     o->text_dump = value;
   } else if (name == "--sound-log") {
     o->sound_log = value;
+  } else if (name == "--sound-wav") {
+    o->sound_wav = value;
   } else if (name == "--display") {
     if (value != "cga" && value != "ega") {
       *error = "--display takes cga or ega, not \"" + value + "\"";
@@ -120,7 +122,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options* options, std::s
 std::string UsageText() {
   return "usage: vantro [/EXT] [--dir DIR] [--port COMn=SPEC]... [--headless]\n"
          "              [--keys FILE] [--screenshot FILE] [--text-dump FILE]\n"
-         "              [--sound-log FILE] [--display cga] [--stations N]\n"
+         "              [--sound-log FILE] [--sound-wav FILE] [--display cga] [--stations N]\n"
          "  /EXT               configuration file \\CFIG65D.EXT (default VNT)\n"
          "  --dir DIR          working directory (default: the per-user data directory)\n"
          "  --port COMn=SPEC   attach COM1..COM4 to a port spec (or in ports.cfg), one of:\n"
@@ -137,6 +139,7 @@ std::string UsageText() {
          "  --screenshot FILE  PNG of the screen at the end\n"
          "  --text-dump FILE   text of the screen at the end\n"
          "  --sound-log FILE   one line per tone: FREQUENCY TICKS\n"
+         "  --sound-wav FILE   the tones as a WAV file, at the time they sound\n"
          "  --display cga      run on a 640 x 200 display\n"
          "  --stations N       stations the lists hold, 78 to 20000 (default 78, or\n"
          "                     STATIONS=N in ports.cfg)\n";

@@ -1,8 +1,8 @@
 // The command line and the working directory it chooses.
 //
 //   vantro [/EXT] [--dir DIR] [--port COMn=SPEC]... [--headless] [--keys FILE]
-//          [--screenshot FILE] [--text-dump FILE] [--sound-log FILE] [--display cga]
-//          [--stations N]
+//          [--screenshot FILE] [--text-dump FILE] [--sound-log FILE] [--sound-wav FILE]
+//          [--display cga] [--stations N]
 #pragma once
 
 #include <filesystem>
@@ -22,6 +22,7 @@ struct Options {
   std::string screenshot;  // --screenshot
   std::string text_dump;   // --text-dump
   std::string sound_log;   // --sound-log
+  std::string sound_wav;   // --sound-wav
   bool cga = false;        // --display cga
   int stations = 0;        // --stations: how many stations the lists hold (0: ports file or 78)
   bool help = false;       // --help

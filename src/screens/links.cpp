@@ -23,7 +23,6 @@
 #include "stations/record.h"
 #include "tnc/own_hooks.h"
 #include "tnc/ports.h"
-#include "tnc/receive_hooks.h"
 #include "tnc/terminal.h"
 #include "tnc/tnc_init.h"
 #include "tnc/transmit.h"
@@ -68,24 +67,6 @@ std::string SymbolMenus(Program& p) {
 }
 void DrawSymbol(Program& p, char code, int x, int y, int colour) {
   MapDrawSymbol(p, code, x, y, colour);
-}
-
-// ---- Objects
-
-void KillOwnObject(Program& p) {
-  NotYetImplemented(p);
-}
-void MoveStation(Program& p, int) {
-  NotYetImplemented(p);
-}
-void AddObjectAtCursor(Program& p) {
-  NotYetImplemented(p);
-}
-bool OwnObjectsPending(const Program& p) {
-  return p.transmit.ObjectsPending != 0;
-}
-double NextObjectTime(const Program& p) {
-  return p.transmit.NextObjectTime;
 }
 
 // ---- TNC and own packets
@@ -161,15 +142,6 @@ void EnterPhg(Program& p) {
 }
 void PlotRangeRings(Program& p) {
   vantro::PlotRangeRings(p);
-}
-
-// ---- Telemetry, Morse
-
-void TelemetryScreen(Program& p) {
-  NotYetImplemented(p);
-}
-void SendMorse(Program& p, std::string_view text) {
-  hooks::SendMorse(p, text);
 }
 
 }  // namespace vantro::links

@@ -34,13 +34,6 @@ std::string SymbolMenus(Program& p);
 // Draws a symbol centred on (x, y).
 void DrawSymbol(Program& p, char code, int x, int y, int colour);
 
-// ---- Objects
-void KillOwnObject(Program& p);          // the hooked object
-void MoveStation(Program& p, int slot);  // to the cursor, with the position editor
-void AddObjectAtCursor(Program& p);
-bool OwnObjectsPending(const Program& p);
-double NextObjectTime(const Program& p);
-
 // ---- TNC and own packets
 void ChangeUnprotoPath(Program& p);
 void SelectDigipath(Program& p);
@@ -72,10 +65,6 @@ bool AmtorMode(const Program& p);
 // ---- Weather, DF, range plots and grids
 void EnterPhg(Program& p);
 void PlotRangeRings(Program& p);
-
-// ---- Telemetry, Morse
-void TelemetryScreen(Program& p);
-void SendMorse(Program& p, std::string_view text);
 
 }  // namespace links
 }  // namespace vantro

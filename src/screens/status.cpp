@@ -9,6 +9,7 @@
 #include "core/numtext.h"
 #include "core/program.h"
 #include "core/waits.h"
+#include "morse/morse.h"
 #include "nav/nmea.h"
 #include "screens/links.h"
 #include "stations/record.h"
@@ -145,8 +146,9 @@ void DrawTopStatus(Program& p) {
     PrintText(p, 1, 60, std::string(xmt ? " ToGo:" : " OFF! ") + std::string(15, ' '));
     std::string counts = "B" + CountdownText(p.transmit.NextBeaconTime - now);
     counts += " P" + CountdownText(p.transmit.NextDeviceTxTime - now);
-    counts += links::OwnObjectsPending(p) ? " O" + CountdownText(links::NextObjectTime(p) - now)
-                                          : std::string(4, ' ');
+    counts += IsOn(p.transmit.ObjectsPending)
+                  ? " O" + CountdownText(p.transmit.NextObjectTime - now)
+                  : std::string(4, ' ');
     counts += IsOn(p.messaging.MsgsPending) ? " M" + CountdownText(p.messaging.NextMsgCheck - now)
                                             : std::string(4, ' ');
     PrintText(p, 1, 66, counts.substr(0, std::min<size_t>(counts.size(), kColumns - 65)));
@@ -288,7 +290,7 @@ void CwMenu(Program& p) {
   }
   if (key == "T") {
     const std::string call(RightTrimmed(Field(p.tables.PositsList[0], 1, 9)));
-    links::SendMorse(p, "test de " + call);
+    SendMorse(p, "test de " + call);
   }
 }
 

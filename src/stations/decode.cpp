@@ -12,6 +12,9 @@
 #include "dxcluster/dxcluster.h"
 #include "maps/grid.h"
 #include "messaging/messages.h"
+#include "messaging/object_report.h"
+#include "messaging/objects.h"
+#include "morse/morse.h"
 #include "nav/nmea.h"
 #include "stations/compressed.h"
 #include "stations/mic_e.h"
@@ -31,8 +34,6 @@ namespace {
 constexpr std::array<std::string_view, 13> kAcceptedDestinations = {
     "AP", "BE", "MA", "ID", "CQ", "DF", "SK", "QS", "GP", "WX", "SP", "TE", "DR"};
 constexpr std::string_view kUntimedType = "!******/";
-// The symbol-table column holds "/", "\\" or an overlay character, as sent.
-constexpr std::string_view kTableCharacters = "/\\0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 constexpr int kTimeStampLength = 7;  // "DDHHMMz", "DDHHMM/" or "HHMMSSh"
 constexpr int kBeaconTextWidth = kLatestWidth - kColBeaconText + 1;  // 103
 
@@ -246,7 +247,7 @@ void ParsePosition(Program& p, std::string_view line, int colon, std::string_vie
   if (untimed) anchor = bang - 8;
 
   const bool valid = (untimed || OneOf(At(line, anchor + 8), "/z!h")) &&
-                     OneOf(At(line, anchor + 17), kTableCharacters) &&
+                     OneOf(At(line, anchor + 17), kSymbolTableCharacters) &&
                      OneOf(UpperChar(At(line, anchor + 26)), "WE");
   if (!valid) {
     if (dti == '[' || dti == '@') ParseGridReport(p, line, colon, call, beacon);
@@ -280,11 +281,12 @@ void ParsePosition(Program& p, std::string_view line, int colon, std::string_vie
 }
 
 // Today's forms first (Mic-E, compressed), then the uncompressed ones.
-void ParseAnyPosition(Program& p, std::string_view line, const Header& h, char dti,
-                      std::string& beacon) {
+// `colon` and `call` are the header's, or an object's after its rewrite.
+void ParseAnyPosition(Program& p, std::string_view line, const Header& h, int colon,
+                      std::string_view call, char dti, std::string& beacon) {
   if ((dti == '`' || dti == '\'') && ParseMicE(p, line, h, beacon)) return;
-  if (ParseCompressed(p, line, h.colon, h.call, dti, beacon)) return;
-  ParsePosition(p, line, h.colon, h.call, dti, beacon);
+  if (ParseCompressed(p, line, colon, call, dti, beacon)) return;
+  ParsePosition(p, line, colon, call, dti, beacon);
 }
 
 // The latest-beacon update after the parse: the new text replaces the stored one, and a text
@@ -314,8 +316,8 @@ void UpdateLatestBeacon(Program& p, std::string_view line, int colon, std::strin
     if (IsOn(p.core.CwEnabled)) {
       const LatestRecord& logged = t.BeaconLog[t.BeaconLogCount];
       BottomEcho(p, 6, FieldFrom(logged, 6));
-      hooks::SendMorse(p, "de " + std::string(Left(CallField(call), 9)) +
-                              std::string(RightTrimmed(FieldFrom(logged, 25))));
+      SendMorse(p, "de " + std::string(Left(CallField(call), 9)) +
+                       std::string(RightTrimmed(FieldFrom(logged, 25))));
     }
     d.StatusCode = "New:";
     if (!IsOn(p.core.BeepsOff)) p.io.speaker.Tone(1200, 3);
@@ -406,11 +408,14 @@ void DecodePacket(Program& p, std::string& line, Header& h) {
   StationTables& t = p.tables;
   int colon = h.colon;
   std::string call = h.call;
+  // Objects and items in today's forms are read in the old form from here on.
+  const bool standard_object = OldFormObjectReport(line, colon);
   // Compressed and Mic-E reports carry position bytes where the older forms keep the object
   // or message marker and the relayed-NMEA comma; those tests are not made on them.
   CompressedPosition compressed;
   const bool position_form =
-      IsMicE(line, h) || HasCompressedBlock(line, colon, At(line, colon + 1), compressed);
+      !standard_object &&
+      (IsMicE(line, h) || HasCompressedBlock(line, colon, At(line, colon + 1), compressed));
   const char mark = position_form ? ' ' : At(line, colon + 10);
   const bool kill = mark == '_';
   if (kill) line[static_cast<size_t>(colon + 10 - 1)] = '-';  // handled as a killed station
@@ -425,7 +430,7 @@ void DecodePacket(Program& p, std::string& line, Header& h) {
     return;
   }
   if (mark == '*' || kill) {
-    hooks::RewriteObject(p, line, h.gt, colon, call);
+    RewriteObject(p, line, h.gt, colon, call, standard_object);
     if (kill && t.PositsIndex == kNone) {
       d.StatusCode = "Kld:";
       return;
@@ -445,11 +450,13 @@ void DecodePacket(Program& p, std::string& line, Header& h) {
   std::string beacon(MidFrom(line, colon + 1));
   d.SameText = kOff;
   d.LatestUpdate = kOn;
-  if (dti != '_' || !PositionlessWx(p, line, colon)) ParseAnyPosition(p, line, h, dti, beacon);
+  if (dti != '_' || !PositionlessWx(p, line, colon))
+    ParseAnyPosition(p, line, h, colon, call, dti, beacon);
   if (IsOn(p.core.DxClusterMode)) {
     DecodeDxLine(p, line, colon, MidFrom(line, colon + 1), h.destination);
   }
-  UpdateLatestBeacon(p, line, colon, call, beacon);
+  // The latest list keeps the sender's entry, also for an object it sent.
+  UpdateLatestBeacon(p, line, colon, h.call, beacon);
 }
 
 }  // namespace vantro

@@ -11,6 +11,7 @@
 #include "core/program.h"
 #include "core/waits.h"
 #include "maps/maplist.h"
+#include "messaging/objects.h"
 #include "platform/keyboard.h"
 #include "screens/links.h"
 #include "screens/lists.h"
@@ -219,12 +220,7 @@ void StationCommands(Program& p) {
   } else if (key == "Q") {
     if (rec.at(kColType) == '+') Put(rec, kColType, "*");
   } else if (key == "K") {
-    // A killed object is still sent, at once and then less often, so others drop it too.
-    if (rec.at(kColType) == '+') {
-      Put(rec, kColType, "_");
-      t.PositsSendInterval[slot] = 8;
-      t.PositsSendTime[slot] = static_cast<float>(now);
-    }
+    KillObject(p, slot);
   } else if (key == "#") {
     Toggle(t.PositsMark[slot]);
   } else if (key == "U") {

@@ -109,6 +109,7 @@ constexpr int kColLatitudeEnd = 33;
 // alternate table with that overlay, as uncompressed reports send it; compressed and Mic-E
 // reports are written the same way (a compressed overlay digit "a"-"j" becomes "0"-"9").
 constexpr int kColSymbolTable = 34;
+constexpr std::string_view kSymbolTableCharacters = "/\\0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 constexpr int kColLongitude = 35;  // 35-43 DDDMM.mmW
 constexpr int kColLongitudeEnd = 43;
 constexpr int kColSymbol = 44;

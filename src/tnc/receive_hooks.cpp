@@ -26,8 +26,4 @@ void SetSsidSymbolTable(Program& p, std::string_view table) {
   vantro::SetSsidSymbolTable(p, table);
 }
 
-void RewriteObject(Program&, std::string&, int, int&, std::string&) {}
-
-void SendMorse(Program&, std::string_view) {}
-
 }  // namespace vantro::hooks

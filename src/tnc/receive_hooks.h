@@ -28,12 +28,5 @@ void ScheduleOwnReport(Program& p, double due_time);
 // Symbols: a heard "!APRS1<" field replaces the per-SSID symbol table.
 void SetSsidSymbolTable(Program& p, std::string_view table);
 
-// Objects: rewrites an object report so that the object's name is the source (and sets
-// PositsIndex for it); `colon` and `call` follow the rewrite.
-void RewriteObject(Program& p, std::string& line, int gt, int& colon, std::string& call);
-
-// Morse ident: sounds a text.
-void SendMorse(Program& p, std::string_view text);
-
 }  // namespace hooks
 }  // namespace vantro

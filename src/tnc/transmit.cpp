@@ -11,6 +11,7 @@
 #include "core/program.h"
 #include "core/waits.h"
 #include "messaging/messages.h"
+#include "messaging/object_report.h"
 #include "tnc/own_hooks.h"
 #include "tnc/receive.h"
 #include "tnc/tnc_init.h"
@@ -133,12 +134,6 @@ std::string AmtorStatusForm(const Program& p) {
   form += "\r";
   form += kAmtorKeys;
   return form;
-}
-
-std::string ObjectText(const Program& p, int slot, char type) {
-  const PositRecord& rec = p.tables.PositsList[static_cast<size_t>(slot)];
-  return std::string(Field(rec, 1, 9)) + type +
-         std::string(RightTrimmed(FieldFrom(rec, kColStationTime)));
 }
 
 std::string PingText(const Program& p) {

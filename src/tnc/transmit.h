@@ -22,8 +22,6 @@ std::string StatusBeaconText(const Program& p);
 std::string PositionText(const Program& p);
 std::string AmtorPositionForm(const Program& p);
 std::string AmtorStatusForm(const Program& p);
-// An own object of PositsList slot `slot`, with `type` "*" (live) or "_" (killed).
-std::string ObjectText(const Program& p, int slot, char type);
 std::string PingText(const Program& p);
 // "?APRS?" with a position and a radius in miles.
 std::string QueryFormat(const Program& p, float lat, float lon, float radius);

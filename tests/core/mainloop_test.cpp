@@ -338,8 +338,9 @@ TEST(ObjectCycle, StepsOnePointerAtATimeAndWrapsToSlotOne) {
     EXPECT_EQ(ObjectCycleStep(st.p), sent) << pointer;
     EXPECT_EQ(st.p.loop.CyclePointer, pointer);
     EXPECT_EQ(st.p.core.LastKey, "");
-    const std::string object = sent ? "OBJ" + std::to_string(sent) + "     *\r" : "";
-    EXPECT_EQ(tnc.written, object) << pointer;
+    const std::string object = sent ? ";OBJ" + std::to_string(sent) + "     *" : "";
+    EXPECT_EQ(tnc.written.substr(0, object.size()), object) << pointer;
+    EXPECT_EQ(tnc.written.empty(), sent == 0) << pointer;
   }
   EXPECT_EQ(ObjectCycleStep(st.p), 0) << "the period has not passed";
   EXPECT_EQ(st.p.loop.CyclePointer, 2);

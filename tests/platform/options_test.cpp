@@ -14,11 +14,11 @@ namespace fs = std::filesystem;
 TEST(OptionsTest, EveryOptionInBothFormsAndTheProgramsOwnCommandLine) {
   Options o;
   std::string error;
-  ASSERT_TRUE(ParseOptions(
-      {"/ABC", "--dir", "/tmp/station", "--port", "COM1=/dev/ttyUSB0",
-       "--port=COM2=tcp:127.0.0.1:9000", "--headless", "--keys=run.keys", "--screenshot", "end.png",
-       "--text-dump", "end.txt", "--sound-log", "tones.log", "--display", "cga", "extra"},
-      &o, &error))
+  ASSERT_TRUE(ParseOptions({"/ABC", "--dir", "/tmp/station", "--port", "COM1=/dev/ttyUSB0",
+                            "--port=COM2=tcp:127.0.0.1:9000", "--headless", "--keys=run.keys",
+                            "--screenshot", "end.png", "--text-dump", "end.txt", "--sound-log",
+                            "tones.log", "--sound-wav=tones.wav", "--display", "cga", "extra"},
+                           &o, &error))
       << error;
   EXPECT_EQ(o.command_line, "/ABC extra");
   EXPECT_EQ(o.dir, "/tmp/station");
@@ -28,6 +28,7 @@ TEST(OptionsTest, EveryOptionInBothFormsAndTheProgramsOwnCommandLine) {
   EXPECT_EQ(o.screenshot, "end.png");
   EXPECT_EQ(o.text_dump, "end.txt");
   EXPECT_EQ(o.sound_log, "tones.log");
+  EXPECT_EQ(o.sound_wav, "tones.wav");
   EXPECT_TRUE(o.cga);
   EXPECT_FALSE(o.help);
 

@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include "common/morse_decode.h"
 #include "platform/headless/fakes.h"
+#include "platform/options.h"
 #include "platform/surface.h"
 
 namespace vantro::platform {
@@ -358,6 +360,67 @@ TEST_F(ProgramRun, TermSignalSavesTheBackupAndRestoresTheTnc) {
   EXPECT_NE(backup.find("p,W3ADO-1"), std::string::npos) << backup;
   const std::string tnc = Slurp(t_.dir / "tnc.log");
   EXPECT_NE(tnc.find("B E 120\rECHO ON\rALFD ON\r"), std::string::npos) << tnc;
+}
+
+// The station of PrepareStation as N0CALL, with sounds on and Morse at 20 words a minute,
+// and a key script that sends the test ident (CONTROLS W T).
+void PrepareCwStation(const fs::path& work, const fs::path& keys) {
+  PrepareStation(work);
+  std::istringstream config(Slurp(work / "CFIG65D.VNT"));
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(config, line);) lines.push_back(line);
+  for (int i : {0, 1}) lines[i].replace(0, 9, "N0CALL   ");
+  lines[38] = " 0 \r";   // BeepsOff
+  lines[41] = " 20 \r";  // CwSpeed
+  std::ofstream out(work / "CFIG65D.VNT", std::ios::binary);
+  for (const std::string& line : lines) out << line << "\n";
+  std::ofstream(keys) << "<wait 0.5>\nC\nW\nT\n<wait 0.5>\n<quit>\n";
+}
+
+// The CW test ident, recorded by --sound-wav at the time it sounds and heard back by
+// multimon-ng.
+TEST_F(ProgramRun, TheCwTestIdentIsInTheSoundRecording) {
+  if (!vantro::testing::MorseDecoderAvailable())
+    GTEST_SKIP() << "multimon-ng or sox is not installed";
+  fs::path keys = t_.dir / "cw.keys";
+  PrepareCwStation(work_, keys);
+  fs::path wav = t_.dir / "cw.wav";
+  Result r = RunProgram({"--headless", "--dir", work_.string(), "--port", "COM2=/dev/null",
+                         "--keys", keys.string(), "--sound-wav", wav.string()},
+                        t_.dir);
+  EXPECT_EQ(r.status, 0) << r.errors;
+  std::optional<std::string> heard = vantro::testing::DecodeMorseWav(wav.string());
+  ASSERT_TRUE(heard) << "sox or multimon-ng failed on " << wav;
+  EXPECT_NE(heard->find("TEST DE N0CALL"), std::string::npos) << *heard;
+}
+
+// The desktop front end plays the same ident through SDL audio: SDL's disk driver writes what
+// the sound card would have been given (22050 samples a second, as the speaker asks), and
+// multimon-ng hears it.  The window is SDL's off-screen one.
+TEST_F(ProgramRun, TheDesktopPlaysTheCwTestIdentThroughSdlAudio) {
+  if (!vantro::testing::MorseDecoderAvailable())
+    GTEST_SKIP() << "multimon-ng or sox is not installed";
+  fs::path keys = t_.dir / "cw.keys";
+  PrepareCwStation(work_, keys);
+  fs::path played = t_.dir / "played.raw";
+  ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  ::setenv("SDL_AUDIODRIVER", "disk", 1);
+  ::setenv("SDL_DISKAUDIOFILE", played.c_str(), 1);
+  // SDL's video and audio driver libraries leave allocations behind at exit, which the leak
+  // checker of a sanitizer build would turn into a failing exit status.
+  ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+  Result r = RunProgram(
+      {"--dir", work_.string(), "--port", "COM2=/dev/null", "--keys", keys.string()}, t_.dir);
+  for (const char* name :
+       {"SDL_VIDEODRIVER", "SDL_AUDIODRIVER", "SDL_DISKAUDIOFILE", "ASAN_OPTIONS"})
+    ::unsetenv(name);
+  EXPECT_EQ(r.status, 0) << r.errors;
+  ASSERT_GT(fs::file_size(played), 0u) << "no window or no audio: " << r.errors;
+  EXPECT_EQ(r.errors.find("running headless"), std::string::npos) << r.errors;
+  // The disk driver writes raw samples; multimon-ng reads them as they are.
+  std::optional<std::string> heard = vantro::testing::DecodeMorseRaw(played.string());
+  ASSERT_TRUE(heard) << "multimon-ng failed on " << played;
+  EXPECT_NE(heard->find("TEST DE N0CALL"), std::string::npos) << *heard;
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 
 #include "platform/keyboard.h"
 #include "platform/sdl/keymap.h"
-#include "platform/sdl/tones.h"
+#include "platform/tones.h"
 
 namespace vantro::platform {
 namespace {

@@ -106,7 +106,7 @@ TEST(HeardWhileSending, EveryLineOfAFullPassIsReceivedAfterwards) {
   EXPECT_TRUE(st.tnc->converse());
   EXPECT_EQ(st.tnc->SentStartingWith(">").size(), 1u) << "the status beacon";
   EXPECT_EQ(st.tnc->SentStartingWith("@").size(), 1u) << "the position";
-  EXPECT_EQ(st.tnc->SentStartingWith("OBJECT").size(), 2u);
+  EXPECT_EQ(st.tnc->SentStartingWith(";OBJECT").size(), 2u);
   st.ReceiveAll();
   ExpectEveryLineKept(st);
 }

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "messaging/object_report.h"
 #include "tnc/receive.h"
 #include "tnc/tnc_init.h"
 #include "tnc/tnc_station.h"
@@ -46,8 +47,8 @@ TEST(PacketTexts, AreTheRecordsAsSent) {
   // A standard status report: the record's time-stamp prefix stays off the air.
   EXPECT_EQ(StatusBeaconText(p), ">Testing the beacon");
   EXPECT_EQ(PositionText(p), "@201200/3930.00N/07630.00W-Fixed station");
-  EXPECT_EQ(ObjectText(p, 1, '*'), "OBJ1     *201200/3931.00N/07631.00W/Object OBJ1");
-  EXPECT_EQ(ObjectText(p, 1, '_'), "OBJ1     _201200/3931.00N/07631.00W/Object OBJ1");
+  EXPECT_EQ(ObjectText(p, 1, '*'), ";OBJ1     *201200/3931.00N/07631.00W/Object OBJ1");
+  EXPECT_EQ(ObjectText(p, 1, '_'), ";OBJ1     _201200/3931.00N/07631.00W/Object OBJ1");
   EXPECT_EQ(PingText(p), "Ping! (test pkt via WIDE1-1,WIDE2-1)");
 
   p.core.GridMode = kOn;
@@ -175,8 +176,8 @@ TEST(TransmitPass, TransmitNowSendsEverythingOnceAndKeepsTheSchedule) {
   TransmitPass(st.p);
   const std::vector<SimTnc::Packet> now(st.tnc->sent.begin() + before, st.tnc->sent.end());
   Lines infos;
-  for (const auto& pk : now) infos.push_back(pk.info.substr(0, 10));
-  EXPECT_EQ(infos, (Lines{">Testing t", st.p.stamps.OwnStampPrefix + "39", "OBJ1     *"}));
+  for (const auto& pk : now) infos.push_back(pk.info.substr(0, pk.info[0] == ';' ? 11 : 10));
+  EXPECT_EQ(infos, (Lines{">Testing t", st.p.stamps.OwnStampPrefix + "39", ";OBJ1     *"}));
   EXPECT_EQ(st.p.transmit.BeaconInterval, t.BeaconInterval);
   EXPECT_EQ(st.p.transmit.PositionInterval, t.PositionInterval);
   EXPECT_EQ(st.p.transmit.NextBeaconTime, t.NextBeaconTime);
@@ -261,7 +262,7 @@ TEST(SendOwnObject, UplinkedAndKilledObjectsRepeatWithGrowingIntervals) {
   std::vector<float> intervals;
   size_t seen = 0;
   st.RunPasses(200, [&] {
-    const auto sent = st.tnc->SentStartingWith("OBJ1");
+    const auto sent = st.tnc->SentStartingWith(";OBJ1");
     if (sent.size() > seen) {
       seen = sent.size();
       intervals.push_back(st.p.tables.PositsSendInterval[1]);
@@ -270,9 +271,9 @@ TEST(SendOwnObject, UplinkedAndKilledObjectsRepeatWithGrowingIntervals) {
   ASSERT_GE(intervals.size(), 4u);
   intervals.resize(4);
   EXPECT_EQ(intervals, (std::vector<float>{14, 23, 36.5f, 56.75f}));
-  EXPECT_EQ(st.tnc->SentStartingWith("OBJ1").front().info.substr(0, 10), "OBJ1     *");
-  EXPECT_EQ(st.tnc->SentStartingWith("GONE").front().info.substr(0, 10), "GONE     _");
-  EXPECT_TRUE(st.tnc->SentStartingWith("HEARD").empty());
+  EXPECT_EQ(st.tnc->SentStartingWith(";OBJ1").front().info.substr(0, 11), ";OBJ1     *");
+  EXPECT_EQ(st.tnc->SentStartingWith(";GONE").front().info.substr(0, 11), ";GONE     _");
+  EXPECT_TRUE(st.tnc->SentStartingWith(";HEARD").empty());
   EXPECT_TRUE(IsOn(st.p.transmit.ObjectsPending));
   // The "O" countdown shows the earliest own object.
   EXPECT_EQ(st.p.transmit.NextObjectTime,
@@ -284,7 +285,7 @@ TEST(SendOwnObject, NothingWithUplinksOff) {
   st.AddObject(1, "OBJ1", '+');
   st.p.core.UplinksOn = kOff;
   st.RunPasses(30);
-  EXPECT_TRUE(st.tnc->SentStartingWith("OBJ1").empty());
+  EXPECT_TRUE(st.tnc->SentStartingWith(";OBJ1").empty());
   EXPECT_FALSE(IsOn(st.p.transmit.ObjectsPending));
 }
 
@@ -294,8 +295,8 @@ TEST(SendOwnObject, ObjectCycleSendsAReceivedObjectOnce) {
   st.p.tables.PositsSendTime[1] = 1e6;
   st.p.core.LastKey = "X";
   SendOwnObject(st.p, '+', 1);
-  ASSERT_EQ(st.tnc->SentStartingWith("HEARD").size(), 1u);
-  EXPECT_EQ(st.tnc->SentStartingWith("HEARD")[0].info.substr(0, 10), "HEARD    *");
+  ASSERT_EQ(st.tnc->SentStartingWith(";HEARD").size(), 1u);
+  EXPECT_EQ(st.tnc->SentStartingWith(";HEARD")[0].info.substr(0, 11), ";HEARD    *");
   EXPECT_EQ(st.p.tables.PositsSendInterval[1], 8);
 }
 

@@ -15,7 +15,7 @@
 
 #include "platform/sdl/keymap.h"
 #include "platform/sdl/letterbox.h"
-#include "platform/sdl/tones.h"
+#include "platform/tones.h"
 #include "platform/sdl/window_fd.h"
 
 namespace vantro::platform {

@@ -1,5 +1,6 @@
 // The speaker's queue of tones as square-wave samples.  Plain arithmetic, no audio device: the
-// desktop feeds it from the audio thread under the device lock.
+// desktop feeds it from the audio thread under the device lock, and the headless WAV recorder
+// writes what it makes to a file.
 #pragma once
 
 #include <cstddef>
@@ -12,7 +13,9 @@ class ToneQueue {
  public:
   explicit ToneQueue(int sample_rate, int16_t amplitude = 2500);
 
-  // Queues `ticks` clock ticks (18.2 a second) of `frequency` Hz; under 37 Hz it is a rest.
+  // Queues `ticks` clock ticks (18.2 a second) of `frequency` Hz.  Under 37 Hz it is a rest; so
+  // is a tone the samples cannot carry (from half the sample rate up) and one from 20000 Hz up,
+  // which the program sounds where it wants silence that keeps the queue going.
   // Durations that are not positive numbers are ignored; very long ones stop at an hour.
   void Push(double frequency, double ticks);
   // Writes the next `count` samples: the queued tones in order, then silence.

@@ -1,5 +1,5 @@
 // Square-wave tones for the speaker.
-#include "platform/sdl/tones.h"
+#include "platform/tones.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +11,7 @@ namespace vantro::platform {
 namespace {
 
 constexpr double kLowestTone = 37;        // Hz; anything lower is a rest
+constexpr double kInaudible = 20000;      // Hz; this and higher is a rest too
 constexpr double kLongestTone = 65535.0;  // ticks, about an hour
 
 }  // namespace
@@ -26,7 +27,9 @@ int64_t ToneQueue::Samples(double ticks, int sample_rate) {
 void ToneQueue::Push(double frequency, double ticks) {
   const int64_t samples = Samples(ticks, rate_);
   if (samples == 0) return;
-  const bool rest = !(frequency >= kLowestTone) || !std::isfinite(frequency);
+  // A square wave at or above half the sample rate would fold back into the audible band.
+  const bool rest =
+      !(frequency >= kLowestTone) || !(frequency < kInaudible) || !(frequency < rate_ / 2.0);
   tones_.push_back({rest ? 0.0 : frequency, samples});
 }
 
