@@ -110,8 +110,10 @@ void DropLeadingControls(std::string& line) {
 }
 
 // Takes the next line from TncPending: a complete line, or the partial line once it has
-// waited `timeout` seconds since `since`.  False when `give_up` comes first.
-bool NextTncLine(Program& p, double since, double timeout, double give_up, std::string& line) {
+// waited `timeout` seconds since `since`.  False when `budget` seconds have passed since
+// `turn_start` first.  Ages, not clock differences: the clock starts again at midnight.
+bool NextTncLine(Program& p, double since, double timeout, double turn_start, double budget,
+                 std::string& line) {
   ReceiveState& rx = p.rx;
   std::string& pending = rx.TncPending;
   for (;;) {
@@ -127,17 +129,17 @@ bool NextTncLine(Program& p, double since, double timeout, double give_up, std::
       rx.PendingSince = Clock(p);
       break;
     }
-    if (Clock(p) - since >= timeout) {
+    if (Age(p, since) >= timeout) {
       line = std::exchange(pending, std::string());
       rx.InsidePacketText = std::exchange(rx.TextFollows, false);
       break;
     }
-    if (Clock(p) >= give_up) return false;
+    if (Age(p, turn_start) >= budget) return false;
     const int waiting = Waiting(p, kTncChannel);
     if (waiting > 0) {
       TakeTncText(p, ReadChars(p, kTncChannel, waiting));
     } else {
-      const double left = std::min(since + timeout, give_up) - Clock(p);
+      const double left = std::min(timeout - Age(p, since), budget - Age(p, turn_start));
       p.io.host.Idle(std::clamp(left, kMinIdle, kMaxIdle), TncDescriptors(p));
     }
   }
@@ -147,7 +149,7 @@ bool NextTncLine(Program& p, double since, double timeout, double give_up, std::
 
 // The partial line has waited its second and is due as a line of its own.
 bool PartialLineDue(const Program& p) {
-  return HasText(p.rx.TncPending) && Clock(p) - p.rx.PendingSince >= kLineTimeout;
+  return HasText(p.rx.TncPending) && Age(p, p.rx.PendingSince) >= kLineTimeout;
 }
 
 // The length of the TNC prompts ("cmd:", "pms:") at the start of a line; an empty command
@@ -314,7 +316,7 @@ void TakeInOrIdle(Program& p, double left) {
 std::string ReadTncLine(Program& p, double timeout) {
   const double start = Clock(p);
   std::string line;
-  NextTncLine(p, start, timeout, start + timeout + 1, line);
+  NextTncLine(p, start, timeout, start, timeout + 1, line);
   return line;
 }
 
@@ -379,7 +381,7 @@ void RcvPkt(Program& p) {
   constexpr int kMostLinesPerTurn = 40;
   const double turn_start = Clock(p);
   for (int handled = 0; handled < kMostLinesPerTurn && HeardLineWaiting(p) &&
-                        Clock(p) - turn_start < kMostSecondsPerTurn;
+                        Age(p, turn_start) < kMostSecondsPerTurn;
        ++handled) {
     std::string line;
     if (!rx.HeldLines.empty()) {
@@ -389,7 +391,7 @@ void RcvPkt(Program& p) {
       if (Waiting(p, kTncChannel) > 0)
         TakeTncText(p, ReadChars(p, kTncChannel, Waiting(p, kTncChannel)));
       const double since = HasText(rx.TncPending) ? rx.PendingSince : Clock(p);
-      if (!NextTncLine(p, since, kLineTimeout, turn_start + kMostSecondsPerTurn, line)) break;
+      if (!NextTncLine(p, since, kLineTimeout, turn_start, kMostSecondsPerTurn, line)) break;
     }
     d.PosAccepted = kOff;
     rx.VtgSeen = kOff;

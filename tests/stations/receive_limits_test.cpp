@@ -67,6 +67,20 @@ TEST(ReceiveLimits, ALineWithoutAnEndIsDeliveredAfterOneSecond) {
   EXPECT_LT(waited, 1.5);
 }
 
+// The clock starts again at midnight: a wait for a line that spans it still ends.
+TEST(ReceiveLimits, AWaitAcrossMidnightEnds) {
+  TestStation s;
+  s.tp.clock.Advance(12 * 3600 - 0.5);  // 23:59:59.5
+  s.tnc->Inject("K1ABC>APRS:>no end yet");
+  EXPECT_EQ(ReadTncLine(s.p, kLineTimeout), "K1ABC>APRS:>no end yet");
+  s.tnc->Inject("K1ABC>APRS:>partial");
+  for (int turn = 0; turn < 20 && s.p.core.PacketCount == 0; ++turn) {
+    RcvPkt(s.p);
+    s.tp.clock.Advance(0.1);
+  }
+  EXPECT_EQ(s.p.core.PacketCount, 1);
+}
+
 // A stream with no line ends that never pauses: each turn gives the keyboard back within a
 // fraction of a second, and nothing grows without bound.
 TEST(ReceiveLimits, AStreamWithoutLineEndsNeverHoldsTheKeyboard) {
