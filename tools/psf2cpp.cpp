@@ -295,6 +295,30 @@ int GlyphFor(const Font& font, int code, bool* fell_back) {
   return 0;
 }
 
+// The zero with a slash through it, so that call signs such as N0CALL do not read as NOCALL:
+// the console fonts draw 0 as an O with at most a dot inside.  The slash runs inside the
+// glyph's outline, from its top right to its bottom left, over the rows between the first and
+// the last that the glyph sets.
+std::vector<uint8_t> SlashedZero(const Font& font, int glyph) {
+  std::vector<uint8_t> rows(static_cast<size_t>(font.height));
+  for (int row = 0; row < font.height; ++row)
+    rows[static_cast<size_t>(row)] = font.glyphs[glyph][row * font.bytes_per_row];
+  int top = -1, bottom = -1;
+  for (int row = 0; row < font.height; ++row) {
+    if (rows[static_cast<size_t>(row)] == 0) continue;
+    if (top < 0) top = row;
+    bottom = row;
+  }
+  if (top < 0 || bottom - top < 3) return rows;
+  // Columns 1 (left) to 5 (right) of the 8: inside the sides of a 7-pixel-wide O.
+  const int span = bottom - top - 2;
+  for (int row = top + 1; row < bottom; ++row) {
+    const int column = 5 - ((row - top - 1) * 4 + span / 2) / span;
+    rows[static_cast<size_t>(row)] |= static_cast<uint8_t>(0x80 >> column);
+  }
+  return rows;
+}
+
 // Writes one table: the leftmost 8 pixels of each row, bit 7 = leftmost.
 void WriteTable(std::ofstream& out, const Font& font, const char* name, bool report) {
   out << "const uint8_t " << name << "[256][" << font.height << "] = {\n";
@@ -305,9 +329,13 @@ void WriteTable(std::ofstream& out, const Font& font, const char* name, bool rep
       std::fprintf(stderr, "psf2cpp: %s code 0x%02X (U+%04X) uses a stand-in glyph\n", name, code,
                    kCp437[code]);
     out << "    {";
+    std::vector<uint8_t> rows(static_cast<size_t>(font.height));
+    for (int row = 0; row < font.height; ++row)
+      rows[static_cast<size_t>(row)] = font.glyphs[g][row * font.bytes_per_row];
+    if (code == '0') rows = SlashedZero(font, g);
     for (int row = 0; row < font.height; ++row) {
       char hex[8];
-      std::snprintf(hex, sizeof hex, "0x%02X", font.glyphs[g][row * font.bytes_per_row]);
+      std::snprintf(hex, sizeof hex, "0x%02X", rows[static_cast<size_t>(row)]);
       out << (row ? ", " : "") << hex;
     }
     out << "},  // 0x";

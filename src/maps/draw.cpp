@@ -13,11 +13,18 @@
 #include "maps/maplist.h"
 #include "maps/screen_text.h"
 #include "maps/view.h"
+#include "screens/status.h"
 #include "stations/record.h"
 
 namespace vantro {
 
 namespace {
+
+constexpr int kTopFieldColumn = 52;  // the clock and the countdowns, to the end of row 1
+constexpr int kLoadColumn = 53;  // the track memory and channel load share the bottom row from here
+constexpr int kColumnsRight = 80;
+constexpr int kReadoutRows = 4;  // the cursor read-out's corner of the map
+constexpr int kReadoutColumns = 16;
 
 float VertScale(const Program& p) {
   return static_cast<float>(p.core.VertScale);
@@ -87,6 +94,8 @@ void FeaturesOffNotice(Program& p) {
 
 void TrackMemoryNotice(Program& p) {
   const int row = p.core.ScreenRows;
+  // The field is shared with the channel load read-out: clear it all first.
+  MapPrint(p, row, kLoadColumn, std::string(kColumnsRight - kLoadColumn + 1, ' '));
   MapPrint(p, row, 54,
            "Track Memory is" + NumText(std::floor(MapTrackHistoryCount(p) / 2.0)) + "% full.");
   FrameRows(p, row, row, 4, 416, 639);
@@ -163,6 +172,8 @@ void PltLines(Program& p) {
 
   MapSlot& slot = DrawnSlot(p);
   PrepareRedraw(p);
+  // The notice borrows the clock's field of the top row while the map is drawn.
+  MapPrint(p, 1, kTopFieldColumn, std::string(kColumnsRight - kTopFieldColumn + 1, ' '));
   MapPrint(p, 1, 54, " ReDrawing " + slot.SlotName);
   DrawMapLabels(p);
   MapRefreshTimeStamp(p);
@@ -173,7 +184,11 @@ void PltLines(Program& p) {
   DrawScaleBar(p);
   FeaturesOffNotice(p);
   DrawMapBorders(p);
-  TrackMemoryNotice(p);
+  // In border mode the two bottom rows carry the border notice; the track memory would cut it.
+  if (!IsOn(d.BorderMode)) TrackMemoryNotice(p);
+  // The map is drawn: the clock's field is given back.
+  MapPrint(p, 1, kTopFieldColumn, std::string(kColumnsRight - kTopFieldColumn + 1, ' '));
+  DrawTopClock(p);
   if (p.maps.MapLock != -1) s.Box(1, 1, 639, RowTop(p, p.core.ScreenRows), 15, false);
 }
 
@@ -201,6 +216,9 @@ void DrawTextAt(Program& p, float x, float y, std::string_view text, int up) {
   if (!(2 * ch < y && y < ch * (p.core.ScreenRows - 1) && x < 632 && x > 8 * len + 8)) return;
   const int row = static_cast<int>(std::lrint(y / ch - up));
   const int col = static_cast<int>(std::lrint(x / 8 - len));
+  // The cursor read-out holds the top left corner (rows 1 to 4, columns 1 to 16) and is printed
+  // again whenever the cursor moves: a label there would be cut and leave its tail.
+  if (row <= kReadoutRows && col <= kReadoutColumns) return;
   MapPrint(p, row, col, text);
 }
 

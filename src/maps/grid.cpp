@@ -317,6 +317,10 @@ void NationalGridRef(Program& p, float lat, float lon) {
   platform::Surface& s = p.io.screen;
   const std::string ref = NationalGridText(lat, lon);
   if (ref.empty()) {
+    // Only a row this read-out wrote is blanked: row 4 also carries the bearing and range of
+    // the range rings and the mode label, which a moving cursor must not wipe.
+    if (!p.plot.GridRefShown) return;
+    p.plot.GridRefShown = false;
     PrintText(p, 4, 1, std::string(15, ' '));
     // The fourth row's frame goes with its text; the read-out keeps its three rows framed.
     s.Box(0, 3 * ch, kReadoutRight, 4 * ch, p.core.BackColour, false);
@@ -324,6 +328,7 @@ void NationalGridRef(Program& p, float lat, float lon) {
     return;
   }
   PrintText(p, 4, 1, " NGR " + ref);
+  p.plot.GridRefShown = true;
   s.Box(0, 3 * ch, kReadoutRight, 4 * ch, kNgrBoxColour, false);
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/display.h"
 #include "core/errors.h"
 #include "core/menu.h"
 #include "core/numtext.h"
@@ -329,7 +330,44 @@ void LoadConfig(Program& p) {
     // Read to its end: every good line counted, so the station keeps its settings and no
     // questions are asked.
     p.core.ErrorFlag = 0;
+    // A file with a bad line holds other settings than these: the quit offers to save them.
+    if (bad_line == 0) p.persist.SavedSettings = SettingsText(p);
   }
+}
+
+std::string SettingsText(Program& p) {
+  constexpr size_t kOwnRecordLines = 2, kFirstViewLine = 11, kLastViewLine = 13;
+  const std::string text = ConfigText(p);
+  std::string settings;
+  size_t line = 0;
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string_view entry(text.data() + start, end - start);
+    start = end + 1;
+    ++line;
+    if (line >= kFirstViewLine && line <= kLastViewLine) continue;
+    if (line <= kOwnRecordLines) {
+      // The call, then the position or status text: the time stamps between change by themselves.
+      settings += std::string(entry.substr(0, std::min<size_t>(entry.size(), kColCallEnd)));
+      if (entry.size() >= kColZone) settings += std::string(entry.substr(kColZone));
+    } else {
+      settings += std::string(entry);
+    }
+    settings += '\n';
+  }
+  return settings;
+}
+
+bool SettingsChangedSinceSave(Program& p) {
+  return p.persist.SavedSettings != SettingsText(p);
+}
+
+void WriteConfig(Program& p) {
+  PrintText(p, p.core.ScreenRows - 2, 1, " Saving Config to " + p.core.ConfigFileName + "...");
+  p.io.host.Present();
+  if (WriteTextFile(p, p.core.ConfigFileName, ConfigText(p)))
+    p.persist.SavedSettings = SettingsText(p);
 }
 
 std::string ConfigNameForAnswer(std::string_view old_name, std::string_view answer) {
@@ -347,15 +385,16 @@ void SaveConfig(Program& p) {
   PrintText(p, rows - 1, 1,
             " You may specify a 3 char extension to your CFIG filename so that when you  ");
   PrintText(p, rows, 1,
-            " invoke VANTRO from DOS, you can use a /XXX switch to choose your CFIG file.");
+            " start VANTRO from the command line, a /XXX switch chooses your CFIG file.");
   const std::string answer =
       AskLine(p, "Enter an alternate CFIGfile extension (ie, GPS,WX,HF,MOB, etc) (VNT)");
   std::string& name = p.core.ConfigFileName;
   name = ConfigNameForAnswer(name, answer);
   ClearPromptLine(p);
-  PrintText(p, rows - 2, 1, " Saving Config to " + name + "...");
-  p.io.host.Present();
-  WriteTextFile(p, name, ConfigText(p));
+  // The explanation is done with: its rows go back to the status line and the message row.
+  BlankRow(p, rows - 1);
+  BlankRow(p, rows);
+  WriteConfig(p);
   p.view.StartupView = {p.view.MapCenterLat, p.view.MapCenterLon, p.view.ViewRange};
   DrawStatusLine1(p);
 }

@@ -35,6 +35,14 @@ void LoadConfig(Program& p);
 // of the run, and takes the view as the start-up view.
 void SaveConfig(Program& p);
 
+// The settings of the configuration text that the operator changes: all of it but the map
+// view, which moves with every pan and zoom, and the time stamps of the own records.
+std::string SettingsText(Program& p);
+// True when the settings differ from those last loaded or saved (always for a new station).
+bool SettingsChangedSinceSave(Program& p);
+// Writes the configuration file under its present name, without the extension question.
+void WriteConfig(Program& p);
+
 // The name for the answer to the extension question: `old_name` up to its first "." and the
 // first three characters of the answer, padded with blanks.
 std::string ConfigNameForAnswer(std::string_view old_name, std::string_view answer);

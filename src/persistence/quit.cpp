@@ -10,6 +10,7 @@
 #include "core/startup.h"
 #include "core/waits.h"
 #include "persistence/backup.h"
+#include "persistence/config.h"
 #include "persistence/filing.h"
 #include "tnc/tnc_init.h"
 
@@ -23,6 +24,9 @@ constexpr int kBeaconBoxColour = 14;
 constexpr int kRestoreColour = 12;
 constexpr int kBeaconAnswerColumn = 74;
 constexpr int kBeaconAnswerLength = 5;
+constexpr int kBeaconTextColour = 0;
+constexpr std::string_view kSaveSettingsQuestion =
+    "Settings changed since the last SETUP SAVE.  Save them now (Y/n)";
 // RESTORE.TNC holds a TNC's settings: a few dozen short command lines.  More lines, longer
 // ones, or a restore running longer than this would only keep the quit from ending.
 constexpr int kMostRestoreLines = 200;
@@ -58,21 +62,21 @@ void ShowQuitQuestion(Program& p) {
   PrintText(p, RowAt(p, 0.4), 1, " Hit RETURN to go back to program.  Hit Q to quit..");
 }
 
-// The TNC's beacon, asked of the operator and sent.  Without `ask` the beacon keeps the
-// question's default.
-void SetTncBeacon(Program& p, bool ask) {
+// The hardware TNC's beacon after the program: every 20 minutes unless the operator says
+// (without `ask`, the default).
+void TncBeacon(Program& p, bool ask) {
   CoreState& c = p.core;
   platform::Surface& s = p.io.screen;
-  PrintText(p, RowAt(p, 0.4), 1, std::string(80, ' '));
-  SendCtrlC(p);
-  Beep(p);
   const double vs = c.VertScale;
   s.Box(0, static_cast<int>(140 * vs), 639, static_cast<int>(198 * vs), kBeaconBoxColour, true);
-  // 79 characters: from column 2 so that the last one does not wrap onto the next row.
-  PrintText(p, RowAt(p, 0.48), 2,
+  // The texts sit on the box, in dark letters on its colour.  79 characters: from column 2 so
+  // that the last one does not wrap onto the next row.
+  s.Colour(kBeaconTextColour, kBeaconBoxColour);
+  s.PrintAt(RowAt(p, 0.48), 2,
             "VANTRO has enabled your TNC BEACON (with your position) every 20 mins (B E 120)");
-  PrintText(p, RowAt(p, 0.52), 3,
-            "To SILENCE your BEACON, enter 0.  Or enter a new value (if not 120)          ");
+  s.PrintAt(RowAt(p, 0.52), 2,
+            " To SILENCE your BEACON, enter 0.  Or enter a new value (if not 120)           ");
+  s.Colour(c.TextColour, c.BackColour);
   std::string every;
   if (ask) {
     every = InputLine(p, "", kBeaconAnswerColumn, kBeaconAnswerLength).value_or("");
@@ -80,6 +84,25 @@ void SetTncBeacon(Program& p, bool ask) {
   }
   if (every.empty()) every = "120";
   TncCommand(p, "B E " + every);
+}
+
+// Settings changed since the last SETUP SAVE are asked about once; Enter (or no answer) saves.
+void OfferSettingsSave(Program& p) {
+  if (!SettingsChangedSinceSave(p)) return;
+  const std::string answer = Menu(p, kSaveSettingsQuestion);
+  if (answer != "N") WriteConfig(p);
+}
+
+// The TNC back in command mode and its beacon set.  Without `ask` the beacon keeps the
+// question's default.
+void PrepareTncForRestore(Program& p, bool ask) {
+  CoreState& c = p.core;
+  PrintText(p, RowAt(p, 0.4), 1, std::string(80, ' '));
+  SendCtrlC(p);
+  Beep(p);
+  // A TNC of its own keeps the beacon after the program ends; the links' emulated TNC ends
+  // with the program, so there is no beacon to speak of.
+  if (!p.ports.tnc || !p.ports.tnc->EmulatedTnc()) TncBeacon(p, ask);
   if (c.UnprotoPath.find("GATE") != std::string::npos) {
     TncCommand(p, "UN APRS VIA " + std::string(kNewStationPath));
   }
@@ -105,7 +128,7 @@ void RestoreTnc(Program& p, const std::optional<std::string>& restore) {
     const double start = Clock(p);
     int sent = 0;
     for (size_t i = 1; i < lines.size(); ++i) {
-      if (sent >= kMostRestoreLines || Clock(p) - start >= kMostRestoreSeconds) {
+      if (sent >= kMostRestoreLines || Age(p, start) >= kMostRestoreSeconds) {
         cut = true;
         break;
       }
@@ -157,9 +180,10 @@ void QuitSequence(Program& p) {
     c.PendingInput = " ";  // back to the map
     return;
   }
+  OfferSettingsSave(p);
   // The backup is written before the TNC's settings go back, so that nothing the restore
   // does (a slow TNC, a long file) can cost the stations.
-  if (IsOn(c.TncEnabled)) SetTncBeacon(p, true);
+  if (IsOn(c.TncEnabled)) PrepareTncForRestore(p, true);
   SaveBackup(p, "BACKUP.BK");
   if (IsOn(c.TncEnabled)) RestoreTnc(p, restore);
   // The COM3 and COM4 ports need no undoing here: they are opened by name, not redirected.
@@ -169,7 +193,7 @@ void QuitSequence(Program& p) {
 void EndWithoutQuestions(Program& p) {
   const std::optional<std::string> restore = p.io.files.ReadAll(kRestoreFile);
   const bool tnc = IsOn(p.core.TncEnabled) && p.ports.tnc;
-  if (tnc) SetTncBeacon(p, false);
+  if (tnc) PrepareTncForRestore(p, false);
   SaveQuitBackup(p);
   if (tnc) RestoreTnc(p, restore);
   ProgramEnd(p);

@@ -27,6 +27,8 @@ constexpr int kCallWidth = 9;
 constexpr double kDefaultTimeZone = -5;
 constexpr double kNewStationRange = 8192;
 constexpr int kStartupQueries = 2;
+constexpr std::string_view kTncTypeQuestion =
+    "Type of TNC (AEA, KAM or TAPR; TAPR for Dire Wolf, KISS, APRS-IS) [TAPR]";
 
 char FirstUpper(std::string_view text) {
   return text.empty() ? '\0' : static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
@@ -77,7 +79,11 @@ int AskTnc(Program& p) {
     c.HfMode = kOn;
     c.UnprotoPath = "NONE";
   }
-  const char type = FirstUpper(AskLine(p, "Type of TNC (AEA, KAM or TAPR)"));
+  // The links (Dire Wolf, KISS, APRS-IS) behave as a TAPR-style TNC, the usual answer today;
+  // an empty answer takes that shown default.
+  std::string answer = AskLine(p, kTncTypeQuestion);
+  if (answer.empty()) answer = "TAPR";
+  const char type = FirstUpper(answer);
   c.TncIsAea = type == 'A' ? kOn : kOff;
   c.TncIsKam = type == 'K' ? kOn : kOff;
   return PortNumber(port);
@@ -88,7 +94,15 @@ void AskClock(Program& p) {
   c.TimeZone = kDefaultTimeZone;
   c.ClockIsZulu = kOff;
   if (UpperKey(AskLine(p, "PC clock in (Z)ulu or (L)ocal? (L)")) == "Z") c.ClockIsZulu = kOn;
-  const double zone = ValueOf(AskLine(p, "Enter Time Zone (-5 if EST, -8 if PST etc)"));
+  // A clock on UTC is zero hours from UTC: there is nothing to ask.
+  if (IsOn(c.ClockIsZulu)) {
+    c.TimeZone = 0;
+    return;
+  }
+  // An empty answer keeps the default the question shows.
+  const std::string answer = AskLine(p, "Enter Time Zone (-5 if EST, -8 if PST etc) [-5]");
+  if (answer.empty()) return;
+  const double zone = ValueOf(answer);
   if (zone > -12 && zone < 12) c.TimeZone = zone;
 }
 
@@ -273,7 +287,8 @@ bool PortsConflict(std::string_view device_name, int device, std::string_view tn
 
 void FirstTimeSetup(Program& p) {
   CoreState& c = p.core;
-  PrintText(p, 1, 60, std::string(21, ' '));
+  // From column 52: the report of the missing configuration file starts there.
+  PrintText(p, 1, 52, std::string(29, ' '));
   p.io.screen.Box(0, 0, 638, RowTop(p, c.ScreenRows - 3), kSetupFrameColour, false);
 
   AskCallSign(p);

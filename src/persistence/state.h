@@ -18,6 +18,10 @@ struct PersistenceState {
   std::string LastFrequencyFile;
   // Makes the next track-history and beacon-log saves write their files even with LogOn off.
   int ForceLogFiles = 0;
+
+  // The settings as last read from or written to the configuration file (SettingsText); empty
+  // when they never were, as for a new station.  The quit compares them with the present ones.
+  std::string SavedSettings;
   // The track-history file this run wrote last: a history saved again within the same minute
   // is added to it, so that one save never replaces another.
   std::string LastHistoryFile;

@@ -60,6 +60,9 @@ class SerialChannel {
   virtual int PollFd() const { return -1; }
   // Seconds until the transport has something scheduled (a replay line), or a negative value.
   virtual double NextEventIn() const { return -1; }
+  // True when the TNC behind the channel is the program's own emulation of one (the links to
+  // Dire Wolf, KISS and APRS-IS): it keeps nothing, such as a beacon, after the program ends.
+  virtual bool EmulatedTnc() const { return false; }
   // The program is ready for what the port sends (its start-up is done): a recorded stream
   // starts playing now.
   virtual void Start() {}

@@ -105,6 +105,10 @@ std::string LongitudeText(float lon) {
 
 std::string PlotCur(Program& p) {
   MapView& v = p.view;
+  // The glyph and the read-out are the map's: on a list or text page they would sit over the
+  // text.  The glyph left on the map's page stays where it is until the map is shown again.
+  if (p.core.DisplayPage != "MAP")
+    return LatitudeText(v.CursorLat) + "/" + LongitudeText(v.CursorLon);
   XorCursor(p);
   v.CursorX = LonToX(p, v.CursorLon);
   v.CursorY = LatToY(p, v.CursorLat);
@@ -132,7 +136,10 @@ void ShowHooked(Program& p, int slot) {
   RecordToLatLon(rec, lat, lon);
   v.CursorLat = HasPosition(lat, lon) ? lat : v.MapCenterLat;
   v.CursorLon = HasPosition(lat, lon) ? lon : v.MapCenterLon;
-  PlotCur(p);
+  // The cursor, its read-out and the hook circle belong to the map: on a list screen they
+  // would cover the title and the headings.
+  const bool on_map = p.core.DisplayPage == "MAP";
+  if (on_map) PlotCur(p);
 
   const bool hooked = slot == t.HookedIndex;
   int colour = hooked ? kHookedColour : kCursorStationColour;
@@ -142,12 +149,14 @@ void ShowHooked(Program& p, int slot) {
 
   platform::Surface& s = p.io.screen;
   PlotState& ps = p.plot;
-  if (ps.HookCircleShown)
-    s.Circle(ToPixel(ps.HookCircleX), ToPixel(ps.HookCircleY), kHookRadius, 0);
-  s.Circle(ToPixel(v.CursorX), ToPixel(v.CursorY), kHookRadius, colour);
-  ps.HookCircleX = v.CursorX;
-  ps.HookCircleY = v.CursorY;
-  ps.HookCircleShown = true;
+  if (on_map) {
+    if (ps.HookCircleShown)
+      s.Circle(ToPixel(ps.HookCircleX), ToPixel(ps.HookCircleY), kHookRadius, 0);
+    s.Circle(ToPixel(v.CursorX), ToPixel(v.CursorY), kHookRadius, colour);
+    ps.HookCircleX = v.CursorX;
+    ps.HookCircleY = v.CursorY;
+    ps.HookCircleShown = true;
+  }
 
   PrintText(p, rows - 3, 9, std::string(Field(rec, kColCall, 9)) + std::string(24, ' '));
   PrintText(p, rows - 2, 1, " Pos:" + Fit(FieldFrom(rec, kColType), kPosColumns));

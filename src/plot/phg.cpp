@@ -155,6 +155,8 @@ void ShowChannelLoad(Program& p, double& last_time, long& packet_count) {
     // An APRS-IS feed is the whole internet's traffic, not the load of a radio channel.
     if (load > 30 && !TncIsAprsIs(p)) {
       const int row = p.core.ScreenRows;
+      // The field is shared with the track memory note: clear it all first.
+      PrintText(p, row, 53, std::string(28, ' '));
       PrintText(p, row, 53, " Channel Load is at" + NumText(load) + "% ");
       FrameTextRows(p, row, row, colour, 416, 639);
     }

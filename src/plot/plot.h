@@ -48,6 +48,7 @@ struct PlotState {
 
   // The cursor read-out waits for the keys to pause before it is printed.
   bool ReadoutPending = false;
+  bool GridRefShown = false;  // row 4 of the read-out holds a national grid reference
 
   // The own position has not been placed yet: every map redraw asks for it.
   int OwnPositionUnset = kOff;

@@ -126,15 +126,21 @@ void PositsHeader(Program& p) {
 }
 
 // The legend of the mark and type characters, and how full the track memory is.
-void PositsFooter(Program& p) {
+void PositsFooter(Program& p, int free_row) {
   const int r = Rows(p);
   PrintText(p, r, 54, "Track Memory is" + NumText(p.tables.TrackHistoryCount / 2) + "% full.");
   FrameTextRows(p, r, r, kTrackMemoryColour, 416, 639);
-  PrintText(p, r - 2, 1,
+  // The legend goes on two rows above the status lines, and only when the table left them
+  // free: the status lines, the hooked station's row above them (R - 3) and the track memory
+  // note keep their rows, and on a full page of a 25-row screen the rows belong to stations,
+  // which matter more than the legend (on 43 rows there is always room).
+  const int first = r - 5;
+  if (free_row > first) return;
+  PrintText(p, first, 1,
             " ! fixed site,   @/z Local/Zulu time,    # Markd for spcl dsply  |  T Tracking ");
-  PrintText(p, r - 1, 1,
+  PrintText(p, first + 1, 1,
             " * objs(violet), +   Your UPLINKs(yel),  / TNC only    - Killed  |  A Alarm set");
-  FrameTextRows(p, r - 2, r - 1, kLegendColour);
+  FrameTextRows(p, first, first + 1, kLegendColour);
 }
 
 // The all-beacons screen's title and headings.
@@ -244,8 +250,8 @@ void ShowPosits(Program& p) {
   int row = kListFirstRow;
   for (int slot = p.screens.PositsTop; slot <= p.screens.PageLast; ++slot)
     PrintRow(p, row++, PositsRowText(p, slot));
-  if (p.screens.PageLast == t.PositsCount) PrintRow(p, row, kBlankRow);
-  PositsFooter(p);
+  if (p.screens.PageLast == t.PositsCount) PrintRow(p, row++, kBlankRow);
+  PositsFooter(p, row);
   FinishFrame(p, IsOn(p.core.PosFilter) ? kPositsFineColour : kPositsColour);
   PlaceListCursor(p);
 }

@@ -136,7 +136,8 @@ void DrawStatusLine2(Program& p) {
   FrameRow(p, row, kStatusColour);
 }
 
-void DrawTopStatus(Program& p) {
+// The transmit countdowns and the clock, from column 52 to the end of row 1.
+void DrawTopClock(Program& p) {
   CoreState& c = p.core;
   const double now = Clock(p);
   int box_colour = 0;
@@ -152,18 +153,24 @@ void DrawTopStatus(Program& p) {
     counts += IsOn(p.messaging.MsgsPending) ? " M" + CountdownText(p.messaging.NextMsgCheck - now)
                                             : std::string(4, ' ');
     PrintText(p, 1, 66, counts.substr(0, std::min<size_t>(counts.size(), kColumns - 65)));
-    // One query per refresh, until the count runs out.
-    if (links::PendingQueries(p) > 0) {
-      SharedPortToTnc(p);
-      links::SendingNotice(p);
-      WriteLine(p, kTncChannel, links::QueryText(p));
-      links::QuerySent(p);
-    }
   }
   std::string clock = "At " + std::string(MidFrom(p.stamps.StationTime, 3));
   clock += IsOn(c.ClockIsZulu) ? "z" : " ";
   PrintText(p, 1, 52, clock);
   p.io.screen.Box(404, 0, 639, RowBottom(p, 1), box_colour, false);
+}
+
+void DrawTopStatus(Program& p) {
+  CoreState& c = p.core;
+  const double now = Clock(p);
+  DrawTopClock(p);
+  // One query per refresh, until the count runs out.
+  if (IsOn(c.TncEnabled) && links::PendingQueries(p) > 0) {
+    SharedPortToTnc(p);
+    links::SendingNotice(p);
+    WriteLine(p, kTncChannel, links::QueryText(p));
+    links::QuerySent(p);
+  }
 
   if (p.tables.TrackedIndex >= 0) {
     PrintText(p, 1, 23, " AUTO-TRACK MODE IS ON ");
@@ -179,7 +186,10 @@ void DrawTopStatus(Program& p) {
     links::SetLastSendTime(p, now + 900);
     if (now - links::OwnEchoTime(p) > 18) {
       const int row = c.ScreenRows;
+      // A message of the bottom row: it takes the whole row, so nothing that was there keeps
+      // a piece beside it.
       PrintText(p, row, 1, " VANTRO did not see a DIGIpeat of your last packet...  ");
+      PrintText(p, row, 56, std::string(kColumns - 55, ' '));
       FrameTextRows(p, row, row, kDigiWarnColour, 1, 408);
     }
   }

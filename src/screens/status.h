@@ -26,6 +26,9 @@ void DrawStatusLine1(Program& p);
 void DrawStatusLine2(Program& p);
 // The top row: countdowns, clock, special modes, the pending query and the digipeat watch.
 void DrawTopStatus(Program& p);
+// The part of the top row from column 52 on: the transmit countdowns and the clock.  Notices
+// that borrow that field call it when they are done.
+void DrawTopClock(Program& p);
 
 // The CONTROLS menu ("C").  Returns the key chosen.
 std::string ControlsMenu(Program& p);

@@ -7,6 +7,7 @@
 #include "core/menu.h"
 #include "core/program.h"
 #include "maps/maplist.h"
+#include "persistence/config.h"
 #include "platform/headless/fakes.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
@@ -436,9 +437,11 @@ TEST(Quit, EndsOnlyOnQ) {
   RunKey(s.p, "Q");  // Enter goes back to the program
   EXPECT_EQ(s.p.core.PendingInput, " ");
   TestStation t;
-  t.tp.keyboard.PushText("q\r");  // Q, then the backup's default name
+  t.p.persist.SavedSettings = SettingsText(t.p);  // nothing new to save: no settings question
+  t.tp.keyboard.PushText("q\r");                  // Q, then the backup's default name
   EXPECT_THROW(RunKey(t.p, "Q"), platform::ExitRequest);
   TestStation closed;  // the window closed again while the question is up
+  closed.p.persist.SavedSettings = SettingsText(closed.p);
   closed.tp.host.close_requested = true;
   closed.tp.keyboard.PushText("\r");
   EXPECT_THROW(RunKey(closed.p, "Q"), platform::ExitRequest);

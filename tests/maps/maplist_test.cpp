@@ -27,7 +27,9 @@ TEST(MapListTest, TheFixtureListAndItsFirstView) {
   EXPECT_EQ(m.AltEntry, kWorld);
   EXPECT_EQ(m.Slots[0].SlotName, "REGION.MAP  ");
   EXPECT_EQ(s.p.core.DisplayPage, "MAP");
-  EXPECT_EQ(s.Row(1).substr(53, 23), " ReDrawing REGION.MAP  ");
+  // The redraw notice went when the map was drawn; the slot drawn is REGION.MAP's.
+  EXPECT_EQ(s.Row(1).find("ReDrawing"), std::string::npos);
+  EXPECT_EQ(s.p.maps.Slots[s.p.maps.CurrentSlot].SlotName, "REGION.MAP  ");
 }
 
 TEST(MapListTest, ADefaultListSaysDefaultFromThe15thCharacterOn) {
@@ -99,7 +101,7 @@ TEST(MapListTest, AListWithoutBeginListsNoMapsSaysSoAndDoesNotHang) {
   EXPECT_EQ(s.p.maps.MapCount, 0);
   EXPECT_GE(s.Now() - before, 4 + 1);  // the notice, then the missing map's second
   EXPECT_EQ(s.p.maps.CurrentSlot, 0);  // the map in slot 0 is drawn instead
-  EXPECT_EQ(s.Row(1).substr(53, 21), " ReDrawing REGION.MAP");
+  EXPECT_EQ(s.p.maps.Slots[s.p.maps.CurrentSlot].SlotName, "REGION.MAP  ");
 
   // At start-up nothing has been loaded: the program cannot go on.
   MapScreen fresh;
@@ -295,7 +297,7 @@ TEST(MapStoreTest, AMissingMapFileDrawsSlotZeroAfterASecond) {
   EXPECT_EQ(s.p.core.ErrorFlag, kErrFileNotFound);
   EXPECT_EQ(s.p.core.FileName, "MAPS\\NOSUCH.MAP");
   EXPECT_GE(s.Now() - before, 1);
-  EXPECT_EQ(s.Row(1).substr(53, 21), " ReDrawing REGION.MAP");
+  EXPECT_EQ(s.p.maps.Slots[s.p.maps.CurrentSlot].SlotName, "REGION.MAP  ");
 }
 
 TEST(MapStoreTest, MapNamesFindTheirFilesInsideTheWorkingDirectoryOnly) {

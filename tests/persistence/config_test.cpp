@@ -377,7 +377,7 @@ TEST(ConfigFile, SaveAsksTheExtensionAndWritesTheFileUnderIt) {
   EXPECT_EQ(st.keys.ScreenRow(0, 24).substr(0, 76),
             " You may specify a 3 char extension to your CFIG filename so that when you  ");
   EXPECT_EQ(st.keys.ScreenRow(0, 25).substr(0, 76),
-            " invoke VANTRO from DOS, you can use a /XXX switch to choose your CFIG file.");
+            " start VANTRO from the command line, a /XXX switch chooses your CFIG file.  ");
   EXPECT_EQ(st.p.core.ConfigFileName, "\\CFIG65D.WX ") << "kept for the rest of the run";
   ASSERT_TRUE(st.Exists("CFIG65D.WX")) << "the blank of the name is not part of the file's name";
   EXPECT_EQ(st.ReadFile("CFIG65D.WX"), ConfigText(st.p));

@@ -5,6 +5,7 @@
 
 #include "fixture.h"
 #include "persistence/backup.h"
+#include "persistence/config.h"
 #include "stations/tables.h"
 #include "tnc/ports.h"
 #include "tnc/timestamp.h"
@@ -42,8 +43,17 @@ Tnc& AttachTnc(Station& st, Tnc& tnc) {
   return tnc;
 }
 
-// Runs the quit sequence; true when it ended the program.
-bool Quit(Station& st) {
+// A link's channel: the TNC behind it is the program's own emulation.
+class EmulatedTncChannel : public RecordingChannel {
+ public:
+  using RecordingChannel::RecordingChannel;
+  bool EmulatedTnc() const override { return true; }
+};
+
+// Runs the quit sequence; true when it ended the program.  Unless told otherwise the settings
+// are those last saved, so the quit has none to offer.
+bool Quit(Station& st, bool settings_saved = true) {
+  if (settings_saved) st.p.persist.SavedSettings = SettingsText(st.p);
   try {
     QuitSequence(st.p);
   } catch (const platform::ExitRequest&) {
@@ -94,6 +104,71 @@ TEST(Quit, QRestoresTheTncSavesTheBackupAndEnds) {
             "To SILENCE your BEACON, enter 0.  Or enter a new value (if not 120)");
   EXPECT_EQ(st.tp.screen.Point(320, 141), 14) << "the filled beacon box";
   testing::SaveScreen(st.tp.screen, "quit_restored");
+}
+
+TEST(Quit, TheBeaconTextsAreWrittenOnTheirBox) {
+  Station st;
+  Tnc tnc;
+  AttachTnc(st, tnc);
+  st.keys.Key("q");
+  st.keys.Answer("");
+  st.keys.Answer("NONE");
+  EXPECT_TRUE(Quit(st));
+  // The blanks of the texts' cells show the box's colour, not black bands across it.
+  const int row12_middle = 11 * 14 + 7, row13_middle = 12 * 14 + 7;
+  EXPECT_EQ(st.tp.screen.Point(627, row13_middle), 14);
+  EXPECT_EQ(st.tp.screen.Point(4, row12_middle), 14);
+  EXPECT_NE(st.tp.screen.Point(20, row12_middle), -1);
+}
+
+TEST(Quit, ALinkTncKeepsNoBeaconSoNoneIsClaimed) {
+  Station st;
+  Tnc tnc;
+  st.p.ports.tnc = std::make_unique<EmulatedTncChannel>(tnc.written);
+  st.p.core.TncEnabled = kOn;
+  st.WriteFile("RESTORE.TNC", kRestore);
+  st.keys.Key("q");
+  st.keys.Answer("NONE");  // the backup question is the only one
+  EXPECT_TRUE(Quit(st));
+  EXPECT_EQ(tnc.written,
+            "\x03"
+            "ECHO ON\rMCOM OFF\rFLOW ON\rAUTOLF ON\r");
+  EXPECT_EQ(st.tp.screen.TextDump().find("BEACON"), std::string::npos);
+}
+
+TEST(Quit, ChangedSettingsAreOfferedOnceAndEnterSavesThem) {
+  Station st;
+  st.p.core.MyAlias = "OLD";
+  st.p.persist.SavedSettings = SettingsText(st.p);
+  st.p.core.MyAlias = "NEW";  // changed since the save
+  st.keys.Key("q");
+  st.keys.Key("\r");  // the default: yes
+  st.keys.Answer("NONE");
+  EXPECT_TRUE(Quit(st, false));
+  ASSERT_EQ(st.keys.asked.size(), 3u);
+  EXPECT_EQ(st.keys.asked.at(1),
+            "Settings changed since the last SETUP SAVE.  Save them now (Y/n) ? _");
+  ASSERT_TRUE(st.Exists("CFIG65D.VNT"));
+  EXPECT_NE(st.ReadFile("CFIG65D.VNT").find("NEW"), std::string::npos);
+}
+
+TEST(Quit, ChangedSettingsAnsweredNoAreNotWritten) {
+  Station st;  // a new station: its settings were never saved
+  st.keys.Key("q");
+  st.keys.Key("n");
+  st.keys.Answer("NONE");
+  EXPECT_TRUE(Quit(st, false));
+  EXPECT_FALSE(st.Exists("CFIG65D.VNT"));
+}
+
+TEST(Quit, PanningTheMapIsNoChangeOfSettings) {
+  Station st;
+  st.p.persist.SavedSettings = SettingsText(st.p);
+  st.p.view.MapCenterLat += 1;
+  st.p.view.ViewRange *= 2;
+  st.keys.Key("q");
+  st.keys.Answer("NONE");  // nothing else is asked
+  EXPECT_TRUE(Quit(st, false));
 }
 
 TEST(Quit, BeaconAnswerAndAnAeaTnc) {

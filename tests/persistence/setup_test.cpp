@@ -17,9 +17,10 @@ constexpr const char* kCallQ = "Enter your  CALLSIGN or USERID ?";
 constexpr const char* kTncPortQ = "Enter TNC COM port (1,2,3,4 or None) [1]";
 constexpr const char* kBaudQ = "TNC baud rate (9600)";
 constexpr const char* kBandQ = "Band HF or VHF (VHF)";
-constexpr const char* kTypeQ = "Type of TNC (AEA, KAM or TAPR)";
+constexpr const char* kTypeQ =
+    "Type of TNC (AEA, KAM or TAPR; TAPR for Dire Wolf, KISS, APRS-IS) [TAPR]";
 constexpr const char* kClockQ = "PC clock in (Z)ulu or (L)ocal? (L)";
-constexpr const char* kZoneQ = "Enter Time Zone (-5 if EST, -8 if PST etc)";
+constexpr const char* kZoneQ = "Enter Time Zone (-5 if EST, -8 if PST etc) [-5]";
 constexpr const char* kDevicePortQ =
     "Which port is GPS/LORAN/DF/WX/MOUSE on?  COM (1,2,3,4 or None) [N]";
 
@@ -86,16 +87,25 @@ INSTANTIATE_TEST_SUITE_P(
                         "N0CALL-9  201200 @201200/VANTRO 6.6 on line.");
             }},
         SetupCase{"short_call_no_tnc_zulu_no_device",
-                  {"ab", "none", "z", "", "n"},
-                  {kCallQ, kTncPortQ, kClockQ, kZoneQ, kDevicePortQ},
+                  {"ab", "none", "z", "n"},
+                  {kCallQ, kTncPortQ, kClockQ, kDevicePortQ},
                   [](const Program& p) {
                     EXPECT_EQ(p.core.MyCall, "NOCALL   ");
                     EXPECT_EQ(p.core.TncEnabled, kOff);
                     EXPECT_EQ(p.core.TncPortName, "NONE");
                     EXPECT_EQ(p.core.TransmitOn, kOff);
                     EXPECT_EQ(p.core.ClockIsZulu, kOn);
-                    EXPECT_EQ(p.core.TimeZone, 0) << "an empty zone counts as 0";
+                    EXPECT_EQ(p.core.TimeZone, 0) << "a clock on UTC is no hours from UTC";
                     EXPECT_EQ(p.core.DevicePortName, "NONE");
+                  }},
+        SetupCase{"local_clock_empty_answers_take_the_shown_defaults",
+                  {"n0abc", "", "", "", "", "", "", ""},
+                  {kCallQ, kTncPortQ, kBaudQ, kBandQ, kTypeQ, kClockQ, kZoneQ, kDevicePortQ},
+                  [](const Program& p) {
+                    EXPECT_EQ(p.core.TncIsAea, kOff);
+                    EXPECT_EQ(p.core.TncIsKam, kOff);
+                    EXPECT_EQ(p.core.ClockIsZulu, kOff);
+                    EXPECT_EQ(p.core.TimeZone, -5) << "the default shown, not 0";
                   }},
         SetupCase{"hf_aea_zone_out_of_range",
                   {"  w1aw  ", "2", "1200", "hf", "AEA", "L", "12", "N"},

@@ -78,6 +78,22 @@ TEST(Fonts, CodePage437GlyphsComeFromTheConsoleFont) {
   EXPECT_NE(kFont8x14[0xB3][0], 0);
 }
 
+// Call signs hold zeros beside the letter O (N0CALL, W0OO): the zero is slashed, so it shows
+// a stroke across the inside of the glyph on several rows where the O has none.
+TEST(Surface, ZeroAndLetterODifferInBothFonts) {
+  // Rows that show both sides of the outline (columns 0-1 and 5-6) and something between.
+  auto inner_rows = [](const uint8_t* rows, int h) {
+    int n = 0;
+    for (int r = 0; r < h; ++r)
+      n += (rows[r] & 0xC0) == 0xC0 && (rows[r] & 0x06) == 0x06 && (rows[r] & 0x38) != 0;
+    return n;
+  };
+  EXPECT_GE(inner_rows(kFont8x14['0'], 14), 4);
+  EXPECT_EQ(inner_rows(kFont8x14['O'], 14), 0);
+  EXPECT_GE(inner_rows(kFont8x8['0'], 8), 3);
+  EXPECT_EQ(inner_rows(kFont8x8['O'], 8), 0);
+}
+
 // Every primitive on one screen, saved as surface_primitives.png to look at, then checked pixel
 // by pixel.
 TEST(Surface, DrawsEveryPrimitive) {

@@ -35,6 +35,7 @@ class LinkChannel : public SerialChannel {
 
   int PollFd() const override;
   double NextEventIn() const override;
+  bool EmulatedTnc() const override { return true; }
 
   // The station's own position, for a link that filters by it (APRS-IS).  The link also takes
   // it from the position reports the program sends.
