@@ -78,8 +78,8 @@ class Feed {
                       Pick(30), Pick(40), 20 + Pick(60));
         break;
       case 2:
-        std::snprintf(text, sizeof text, ":%-9s:Hello number %d{%d", CallOf(Pick(stations_)).c_str(),
-                      Pick(100), Pick(99) + 1);
+        std::snprintf(text, sizeof text, ":%-9s:Hello number %d{%d",
+                      CallOf(Pick(stations_)).c_str(), Pick(100), Pick(99) + 1);
         break;
       default: {
         // Fixed stations keep their place; mobiles (every third) move a little each time.
@@ -128,8 +128,8 @@ void BM_SimulatedDay(benchmark::State& state) {
 
     Feed feed(stations);
     long lines = 0;
-    std::printf("%4s %10s %9s %8s %8s %8s %6s %6s\n", "hour", "lines", "rss_MB", "cpu_s",
-                "posits", "latest", "HSTS", "LOGS");
+    std::printf("%4s %10s %9s %8s %8s %8s %6s %6s\n", "hour", "lines", "rss_MB", "cpu_s", "posits",
+                "latest", "HSTS", "LOGS");
     for (int hour = 1; hour <= hours; ++hour) {
       const double cpu_start = CpuSeconds();
       for (int second = 0; second < 3600; ++second) {
@@ -147,7 +147,10 @@ void BM_SimulatedDay(benchmark::State& state) {
         while (Waiting(p, kTncChannel) > 0 || LinesHeldBack(p)) RcvPkt(p);
         tp.clock.Advance(1);
         MainLoopTurn(p);
-        tnc->written.clear();  // what the program sent to the TNC: not the program's memory
+        // What the program sent to the TNC and the tones it sounded are kept by the fakes, not
+        // the program: cleared, so that they do not count as its memory.
+        tnc->written.clear();
+        tp.speaker.tones.clear();
       }
       std::printf("%4d %10ld %9.1f %8.2f %8d %8d %6d %6d\n", hour, lines, ResidentMegabytes(),
                   CpuSeconds() - cpu_start, p.tables.PositsCount, p.tables.LatestCount,
