@@ -9,6 +9,7 @@
 #include "core/waits.h"
 #include "maps/maplist.h"
 #include "persistence/config.h"
+#include "persistence/filing.h"
 #include "persistence/quit.h"
 #include "persistence/setup.h"
 #include "screens/status.h"
@@ -119,6 +120,12 @@ void StartupSequence(Program& p, std::string_view command_line) {
   // 6-7. The configuration, or the first-time set-up when it cannot be read.
   MakeTimeStamp(p);
   c.ErrorFlag = 0;
+  // Half-written files of a run that was killed in the middle of a save; the folders the
+  // saved files go to, made when an operator's directory lacks them.
+  p.io.files.RemoveStaleTemporaries();
+  for (std::string_view folder : {kBackupFolder, kHistoryFolder, kLogFolder}) {
+    if (!p.io.files.Exists(folder)) p.io.files.MakeDir(folder);
+  }
   LoadConfig(p);
   const bool set_up = c.ErrorFlag != 0;
   if (set_up) {

@@ -36,13 +36,15 @@ std::string Padded(std::string_view name) {
   return s;
 }
 
-// A message on a cleared screen that stays until read, then the program ends.
+// A message on a cleared screen that stays until read, then the program ends with a status
+// that tells the shell it could not run.
+constexpr int kNoMapsStatus = 3;
 [[noreturn]] void StopWith(Program& p, const std::string& message) {
   p.io.screen.Cls(p.core.BackColour);
   MapPrint(p, 1, 1, message);
   p.io.host.Present();
   Wait(p, kStopMessageWait);
-  ProgramEnd(p);
+  ProgramEnd(p, kNoMapsStatus);
 }
 
 // A two-line notice in the middle of a cleared screen, shown for a few seconds.
@@ -214,7 +216,11 @@ void LoadMapList(Program& p, bool use_list_centre) {
   bool bad = h.bad;
   int next = 1;
   if (begun) next = ReadListEntries(r, m, bad);
-  if (bad) FileError(p, name, kErrSyntax);
+  m.ListFault.clear();
+  if (bad) {
+    m.ListFault = name + " line " + std::to_string(r.BadLine()) + ": not a number";
+    FileError(p, name, kErrSyntax);
+  }
 
   if (!begun) {
     CentredNotice(p, 20, "No \"* BEGIN *\" line in " + name + " file:", 20, "no maps are listed.");
@@ -277,8 +283,10 @@ void RedrawMap(Program& p) {
     else
       LoadMapFile(p);
   }
-  if (!m.MapLoadedOnce)
+  if (!m.MapLoadedOnce) {
+    if (!m.ListFault.empty()) StopWith(p, m.ListFault);
     StopWith(p, "Can't find MAPS!  Did you use PKUNZIP -d when you installed VANTRO???");
+  }
 
   PrepareRedraw(p);
   PltLines(p);

@@ -71,6 +71,9 @@ struct MapStore {
   int CurrentSlot = 0;
   int MapLock = -1;  // -1: chosen automatically; otherwise the locked slot
   bool MapLoadedOnce = false;
+  // What was wrong with the map list last read ("MAPLIST.VNT line 6: not a number"); told
+  // instead of the missing-maps message when nothing could be loaded.
+  std::string ListFault;
 };
 
 // Reads MapListName and draws the map.  With use_list_centre (at start-up when no centre was

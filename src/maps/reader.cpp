@@ -47,6 +47,15 @@ bool MapTextReader::OnlySpaceLeft() const {
   return true;
 }
 
+int MapTextReader::LineAt(size_t pos) const {
+  int line = 1;
+  for (size_t i = 0; i < pos && i < text_.size(); ++i) {
+    if (text_[i] == '\n' || (text_[i] == '\r' && (i + 1 >= text_.size() || text_[i + 1] != '\n')))
+      ++line;
+  }
+  return line;
+}
+
 MapTextReader::Item MapTextReader::Number(float& value) {
   SkipBlanksAndLineEnds();
   if (AtEnd()) return Item::kEnd;
@@ -69,8 +78,10 @@ MapTextReader::Item MapTextReader::Number(float& value) {
   double parsed = 0;
   const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), parsed);
   if (error != std::errc() || end != token.data() + token.size() || !std::isfinite(parsed) ||
-      std::fabs(parsed) > 3.4e38)
+      std::fabs(parsed) > 3.4e38) {
+    if (bad_line_ == 0) bad_line_ = LineAt(start);
     return Item::kBad;
+  }
   value = static_cast<float>(parsed);
   return Item::kOk;
 }

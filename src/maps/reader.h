@@ -38,6 +38,8 @@ class MapTextReader {
   bool AtEnd() const { return pos_ >= text_.size(); }
   // True when only blanks and line ends are left.
   bool OnlySpaceLeft() const;
+  // The 1-based line of the first item that was not a number; 0 when there was none.
+  int BadLine() const { return bad_line_; }
 
  private:
   bool AtLineEnd() const;
@@ -45,8 +47,11 @@ class MapTextReader {
   void SkipBlanks();
   void SkipBlanksAndLineEnds();
 
+  int LineAt(size_t pos) const;
+
   std::string_view text_;
   size_t pos_ = 0;
+  int bad_line_ = 0;
 };
 
 }  // namespace vantro

@@ -8,6 +8,7 @@
 #include "core/menu.h"
 #include "core/program.h"
 #include "core/startup.h"
+#include "core/waits.h"
 #include "persistence/backup.h"
 #include "persistence/config.h"
 #include "persistence/filing.h"
@@ -26,6 +27,21 @@ constexpr int kBeaconAnswerLength = 5;
 constexpr int kBeaconTextColour = 0;
 constexpr std::string_view kSaveSettingsQuestion =
     "Settings changed since the last SETUP SAVE.  Save them now (Y/n)";
+// RESTORE.TNC holds a TNC's settings: a few dozen short command lines.  More lines, longer
+// ones, or a restore running longer than this would only keep the quit from ending.
+constexpr int kMostRestoreLines = 200;
+constexpr size_t kMostRestoreLineLength = 128;
+constexpr double kMostRestoreSeconds = 10;
+
+// A line a TNC can take as a command: printable characters only, and not too long.
+bool IsTncCommandLine(std::string_view line) {
+  if (line.empty() || line.size() > kMostRestoreLineLength) return false;
+  for (char c : line) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < ' ' || u > '~') return false;
+  }
+  return true;
+}
 
 int RowAt(const Program& p, double share) {
   return static_cast<int>(std::lround(share * p.core.ScreenRows));
@@ -77,11 +93,10 @@ void OfferSettingsSave(Program& p) {
   if (answer != "N") WriteConfig(p);
 }
 
-// The TNC's beacon, then its own settings back from the file (its first line is a comment).
-// Without `ask` the beacon keeps the question's default.
-void RestoreTnc(Program& p, const std::optional<std::string>& restore, bool ask) {
+// The TNC back in command mode and its beacon set.  Without `ask` the beacon keeps the
+// question's default.
+void PrepareTncForRestore(Program& p, bool ask) {
   CoreState& c = p.core;
-  platform::Surface& s = p.io.screen;
   PrintText(p, RowAt(p, 0.4), 1, std::string(80, ' '));
   SendCtrlC(p);
   Beep(p);
@@ -91,6 +106,13 @@ void RestoreTnc(Program& p, const std::optional<std::string>& restore, bool ask)
   if (c.UnprotoPath.find("GATE") != std::string::npos) {
     TncCommand(p, "UN APRS VIA " + std::string(kNewStationPath));
   }
+}
+
+// The TNC's own settings back from the file (its first line is a comment).  Lines that are
+// no TNC command are skipped, and the restore stops after a bounded number of lines or time.
+void RestoreTnc(Program& p, const std::optional<std::string>& restore) {
+  CoreState& c = p.core;
+  platform::Surface& s = p.io.screen;
   static constexpr std::string_view kRestoring[] = {
       // Without its outer blanks the first line fits the 80 columns.
       "VANTRO  has modified the following TNC parameters:  ECHO, MCOM, BK, MSTAMP, FLOW",
@@ -99,11 +121,32 @@ void RestoreTnc(Program& p, const std::optional<std::string>& restore, bool ask)
       " If you have an AEA TNC,  use the N command to see what AEA commands were used. "};
   int row = c.ScreenRows - 8;
   for (std::string_view line : kRestoring) PrintText(p, row++, 1, line);
+  int skipped = 0;
+  bool cut = false;
   if (restore) {
     const std::vector<std::string_view> lines = TextLines(*restore);
-    for (size_t i = 1; i < lines.size(); ++i) TncCommand(p, lines[i]);
+    const double start = Clock(p);
+    int sent = 0;
+    for (size_t i = 1; i < lines.size(); ++i) {
+      if (sent >= kMostRestoreLines || Age(p, start) >= kMostRestoreSeconds) {
+        cut = true;
+        break;
+      }
+      if (!IsTncCommandLine(lines[i])) {
+        if (!lines[i].empty()) ++skipped;
+        continue;
+      }
+      TncCommand(p, lines[i]);
+      ++sent;
+    }
   }
   TncCommand(p, IsOn(c.TncIsAea) ? "ALFD ON" : "AUTOLF ON");
+  if (skipped > 0 || cut) {
+    std::string note =
+        "RESTORE.TNC: " + std::to_string(skipped) + " lines skipped (not TNC commands)";
+    if (cut) note += ", the rest not sent (too long)";
+    PrintText(p, c.ScreenRows - 3, 2, note);
+  }
   s.Box(0, static_cast<int>(15.3 * c.CharHeight), 639, 21 * c.CharHeight, kRestoreColour, false);
   p.io.host.Present();
 }
@@ -138,16 +181,21 @@ void QuitSequence(Program& p) {
     return;
   }
   OfferSettingsSave(p);
-  if (IsOn(c.TncEnabled)) RestoreTnc(p, restore, true);
-  // The COM3 and COM4 ports need no undoing here: they are opened by name, not redirected.
+  // The backup is written before the TNC's settings go back, so that nothing the restore
+  // does (a slow TNC, a long file) can cost the stations.
+  if (IsOn(c.TncEnabled)) PrepareTncForRestore(p, true);
   SaveBackup(p, "BACKUP.BK");
+  if (IsOn(c.TncEnabled)) RestoreTnc(p, restore);
+  // The COM3 and COM4 ports need no undoing here: they are opened by name, not redirected.
   ProgramEnd(p);
 }
 
 void EndWithoutQuestions(Program& p) {
   const std::optional<std::string> restore = p.io.files.ReadAll(kRestoreFile);
-  if (IsOn(p.core.TncEnabled) && p.ports.tnc) RestoreTnc(p, restore, false);
+  const bool tnc = IsOn(p.core.TncEnabled) && p.ports.tnc;
+  if (tnc) PrepareTncForRestore(p, false);
   SaveQuitBackup(p);
+  if (tnc) RestoreTnc(p, restore);
   ProgramEnd(p);
 }
 

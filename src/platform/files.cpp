@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -133,6 +134,7 @@ std::vector<std::string> Files::List(std::string_view dos_pattern) const {
     std::error_code type_ec;
     if (!it->is_regular_file(type_ec)) continue;
     std::string name = it->path().filename().string();
+    if (IsWriteTemporary(name)) continue;
     if (WildcardMatch(pattern, name)) names.push_back(name);
   }
   std::sort(names.begin(), names.end());
@@ -175,6 +177,45 @@ bool Files::WriteAtomic(std::string_view dos_name, std::string_view content) con
     ::close(dir_fd);
   }
   return true;
+}
+
+bool IsWriteTemporary(std::string_view name) {
+  // The six characters mkstemp puts in place of "XXXXXX".
+  constexpr size_t kRandom = 6;
+  if (name.size() < kRandom + 3 || name.front() != '.') return false;
+  const size_t dot = name.size() - kRandom - 1;
+  if (name[dot] != '.' || dot < 2) return false;
+  for (char c : name.substr(dot + 1)) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+  }
+  // The file's own name: a DOS-style name with at most one dot.
+  const std::string_view own = name.substr(1, dot - 1);
+  return own.find('.') == own.rfind('.') && own.front() != '.';
+}
+
+int Files::RemoveStaleTemporaries() const {
+  constexpr auto kStaleAfter = std::chrono::minutes(1);
+  int removed = 0;
+  std::vector<fs::path> folders = {dir_};
+  std::error_code ec;
+  for (fs::directory_iterator it(dir_, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code type_ec;
+    if (it->is_directory(type_ec) && !it->is_symlink(type_ec)) folders.push_back(it->path());
+  }
+  const auto now = fs::file_time_type::clock::now();
+  for (const fs::path& folder : folders) {
+    std::error_code list_ec;
+    for (fs::directory_iterator it(folder, list_ec), end; !list_ec && it != end;
+         it.increment(list_ec)) {
+      std::error_code file_ec;
+      if (!it->is_regular_file(file_ec) || it->is_symlink(file_ec)) continue;
+      if (!IsWriteTemporary(it->path().filename().string())) continue;
+      const auto written = it->last_write_time(file_ec);
+      if (file_ec || now - written < kStaleAfter) continue;
+      if (fs::remove(it->path(), file_ec)) ++removed;
+    }
+  }
+  return removed;
 }
 
 bool Files::Append(std::string_view dos_name, std::string_view content) const {

@@ -35,10 +35,17 @@ class Files {
   bool Replace(std::string_view from, std::string_view to) const;
   bool Remove(std::string_view dos_name) const;
   bool MakeDir(std::string_view dos_name) const;
+  // Removes the temporary files an interrupted WriteAtomic left in the working directory and
+  // its folders, those older than a minute (a younger one may be another run's write in
+  // progress).  Returns how many went.
+  int RemoveStaleTemporaries() const;
 
  private:
   std::filesystem::path dir_;
 };
+
+// A temporary file of WriteAtomic: "." + the file's name + "." + six random characters.
+bool IsWriteTemporary(std::string_view name);
 
 // DOS-style wildcard match ("*" and "?"), case-insensitive; "*.*" matches every name.
 bool WildcardMatch(std::string_view pattern, std::string_view name);

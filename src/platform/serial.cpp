@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <utility>
 
@@ -129,9 +131,39 @@ bool PortMap::SetFromOption(std::string_view option) {
   return true;
 }
 
+namespace {
+
+// A ports file is a few dozen lines; anything near this size is not one.
+constexpr std::uintmax_t kMostPortsFileBytes = 64 * 1024;
+
+// The name a setting line begins with (a letter, then letters, digits, "_"), never what
+// follows it; empty when the line does not begin with a letter.
+std::string SettingName(std::string_view text) {
+  if (text.empty() || !std::isalpha(static_cast<unsigned char>(text[0]))) return {};
+  size_t n = 0;
+  while (n < text.size() && (std::isalnum(static_cast<unsigned char>(text[n])) || text[n] == '_'))
+    ++n;
+  return std::string(text.substr(0, n));
+}
+
+}  // namespace
+
 bool PortMap::LoadFile(const std::string& path, std::string* error) {
+  auto fail = [&](const std::string& why) {
+    if (error) *error = path + ": " + why;
+    return false;
+  };
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(path, ec);
+  if (!std::filesystem::exists(status)) return true;  // no ports file: the defaults stand
+  if (!std::filesystem::is_regular_file(status)) return fail("not a regular file");
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (ec || size > kMostPortsFileBytes) {
+    return fail("too large for a ports file (more than " + std::to_string(kMostPortsFileBytes) +
+                " bytes)");
+  }
   std::ifstream in(path);
-  if (!in) return true;  // no ports file: the defaults stand
+  if (!in) return fail("cannot be read");
   std::string line;
   int line_number = 0;
   while (std::getline(in, line)) {
@@ -155,10 +187,13 @@ bool PortMap::LoadFile(const std::string& path, std::string* error) {
       return false;
     }
     if (!SetFromOption(text)) {
-      // Only the name before "=" is quoted: a mistyped setting's value may be a secret.
-      if (error)
-        *error = path + " line " + std::to_string(line_number) + ": expected COMn=PORT, found \"" +
-                 std::string(Trim(text.substr(0, text.find('=')))) + "\"";
+      // Only the setting's name is quoted: the rest of a mistyped line may be a secret.
+      if (error) {
+        const std::string name = SettingName(text);
+        *error = path + " line " + std::to_string(line_number) + ": expected COMn=PORT";
+        if (!name.empty()) *error += ", found \"" + name + "\"";
+        if (text.find('=') == std::string_view::npos) *error += " without \"=\"";
+      }
       return false;
     }
   }

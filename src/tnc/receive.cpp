@@ -42,8 +42,66 @@ constexpr double kMaxIdle = 0.05;
 constexpr size_t kMostPendingChars = 4 << 20;
 constexpr size_t kMostHeldLines = 50000;
 
+std::vector<int> TncDescriptors(const Program& p) {
+  if (p.ports.tnc && p.ports.tnc->PollFd() >= 0) return {p.ports.tnc->PollFd()};
+  return {};
+}
+
+// A turn of the receive path gives the keyboard back after this long, whatever keeps coming.
+constexpr double kMostSecondsPerTurn = 0.25;
+
+bool IsLineEnd(char c) {
+  return c == '\r' || c == '\n';
+}
+
+// Where the first line of `pending` ends, or npos.  A line feed at the very front is the tail
+// of a CR LF pair (or a blank line) and ends nothing.
+size_t LineEndIn(const std::string& pending) {
+  const size_t start = pending.find_first_not_of('\n');
+  if (start == std::string::npos) return std::string::npos;
+  return pending.find_first_of("\r\n", start);
+}
+
 bool HasLineEnd(const std::string& pending) {
-  return pending.find('\r') != std::string::npos;
+  return LineEndIn(pending) != std::string::npos;
+}
+
+// More than the line feeds left over from a CR LF pair.
+bool HasText(const std::string& pending) {
+  return pending.find_first_not_of('\n') != std::string::npos;
+}
+
+// Adds characters from the TNC port to TncPending, keeping each line within the cap: the rest
+// of an over-long line is dropped (and counted) up to its end.
+void TakeTncText(Program& p, std::string_view text) {
+  ReceiveState& rx = p.rx;
+  if (text.empty()) return;
+  if (!HasText(rx.TncPending)) rx.PendingSince = Clock(p);
+  const size_t last_end = rx.TncPending.find_last_of("\r\n");
+  size_t tail =
+      last_end == std::string::npos ? rx.TncPending.size() : rx.TncPending.size() - last_end - 1;
+  for (char c : text) {
+    if (IsLineEnd(c)) {
+      rx.DroppingLine = false;
+      rx.TncPending += c;
+      tail = 0;
+    } else if (rx.DroppingLine) {
+      ++rx.DroppedCharacters;
+    } else if (tail >= static_cast<size_t>(kMostTncLineLength)) {
+      rx.DroppingLine = true;
+      ++rx.CutLines;
+      ++rx.DroppedCharacters;
+    } else {
+      rx.TncPending += c;
+      ++tail;
+    }
+  }
+}
+
+// A monitored packet with an information field: "SOURCE>DEST...:text".
+bool IsPacketLine(const std::string& line) {
+  const size_t gt = line.find('>');
+  return gt != std::string::npos && line.find(':', gt) != std::string::npos;
 }
 
 // Leading control characters (the line feed after a CR) are not part of a line.
@@ -51,6 +109,49 @@ void DropLeadingControls(std::string& line) {
   size_t skip = 0;
   while (skip < line.size() && static_cast<unsigned char>(line[skip]) < ' ') ++skip;
   line.erase(0, skip);
+}
+
+// Takes the next line from TncPending: a complete line, or the partial line once it has
+// waited `timeout` seconds since `since`.  False when `budget` seconds have passed since
+// `turn_start` first.  Ages, not clock differences: the clock starts again at midnight.
+bool NextTncLine(Program& p, double since, double timeout, double turn_start, double budget,
+                 std::string& line) {
+  ReceiveState& rx = p.rx;
+  std::string& pending = rx.TncPending;
+  for (;;) {
+    const size_t end = LineEndIn(pending);
+    if (end != std::string::npos) {
+      line.assign(pending, 0, end);
+      // A line end inside a packet's text is followed at once by the rest of that text; the
+      // TNC's own line ends close what it wrote.
+      rx.InsidePacketText = rx.TextFollows;
+      rx.TextFollows = pending[end] == '\r' && end + 1 < pending.size() &&
+                       !IsLineEnd(pending[end + 1]) && IsPacketLine(line);
+      pending.erase(0, end + 1);
+      rx.PendingSince = Clock(p);
+      break;
+    }
+    if (Age(p, since) >= timeout) {
+      line = std::exchange(pending, std::string());
+      rx.InsidePacketText = std::exchange(rx.TextFollows, false);
+      break;
+    }
+    if (Age(p, turn_start) >= budget) return false;
+    const int waiting = Waiting(p, kTncChannel);
+    if (waiting > 0) {
+      TakeTncText(p, ReadChars(p, kTncChannel, waiting));
+    } else {
+      const double left = std::min(timeout - Age(p, since), budget - Age(p, turn_start));
+      p.io.host.Idle(std::clamp(left, kMinIdle, kMaxIdle), TncDescriptors(p));
+    }
+  }
+  DropLeadingControls(line);
+  return true;
+}
+
+// The partial line has waited its second and is due as a line of its own.
+bool PartialLineDue(const Program& p) {
+  return HasText(p.rx.TncPending) && Age(p, p.rx.PendingSince) >= kLineTimeout;
 }
 
 // The length of the TNC prompts ("cmd:", "pms:") at the start of a line; an empty command
@@ -109,11 +210,6 @@ std::string ShownText(std::string_view text) {
     if (c == '\n' || c == '\r') c = ' ';
   }
   return out;
-}
-
-std::vector<int> TncDescriptors(const Program& p) {
-  if (p.ports.tnc && p.ports.tnc->PollFd() >= 0) return {p.ports.tnc->PollFd()};
-  return {};
 }
 
 // The GPS sentence steps of the screening, for a line that begins "$".  Returns true when the
@@ -176,7 +272,7 @@ bool ScreenInformation(Program& p, const std::string& line, int colon) {
 // Steps 6 to 16 of the screening; returning is "stop".  `length` follows the line when an
 // "APRS DE" line is rewritten.
 void Screen(Program& p, std::string& line, int& length) {
-  if (Left(line, 8) == "*** CONN") {
+  if (Left(line, 8) == "*** CONN" && !p.rx.InsidePacketText) {
     TncTerminal(p, "T", line);
     return;
   }
@@ -211,7 +307,7 @@ namespace {
 void TakeInOrIdle(Program& p, double left) {
   const int waiting = Waiting(p, kTncChannel);
   if (waiting > 0) {
-    p.rx.TncPending += ReadChars(p, kTncChannel, waiting);
+    TakeTncText(p, ReadChars(p, kTncChannel, waiting));
   } else {
     p.io.host.Idle(std::clamp(left, kMinIdle, kMaxIdle), TncDescriptors(p));
   }
@@ -220,23 +316,9 @@ void TakeInOrIdle(Program& p, double left) {
 }  // namespace
 
 std::string ReadTncLine(Program& p, double timeout) {
-  std::string& pending = p.rx.TncPending;
   const double start = Clock(p);
   std::string line;
-  for (;;) {
-    if (Age(p, start) >= timeout) {
-      line = std::exchange(pending, std::string());
-      break;
-    }
-    const size_t cr = pending.find('\r');
-    if (cr != std::string::npos) {
-      line.assign(pending, 0, cr);
-      pending.erase(0, cr + 1);
-      break;
-    }
-    TakeInOrIdle(p, timeout - Age(p, start));
-  }
-  DropLeadingControls(line);
+  NextTncLine(p, start, timeout, start, timeout + 1, line);
   return line;
 }
 
@@ -244,7 +326,7 @@ std::string ReadTncReply(Program& p, double timeout) {
   std::string& pending = p.rx.TncPending;
   const double start = Clock(p);
   for (;;) {
-    const size_t cr = pending.find('\r');
+    const size_t cr = LineEndIn(pending);
     if (cr != std::string::npos) {
       std::string line = pending.substr(0, cr);
       pending.erase(0, cr + 1);
@@ -269,14 +351,14 @@ std::string ReadTncReply(Program& p, double timeout) {
 void KeepHeardChars(Program& p) {
   if (!p.ports.tnc || p.rx.TncPending.size() >= kMostPendingChars) return;
   const int waiting = Waiting(p, kTncChannel);
-  if (waiting > 0) p.rx.TncPending += ReadChars(p, kTncChannel, waiting);
+  if (waiting > 0) TakeTncText(p, ReadChars(p, kTncChannel, waiting));
 }
 
 void HoldHeardLines(Program& p) {
   std::string& pending = p.rx.TncPending;
   if (const int waiting = Waiting(p, kTncChannel); waiting > 0)
-    pending += ReadChars(p, kTncChannel, waiting);
-  for (size_t cr = pending.find('\r'); cr != std::string::npos; cr = pending.find('\r')) {
+    TakeTncText(p, ReadChars(p, kTncChannel, waiting));
+  for (size_t cr = LineEndIn(pending); cr != std::string::npos; cr = LineEndIn(pending)) {
     std::string line = pending.substr(0, cr);
     pending.erase(0, cr + 1);
     DropLeadingControls(line);
@@ -286,7 +368,8 @@ void HoldHeardLines(Program& p) {
 }
 
 bool HeardLineWaiting(Program& p) {
-  return !p.rx.HeldLines.empty() || HasLineEnd(p.rx.TncPending) || Waiting(p, kTncChannel) > 0;
+  return !p.rx.HeldLines.empty() || HasLineEnd(p.rx.TncPending) || PartialLineDue(p) ||
+         Waiting(p, kTncChannel) > 0;
 }
 
 void RcvPkt(Program& p) {
@@ -295,19 +378,28 @@ void RcvPkt(Program& p) {
   StationTables& t = p.tables;
   // Lines that arrived together are handled before the keyboard is looked at again, up to a
   // bound, so that a feed that never pauses cannot shut the operator out.
+  // A partial line waits for its end across turns, and no turn waits longer than a fraction
+  // of a second for it.
   constexpr int kMostLinesPerTurn = 40;
-  for (int handled = 0; handled < kMostLinesPerTurn && HeardLineWaiting(p); ++handled) {
+  const double turn_start = Clock(p);
+  for (int handled = 0; handled < kMostLinesPerTurn && HeardLineWaiting(p) &&
+                        Age(p, turn_start) < kMostSecondsPerTurn;
+       ++handled) {
+    std::string line;
+    if (!rx.HeldLines.empty()) {
+      line = std::move(rx.HeldLines.front());
+      rx.HeldLines.pop_front();
+    } else {
+      if (Waiting(p, kTncChannel) > 0)
+        TakeTncText(p, ReadChars(p, kTncChannel, Waiting(p, kTncChannel)));
+      const double since = HasText(rx.TncPending) ? rx.PendingSince : Clock(p);
+      if (!NextTncLine(p, since, kLineTimeout, turn_start, kMostSecondsPerTurn, line)) break;
+    }
     d.PosAccepted = kOff;
     rx.VtgSeen = kOff;
     d.LatestUpdate = kOff;
     d.StatusCode = "Hrd:";
-    if (!rx.HeldLines.empty()) {
-      p.core.PendingInput = std::move(rx.HeldLines.front());
-      rx.HeldLines.pop_front();
-    } else {
-      p.core.PendingInput = ReadTncLine(p, kLineTimeout);
-    }
-    std::string line = p.core.PendingInput;
+    p.core.PendingInput = line;
     for (;;) {
       rx.RecentLines[rx.RecentLineIndex] = line;
       rx.RecentLineIndex = (rx.RecentLineIndex + 1) % kRecentLines;
@@ -330,7 +422,7 @@ void RcvPkt(Program& p) {
 }
 
 bool LinesHeldBack(const Program& p) {
-  return !p.rx.HeldLines.empty() || HasLineEnd(p.rx.TncPending);
+  return !p.rx.HeldLines.empty() || HasLineEnd(p.rx.TncPending) || PartialLineDue(p);
 }
 
 void DoRcvPkt(Program& p, std::string line) {

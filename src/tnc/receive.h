@@ -19,9 +19,20 @@ struct Program;
 
 constexpr int kRecentLines = 13;    // RecentLines slots 0..12
 constexpr double kLineTimeout = 1;  // seconds ReadTncLine waits for a line end
+// No monitored packet is longer (a full AX.25 frame with eight digipeaters and its time stamp
+// is well under this); the rest of a longer line is dropped and counted.
+constexpr int kMostTncLineLength = 512;
 
 struct ReceiveState {
-  std::string TncPending;  // characters read that do not yet form a complete line
+  std::string TncPending;      // characters read that do not yet form a complete line
+  double PendingSince = 0;     // when the partial line at the end of TncPending began
+  bool DroppingLine = false;   // the line being read reached its cap; drop up to its end
+  long DroppedCharacters = 0;  // characters dropped from lines over the cap
+  int CutLines = 0;            // lines cut at the cap
+  // A line end inside a monitored packet's text: the line after it is that packet's text,
+  // never a notice of the TNC's own.
+  bool TextFollows = false;
+  bool InsidePacketText = false;
   // Heard lines that arrived while the station waited for the TNC's replies; they go through
   // the receive path before anything read later.
   std::deque<std::string> HeldLines;
@@ -37,8 +48,9 @@ struct ReceiveState {
   int VtgSeen = 0;
 };
 
-// The next complete line from the TNC port, or whatever is pending once `timeout` seconds have
-// passed without a carriage return.  Leading control characters (a line feed) are dropped.
+// The next complete line from the TNC port (ended by a carriage return or a line feed), or
+// whatever is pending once `timeout` seconds have passed without one.  Leading control
+// characters are dropped; a line is never longer than kMostTncLineLength.
 std::string ReadTncLine(Program& p, double timeout);
 
 // The next reply of the TNC in a command exchange, as ReadTncLine reads it, except that heard

@@ -186,3 +186,23 @@ TEST(Startup, MaxPacketPeriodFromTheFileIsKeptLater) {
 
 }  // namespace
 }  // namespace vantro
+
+namespace vantro {
+namespace {
+
+// A working directory without the folders of the backups, track histories and beacon logs
+// gets them at start-up, so that the first save is not lost.
+TEST(Startup, MakesTheMissingFoldersOfTheSavedFiles) {
+  Station st;
+  st.WriteConfig();
+  for (const char* folder : {"BAKS", "HSTS", "LOGS"}) {
+    std::filesystem::remove_all(st.tp.dir / folder);
+  }
+  StartupSequence(st.p, "");
+  for (const char* folder : {"BAKS", "HSTS", "LOGS"}) {
+    EXPECT_TRUE(std::filesystem::is_directory(st.tp.dir / folder)) << folder;
+  }
+}
+
+}  // namespace
+}  // namespace vantro

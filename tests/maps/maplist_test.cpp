@@ -106,9 +106,40 @@ TEST(MapListTest, AListWithoutBeginListsNoMapsSaysSoAndDoesNotHang) {
   // At start-up nothing has been loaded: the program cannot go on.
   MapScreen fresh;
   fresh.Write("MAPLIST.VNT", List({"REGION.MAP, 39, 76.5, 400"}, " lat", false));
-  EXPECT_THROW(LoadMapList(fresh.p, true), platform::ExitRequest);
+  try {
+    LoadMapList(fresh.p, true);
+    ADD_FAILURE() << "the start went on";
+  } catch (const platform::ExitRequest& stop) {
+    EXPECT_NE(stop.code, 0);
+  }
   EXPECT_EQ(fresh.Row(1).substr(0, 69),
             "Can't find MAPS!  Did you use PKUNZIP -d when you installed VANTRO???");
+}
+
+// A bad number in a list that leaves no map to draw ends the start with a message naming the
+// file and the line, and a status that says it failed.
+TEST(MapListTest, ABadNumberThatStopsTheStartNamesTheFileAndLine) {
+  struct Case {
+    const char* name;
+    std::string text;
+    int line;
+  };
+  const std::vector<Case> cases = {
+      {"latitude_of_the_first_entry", List({"REGION.MAP, 39, 7q6.5, 400"}), 6},
+      {"range_after_a_comment", List({"*ONE, 0, 0, 0", "REGION.MAP, 39, 76.5, 4OO"}), 7},
+  };
+  for (const Case& c : cases) {
+    MapScreen s;
+    s.Write("MAPLIST.VNT", c.text);
+    try {
+      LoadMapList(s.p, true);
+      ADD_FAILURE() << c.name << ": the start went on";
+    } catch (const platform::ExitRequest& stop) {
+      EXPECT_NE(stop.code, 0) << c.name;
+    }
+    const std::string expected = "MAPLIST.VNT line " + std::to_string(c.line) + ": not a number";
+    EXPECT_EQ(s.Row(1).substr(0, expected.size()), expected) << c.name;
+  }
 }
 
 TEST(MapListTest, AMissingListStopsAStartWithoutCentreOtherwiseKeepsTheOldList) {

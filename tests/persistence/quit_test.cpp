@@ -1,6 +1,8 @@
 // The quit sequence: going back, the TNC restored from RESTORE.TNC, the quit backup.
 #include "persistence/quit.h"
 
+#include <functional>
+
 #include "fixture.h"
 #include "persistence/backup.h"
 #include "persistence/config.h"
@@ -200,6 +202,51 @@ TEST(Quit, MissingRestoreFileIsShownAndTheQuitGoesOn) {
             "\x03"
             "B E 120\rAUTOLF ON\r");
   EXPECT_TRUE(st.Exists("BAKS/BACKUP.BK"));
+}
+
+// Garbage in RESTORE.TNC never reaches the TNC as commands; a huge file is cut short, so the
+// quit ends within seconds; and the backup is on disk before the first restore line goes.
+TEST(Quit, TheRestoreIsBoundedSkipsGarbageAndComesAfterTheBackup) {
+  Station st;
+  MakeTimeStamp(st.p);
+  std::string written;
+  bool backup_before_restore = false;
+  class Watching : public platform::LoopbackChannel {
+   public:
+    Watching(std::string& out, std::function<void(std::string_view)> seen)
+        : LoopbackChannel(kTncBufferSize), out_(out), seen_(std::move(seen)) {}
+
+   protected:
+    void Send(std::string_view bytes) override {
+      seen_(bytes);
+      out_ += bytes;
+    }
+
+   private:
+    std::string& out_;
+    std::function<void(std::string_view)> seen_;
+  };
+  st.p.ports.tnc = std::make_unique<Watching>(written, [&](std::string_view bytes) {
+    if (bytes.starts_with("ECHO ON")) backup_before_restore = st.Exists("BAKS/BACKUP.BK");
+  });
+  st.p.core.TncEnabled = kOn;
+  std::string restore = "note\r\nECHO ON\r\n\x01\x02junk\r\ncaf\xe9 au lait\r\n\r\nMCOM OFF\r\n" +
+                        std::string(300, 'A') + "\r\n";
+  for (int i = 0; i < 1000; ++i) restore += "BTEXT line " + std::to_string(i) + "\r\n";
+  st.WriteFile("RESTORE.TNC", restore);
+  st.keys.Key("Q");
+  st.keys.Answer("");
+  st.keys.Answer("");
+  const double start = st.tp.clock.SecondsSinceMidnight();
+  EXPECT_TRUE(Quit(st));
+  EXPECT_LT(st.tp.clock.SecondsSinceMidnight() - start, 15) << "the quit stalled";
+  EXPECT_TRUE(backup_before_restore);
+  EXPECT_NE(written.find("ECHO ON\rMCOM OFF\rBTEXT line 0\r"), std::string::npos) << written;
+  EXPECT_EQ(written.find("junk"), std::string::npos);
+  EXPECT_EQ(written.find("caf"), std::string::npos);
+  EXPECT_EQ(written.find("AAAA"), std::string::npos);
+  EXPECT_EQ(written.find("BTEXT line 999"), std::string::npos);
+  EXPECT_TRUE(written.ends_with("AUTOLF ON\r"));
 }
 
 TEST(Quit, WithoutATncOnlyTheBackupIsSaved) {

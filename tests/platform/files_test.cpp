@@ -1,4 +1,5 @@
 // Files of the working directory: name mapping, refusal of escapes, listing and writing.
+#include <chrono>
 #include <fstream>
 #include <string>
 
@@ -121,6 +122,30 @@ TEST_F(FilesTest, AtomicWriteReplacesTheExistingFileAndLeavesNoTemporaries) {
   }
   EXPECT_EQ(entries, 4);  // CFIG65D.VNT and the three folders
   EXPECT_FALSE(files_.WriteAtomic("NOFOLDER\\X.TXT", "x"));
+}
+
+// A write killed before its rename leaves a temporary file behind: it is never listed, and
+// the next start removes it once it is old enough not to be another run's write in progress.
+TEST_F(FilesTest, LeftOverTemporariesAreNeverListedAndCleanedAtStart) {
+  const std::vector<std::string> ours = {".CFIG65D.VNT.0yHATd", "BAKS/.BK201223.BK.HSmINM",
+                                         "HSTS/.TK201223.HST.a1B2c3", "LOGS/.BL201223.LOG.Zz9Yy8"};
+  fs::create_directories(t_.dir / "LOGS");
+  for (const std::string& name : ours) Touch(name, "half");
+  // Not ours: other dot files, and names that only look alike.
+  const std::vector<std::string> others = {"BAKS/.keep", "BAKS/.BK1.BK.short", ".profile",
+                                           "BAKS/BK201223.BK"};
+  for (const std::string& name : others) Touch(name, "keep");
+  EXPECT_EQ(files_.List("BAKS\\*.*"), (std::vector<std::string>{".BK1.BK.short", ".keep", "B1.BK",
+                                                               "BK201223.BK", "NOEXT", "a2.bk"}));
+  const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  for (const std::string& name : ours) fs::last_write_time(t_.dir / name, old);
+  // One written a moment ago may belong to another run still writing it.
+  Touch("BAKS/.BACKUP.BK.nowNow", "busy");
+
+  EXPECT_EQ(files_.RemoveStaleTemporaries(), 4);
+  for (const std::string& name : ours) EXPECT_FALSE(fs::exists(t_.dir / name)) << name;
+  for (const std::string& name : others) EXPECT_TRUE(fs::exists(t_.dir / name)) << name;
+  EXPECT_TRUE(fs::exists(t_.dir / "BAKS/.BACKUP.BK.nowNow"));
 }
 
 TEST_F(FilesTest, AppendReplaceRemoveAndMakeDir) {

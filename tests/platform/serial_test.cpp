@@ -16,6 +16,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "platform/headless/fakes.h"
 #include "platform/serial.h"
@@ -459,7 +460,7 @@ TEST(PortMapTest, PortsFileSkipsCommentsAndBlankLinesAndNamesABadLine) {
 
   std::ofstream(path) << "COM1=/dev/ttyUSB1\n\nttyUSB0\n";
   EXPECT_FALSE(map.LoadFile(path, &error));
-  EXPECT_EQ(error, path + " line 3: expected COMn=PORT, found \"ttyUSB0\"");
+  EXPECT_EQ(error, path + " line 3: expected COMn=PORT, found \"ttyUSB0\" without \"=\"");
 
   // A mistyped passcode setting is named, its value never repeated.
   std::ofstream(path) << "APRS_PASSCODE=12345\n";
@@ -467,6 +468,52 @@ TEST(PortMapTest, PortsFileSkipsCommentsAndBlankLinesAndNamesABadLine) {
   EXPECT_EQ(error, path + " line 1: expected COMn=PORT, found \"APRS_PASSCODE\"");
 
   EXPECT_TRUE(map.LoadFile((platform.dir / "absent.cfg").string(), &error));
+}
+
+// A setting written without "=" is named by its line and its name; the rest of the line (a
+// passcode, perhaps) never reaches the message.
+TEST(PortMapTest, ALineWithoutEqualsNeverQuotesItsValue) {
+  TestPlatform platform;
+  std::string path = (platform.dir / "ports.cfg").string();
+  PortMap map;
+  std::string error;
+  for (const char* bad : {"APRSIS_PASSCODE 23456", "APRSIS_PASSCODE: 23456",
+                          "APRSIS_PASSCODE\t23456", "  APRSIS_PASSCODE   23456  "}) {
+    std::ofstream(path) << "COM1=/dev/ttyUSB0\n" << bad << "\n";
+    EXPECT_FALSE(map.LoadFile(path, &error)) << bad;
+    EXPECT_EQ(error.find("23456"), std::string::npos) << error;
+    EXPECT_NE(error.find(" line 2: "), std::string::npos) << error;
+    EXPECT_NE(error.find("APRSIS_PASSCODE"), std::string::npos) << error;
+  }
+  std::ofstream(path) << "23456\n";
+  EXPECT_FALSE(map.LoadFile(path, &error));
+  EXPECT_EQ(error.find("23456"), std::string::npos) << error;
+}
+
+// Only a regular file of sensible size is read: a FIFO would block the start for ever and a
+// link to an endless device would fill memory.
+TEST(PortMapTest, APortsFileThatIsNoRegularFileIsRefused) {
+  TestPlatform platform;
+  PortMap map;
+  std::string error;
+  const std::string fifo = (platform.dir / "fifo.cfg").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_FALSE(map.LoadFile(fifo, &error));
+  EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+
+  const std::string zero = (platform.dir / "zero.cfg").string();
+  std::filesystem::create_symlink("/dev/zero", zero);
+  EXPECT_FALSE(map.LoadFile(zero, &error));
+  EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+
+  const std::string big = (platform.dir / "big.cfg").string();
+  std::ofstream(big) << std::string(200000, '#') << "\n";
+  EXPECT_FALSE(map.LoadFile(big, &error));
+  EXPECT_NE(error.find("too large"), std::string::npos) << error;
+
+  const std::string dir = (platform.dir / "dir.cfg").string();
+  std::filesystem::create_directory(dir);
+  EXPECT_FALSE(map.LoadFile(dir, &error));
 }
 
 TEST(PortMapTest, PortsFileSetsTheStationCapacity) {

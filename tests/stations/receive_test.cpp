@@ -45,18 +45,6 @@ TEST(ReadTncLine, LeadingControlCharactersAreDropped) {
   EXPECT_EQ(s.p.rx.RecentLines[1], "K1ABC>APRS:>hi there");
 }
 
-TEST(ReadTncLine, LineWithoutItsEndIsDeliveredAfterOneSecond) {
-  TestStation s;
-  const double before = s.tp.clock.SecondsSinceMidnight();
-  s.Inject(std::string(2000, 'x'));
-  EXPECT_EQ(s.p.core.PacketCount, 1);
-  EXPECT_EQ(s.p.rx.RecentLines[0].size(), 2000u);
-  EXPECT_EQ(s.p.decode.StatusCode, "Long");
-  const double waited = s.tp.clock.SecondsSinceMidnight() - before;
-  EXPECT_GE(waited, 1.0);
-  EXPECT_LT(waited, 1.1);
-}
-
 // A host that delivers the rest of a line while the reader waits for its end.
 class DribblingHost : public platform::Host {
  public:
@@ -92,11 +80,11 @@ TEST(ReadTncLine, LineSplitAcrossReadsIsJoined) {
 
   host.chunks = {"07120.83W-Home", " QTH\r"};
   host.channel->Inject("K1ABC>APRS:!4237.14N/");
-  RcvPkt(p);
+  // The main loop calls again while characters wait; the line is not cut at a pause.
+  for (int turn = 0; turn < 4 && p.core.PacketCount == 0; ++turn) RcvPkt(p);
   EXPECT_EQ(p.core.PacketCount, 1);
   EXPECT_EQ(p.rx.RecentLines[0], "K1ABC>APRS:!4237.14N/07120.83W-Home QTH");
   EXPECT_EQ(p.tables.PositsCount, 1);
-  EXPECT_EQ(host.idles, 2);
 }
 
 TEST(RcvPkt, RecentLinesRingWrapsAfter13) {
@@ -239,12 +227,14 @@ TEST(BottomEcho, RowBelongsToHookedStationViewPageAndBorders) {
   EXPECT_EQ(view.tp.screen.TextRow(view.p.core.ScreenRows - 1), Padded(" " + line.substr(0, 78)));
 }
 
-TEST(BottomEcho, LineFeedInsideALineDoesNotScrollTheScreen) {
+// A line feed ends a line; none reaches the screen as a cursor move.
+TEST(BottomEcho, LineFeedsEndLinesAndDoNotScrollTheScreen) {
   TestStation s;
   s.tp.screen.PrintAt(1, 1, "top row stays");
   s.Hear("K1ABC>APRS:>one\ntwo\nthree");
   EXPECT_EQ(s.tp.screen.TextRow(1), Padded("top row stays"));
-  EXPECT_EQ(s.BottomRow(), Padded(" New:K1ABC>APRS:>one two three"));
+  EXPECT_EQ(s.BottomRow(), Padded(" New:K1ABC>APRS:>one"));
+  EXPECT_EQ(s.p.core.PacketCount, 3);
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ class TestStation {
     tnc->Inject(bytes);
     do {
       RcvPkt(p);
-    } while (p.rx.TncPending.find('\r') != std::string::npos);
+    } while (LinesHeldBack(p));
   }
   // One monitored line with its carriage return.
   void Hear(std::string_view line) { Inject(std::string(line) + "\r"); }

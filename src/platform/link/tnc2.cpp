@@ -15,7 +15,6 @@ constexpr char kBackspace = 8;
 constexpr char kDelete = 127;
 constexpr std::string_view kPrompt = "cmd:";
 constexpr size_t kMaxCommandLine = 256;
-constexpr int kDefaultPacketLength = 128;
 
 // TNC-2 commands and how many letters select each.  Commands of other TNC families that the
 // program may send ("ALFP", "~a") are not among them and get "?EH", as on a TNC-2.
