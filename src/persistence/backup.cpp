@@ -299,9 +299,16 @@ void WriteBackup(Program& p, const std::string& name) {
   const std::string path = InFolder(kBackupFolder, name);
   if (path == std::string(kBackupFolder) + "\\NONE.BK") return;
   if (path == std::string(kBackupFolder) + "\\" + std::string(kQuitBackup)) {
+    // The new quit backup is written whole first; only then do the older ones move down a
+    // generation, so that a backup that cannot be written (a full disk) leaves the last
+    // good one in place under its own name.
+    const std::string staged = InFolder(kBackupFolder, "BACKUP.NEW");
+    if (!WriteTextFile(p, staged, BackupText(p))) return;
     KeepQuitGenerations(p, path);
+    if (!p.io.files.Replace(staged, path)) return;
+  } else if (!WriteTextFile(p, path, BackupText(p))) {
+    return;
   }
-  if (!WriteTextFile(p, path, BackupText(p))) return;
   Beep(p);
   const int rows = p.core.ScreenRows;
   FrameTextRows(p, rows - 2, rows - 1, kSavedColour);

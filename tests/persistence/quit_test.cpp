@@ -342,5 +342,21 @@ TEST(Quit, QuitBackupsKeepNineGenerations) {
   EXPECT_TRUE(st.ReadFile("BAKS/BACKUP.BK").starts_with("c,"));
 }
 
+// A quit backup that cannot be written (the disk full) leaves the last good one where it
+// was, under its own name: the generations move only once the new backup is safely written.
+TEST(Quit, AQuitBackupThatCannotBeWrittenKeepsTheLastOneInPlace) {
+  Station st;
+  MakeTimeStamp(st.p);
+  st.WriteFile("BAKS/BACKUP.BK", "last good");
+  st.WriteFile("BAKS/BACKUP1.BK", "the one before");
+  // The new backup's staging file cannot be made: a folder stands in its place.
+  std::filesystem::create_directory(st.tp.dir / "BAKS" / "BACKUP.NEW");
+  st.keys.Answer("");
+  SaveBackup(st.p, "BACKUP.BK");
+  EXPECT_EQ(st.ReadFile("BAKS/BACKUP.BK"), "last good");
+  EXPECT_EQ(st.ReadFile("BAKS/BACKUP1.BK"), "the one before");
+  EXPECT_FALSE(st.Exists("BAKS/BACKUP2.BK"));
+}
+
 }  // namespace
 }  // namespace vantro
