@@ -201,8 +201,8 @@ void OwnRecordsForGridMode(Program& p) {
   }
 }
 
-// OTHER SETTINGS.  False when the choice is not part of the program yet.
-bool OtherSettings(Program& p) {
+// OTHER SETTINGS.
+void OtherSettings(Program& p) {
   CoreState& c = p.core;
   const std::string key = Menu(p, kOtherSettingsText);
   if (key == "B") {
@@ -216,11 +216,10 @@ bool OtherSettings(Program& p) {
   } else if (key == "Z") {
     c.TimeZone = ValueOf(AskLine(p, "Enter new time zone (-5 = EST)"));
   }
-  return true;
 }
 
 // GPS OPTIONS.
-bool GpsOptions(Program& p) {
+void GpsOptions(Program& p) {
   CoreState& c = p.core;
   const std::string key = Menu(p, kGpsOptionsText);
   if (key == "A") {
@@ -240,12 +239,10 @@ bool GpsOptions(Program& p) {
   } else if (key == "S") {
     c.SinglePortMode = kOn;
   }
-  return true;
 }
 
-// MODE OPTIONS.  Sets `answer` to "DoPos" for the grid-square switch; false when the choice is
-// not part of the program yet.
-bool ModeOptions(Program& p, std::string& answer) {
+// MODE OPTIONS.  Sets `answer` to "DoPos" for the grid-square switch.
+void ModeOptions(Program& p, std::string& answer) {
   CoreState& c = p.core;
   const std::string key = Menu(p, kModeOptionsText);
   if (key == "A") {
@@ -273,7 +270,6 @@ bool ModeOptions(Program& p, std::string& answer) {
     InitTnc(p);
     DrawStatusLine2(p);
   }
-  return true;
 }
 
 }  // namespace
@@ -333,7 +329,6 @@ void DeviceRatesDialog(Program& p) {
 
 std::string SetupMenu(Program& p) {
   std::string answer = Menu(p, kSetupMenuText);
-  bool available = true;
   if (answer == "T") {
     InitTnc(p);
   } else if (answer == "P") {
@@ -341,16 +336,11 @@ std::string SetupMenu(Program& p) {
   } else if (answer == "S") {
     answer = "SAVE";
   } else if (answer == "O") {
-    available = OtherSettings(p);
+    OtherSettings(p);
   } else if (answer == "G") {
-    available = GpsOptions(p);
+    GpsOptions(p);
   } else if (answer == "M") {
-    available = ModeOptions(p, answer);
-  }
-  if (!available) {
-    // The notice stays on the prompt line; nothing changed that the status lines show.
-    NotYetImplemented(p);
-    return answer;
+    ModeOptions(p, answer);
   }
   BlankRow(p, MenuRow(p));
   DrawStatusLine1(p);
