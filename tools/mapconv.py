@@ -458,36 +458,30 @@ def make_map(name, title, lat, lon, rng, features, places, smallest_range, box=N
     def optional_count(tol):
         return sum(cost(pc, tol) for pc in optional if pc[3] >= 4 * tol)
 
-    # Shores and borders leave half the records to the rivers and lakes when these would take
-    # that many, so that the land between the shores is not left empty.
-    budget = max_records - min(optional_count(tolerance), max_records // 2)
-    if count(tolerance) > budget:
-        low, high = tolerance, max(tolerance * 2, 1e-6)
-        while count(high) > budget:
+    def least_tolerance(counter, budget, start):
+        """The least simplification from `start` up at which `counter` comes within budget."""
+        if counter(start) <= budget:
+            return start
+        low, high = start, max(start * 2, 1e-6)
+        while counter(high) > budget and high < 1e3:
             low, high = high, high * 2
         for _ in range(30):
             mid = (low + high) / 2
-            if count(mid) > budget:
+            if counter(mid) > budget:
                 low = mid
             else:
                 high = mid
-        tolerance = high
+        return high
+
+    # Shores and borders leave half the records to the rivers and lakes when these would take
+    # that many, so that the land between the shores is not left empty.
+    budget = max_records - min(optional_count(tolerance), max_records // 2)
+    tolerance = least_tolerance(count, budget, tolerance)
 
     # Rivers and lakes in what room is left: all of them, simplified as much as it takes to
     # fit, the smallest ones (shorter than a few times the simplification) left out.
     room = max_records - count(tolerance)
-    water_tolerance = tolerance
-    if optional and optional_count(water_tolerance) > room:
-        low, high = water_tolerance, max(water_tolerance * 2, 1e-6)
-        while optional_count(high) > room and high < 1e3:
-            low, high = high, high * 2
-        for _ in range(30):
-            mid = (low + high) / 2
-            if optional_count(mid) > room:
-                low = mid
-            else:
-                high = mid
-        water_tolerance = high
+    water_tolerance = least_tolerance(optional_count, room, tolerance) if optional else tolerance
     lines = []
     for colour, line, sig, ext, is_optional in pieces:
         tol = water_tolerance if is_optional else tolerance

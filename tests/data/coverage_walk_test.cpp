@@ -91,16 +91,7 @@ struct View {
 };
 
 TEST(ShippedCoverageWalkTest, EveryViewOnLandShowsLinesAndNoEmptierMapWins) {
-  std::map<std::string, std::vector<std::pair<float, float>>> centres;
-  for (const std::string& line :
-       Lines(std::filesystem::path(VANTRO_FIXTURES) / "geo" / "land_points.txt")) {
-    if (line.empty() || line[0] == '#') continue;
-    std::istringstream in(line);
-    std::string list;
-    float lat = 0, lon = 0;
-    in >> list >> lat >> lon;
-    centres["MAPLIST." + list].emplace_back(lat, lon);
-  }
+  const auto centres = LandCentres();
   for (const char* list : kLists) {
     SCOPED_TRACE(list);
     ShippedStation s;
@@ -108,11 +99,11 @@ TEST(ShippedCoverageWalkTest, EveryViewOnLandShowsLinesAndNoEmptierMapWins) {
     std::vector<std::unique_ptr<WalkMap>> maps(s.p.maps.MapCount + 1);
     for (int i = 1; i <= s.p.maps.MapCount; ++i)
       maps[i] = std::make_unique<WalkMap>(s.LoadEntry(i));
-    ASSERT_GT(centres[list].size(), 100u);
+    ASSERT_GT(centres.at(list).size(), 100u);
     int walked = 0, no_data = 0;
     std::vector<View> blank, emptier;
     View emptiest{0, 0, 0, "", 1 << 30, "", 0};
-    for (auto [lat, lon] : centres[list]) {
+    for (auto [lat, lon] : centres.at(list)) {
       for (float range = 8; range <= 2048; range *= 2) {
         s.p.view.MapCenterLat = lat;
         s.p.view.MapCenterLon = lon;

@@ -93,24 +93,15 @@ std::vector<float> AllRanges() {
 
 TEST(ShippedMapListTest, OnTheListsOwnLandEveryViewDrawsAMapAndCloseViewsADetailedOne) {
   // View centres on land, a grid over the area each list is made for.
-  std::map<std::string, std::vector<std::pair<float, float>>> centres;
-  for (const std::string& line :
-       Lines(std::filesystem::path(VANTRO_FIXTURES) / "geo" / "land_points.txt")) {
-    if (line.empty() || line[0] == '#') continue;
-    std::istringstream in(line);
-    std::string list;
-    float lat = 0, lon = 0;
-    in >> list >> lat >> lon;
-    centres["MAPLIST." + list].emplace_back(lat, lon);
-  }
+  const auto centres = LandCentres();
   for (const char* list : kLists) {
     SCOPED_TRACE(list);
     ShippedStation s;
     s.LoadList(list);
     const std::map<std::string, float> units = UnitsOfEveryMap(s);
-    ASSERT_GT(centres[list].size(), 100u);
+    ASSERT_GT(centres.at(list).size(), 100u);
     int failures = 0, too_close = 0;
-    for (auto [lat, lon] : centres[list]) {
+    for (auto [lat, lon] : centres.at(list)) {
       for (float range : AllRanges()) {
         const int chosen = s.ChosenEntry(lat, lon, range);
         const std::string name = s.EntryName(chosen);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -44,6 +45,22 @@ inline std::vector<std::string> Lines(const std::filesystem::path& path) {
 inline std::string Trimmed(std::string_view s) {
   while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
   return std::string(s);
+}
+
+// View centres on land, a grid over the area each shipped list is made for, by list name
+// ("MAPLIST.VNT"); latitude and longitude (west positive).
+inline std::map<std::string, std::vector<std::pair<float, float>>> LandCentres() {
+  std::map<std::string, std::vector<std::pair<float, float>>> centres;
+  for (const std::string& line :
+       Lines(std::filesystem::path(VANTRO_FIXTURES) / "geo" / "land_points.txt")) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream in(line);
+    std::string list;
+    float lat = 0, lon = 0;
+    in >> list >> lat >> lon;
+    centres["MAPLIST." + list].emplace_back(lat, lon);
+  }
+  return centres;
 }
 
 class ShippedStation {
