@@ -46,6 +46,10 @@ struct SampleCase {
   const char* samples;
   const char* bearing;  // columns 53-55 afterwards
 };
+// The case's name where the test list shows its value.
+void PrintTo(const SampleCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class DfSampleTest : public DfUnit, public ::testing::WithParamInterface<SampleCase> {};
 
@@ -148,6 +152,10 @@ struct HandCase {
   int mag_var;
   const char* field;  // columns 52 to 70
 };
+// The case's name where the test list shows its value.
+void PrintTo(const HandCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class HandBearingTest : public ::testing::TestWithParam<HandCase> {};
 
@@ -238,6 +246,10 @@ struct ExpiryCase {
   double set, check;  // seconds since midnight
   bool withdrawn;
 };
+// The case's name where the test list shows its value.
+void PrintTo(const ExpiryCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ExpiryTest : public ::testing::TestWithParam<ExpiryCase> {};
 

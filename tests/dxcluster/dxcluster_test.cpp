@@ -57,6 +57,10 @@ struct KeyCase {
   const char* call;
   const char* key;
 };
+// The case's name where the test list shows its value.
+void PrintTo(const KeyCase& c, std::ostream* os) {
+  *os << c.call;
+}
 
 class PrefixKeyTest : public ::testing::TestWithParam<KeyCase> {};
 
@@ -127,6 +131,10 @@ struct FilterCase {
   double khz;
   bool kept;
 };
+// The case's name where the test list shows its value.
+void PrintTo(const FilterCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class DxFilterTest : public DxStation, public ::testing::WithParamInterface<FilterCase> {};
 

@@ -23,6 +23,10 @@ struct LocatorCase {
   int range;
   const char* symbol_comment;
 };
+// The case's name where the test list shows its value.
+void PrintTo(const LocatorCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ParseGridTest : public ::testing::TestWithParam<LocatorCase> {};
 
@@ -68,6 +72,10 @@ struct CursorCase {
   float lat, lon;  // west positive
   const char* locator;
 };
+// The case's name where the test list shows its value.
+void PrintTo(const CursorCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class CursorLocatorTest : public ::testing::TestWithParam<CursorCase> {};
 

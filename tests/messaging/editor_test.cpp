@@ -140,6 +140,10 @@ struct AreaCase {
   float north, west;              // cursor offset from the map centre, degrees
   std::string field;              // columns 45-51 afterwards
 };
+// The case's name where the test list shows its value.
+void PrintTo(const AreaCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class AreaEntry : public ::testing::TestWithParam<AreaCase> {};
 

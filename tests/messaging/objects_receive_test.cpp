@@ -19,6 +19,10 @@ struct HeardCase {
   std::string call;  // the entry it must land under
   std::string record;
 };
+// The case's name where the test list shows its value.
+void PrintTo(const HeardCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class HeardObject : public ::testing::TestWithParam<HeardCase> {};
 

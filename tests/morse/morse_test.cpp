@@ -62,6 +62,10 @@ struct SpeedCase {
   double set;         // CwSpeed before sending
   double afterwards;  // CwSpeed after
 };
+// The case's name where the test list shows its value.
+void PrintTo(const SpeedCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class MorseSpeed : public ::testing::TestWithParam<SpeedCase> {};
 

@@ -26,6 +26,10 @@ struct DeviceCase {
   std::string tail;  // columns 52 on, trimmed
   double time_zone = -5;
 };
+// The case's name where the test list shows its value.
+void PrintTo(const DeviceCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class DeviceLog : public ::testing::TestWithParam<DeviceCase> {};
 
@@ -210,6 +214,10 @@ struct HeardCase {
   std::string course_speed;
   std::string tail;
 };
+// The case's name where the test list shows its value.
+void PrintTo(const HeardCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class HeardSentence : public ::testing::TestWithParam<HeardCase> {};
 

@@ -30,6 +30,10 @@ struct ListCase {
   std::string list;
   std::vector<std::string> fields;  // what successive calls from position 1 give
 };
+// The case's name where the test list shows its value.
+void PrintTo(const ListCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ListFields : public ::testing::TestWithParam<ListCase> {};
 
@@ -63,6 +67,10 @@ struct FrameCase {
   std::string bits;
   bool four_channels;
 };
+// The case's name where the test list shows its value.
+void PrintTo(const FrameCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class Frames : public ::testing::TestWithParam<FrameCase> {};
 
@@ -313,7 +321,7 @@ TEST(TelemetryPages, EscAtTheMorePromptEndsTheListing) {
 TEST(TelemetryKey, AltTShowsTheTelemetryScreen) {
   TestStation s;
   s.Hear("K3ABC>APRS:T#005,010,020,030,040,11111");
-  s.p.core.PendingInput.clear();  // the receive path leaves the heard line there
+  s.p.core.PendingInput.clear();                    // the receive path leaves the heard line there
   s.tp.keyboard.Push(platform::ExtendedKey(0x14));  // Alt-T
   KeyboardDispatch(s.p);
   EXPECT_EQ(s.p.core.DisplayPage, "TLM");
