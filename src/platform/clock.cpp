@@ -35,11 +35,18 @@ double WallSeconds() {
   return duration<double>(system_clock::now().time_since_epoch()).count();
 }
 
-CivilTime LocalTimeAt(double epoch_seconds) {
+}  // namespace
+
+// The program reads its clock many times a second; the civil time of a whole second is worked
+// out (time zone and all) once, and reused for the other reads within that same second.
+CivilTime SystemClock::LocalTimeAt(double epoch_seconds) const {
   double whole = std::floor(epoch_seconds);
   time_t secs = static_cast<time_t>(whole);
-  tm parts{};
-  localtime_r(&secs, &parts);
+  if (secs != cached_second_) {
+    localtime_r(&secs, &cached_parts_);
+    cached_second_ = secs;
+  }
+  const tm& parts = cached_parts_;
   CivilTime t;
   t.year = parts.tm_year + 1900;
   t.month = parts.tm_mon + 1;
@@ -50,8 +57,6 @@ CivilTime LocalTimeAt(double epoch_seconds) {
   t.weekday = parts.tm_wday;
   return t;
 }
-
-}  // namespace
 
 CivilTime SystemClock::Now() const {
   return LocalTimeAt(WallSeconds() + offset_);

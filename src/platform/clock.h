@@ -3,6 +3,7 @@
 // Setting the time of day moves only the program's own clock (an offset), never the system's.
 #pragma once
 
+#include <ctime>
 #include <string>
 
 namespace vantro::platform {
@@ -33,7 +34,11 @@ class SystemClock : public Clock {
   void SetTimeOfDay(double seconds) override;
 
  private:
+  CivilTime LocalTimeAt(double epoch_seconds) const;
+
   double offset_ = 0;
+  mutable time_t cached_second_ = -1;  // the whole second cached_parts_ describes
+  mutable tm cached_parts_{};
 };
 
 }  // namespace vantro::platform

@@ -18,14 +18,22 @@ namespace vantro::platform {
 
 int SerialChannel::Waiting() {
   if (!closed_) Pump();
-  return static_cast<int>(buffer_.size());
+  return static_cast<int>(Buffered());
 }
 
 std::string SerialChannel::Read(int n) {
-  size_t count = n > 0 ? std::min(static_cast<size_t>(n), buffer_.size()) : 0;
-  std::string out(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(count));
-  buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(count));
-  if (buffer_.size() < buffer_size_) dropping_ = false;
+  size_t count = n > 0 ? std::min(static_cast<size_t>(n), Buffered()) : 0;
+  std::string out = buffer_.substr(head_, count);
+  head_ += count;
+  // What was read is let go when the buffer empties, or in one move once it is the larger part.
+  if (head_ == buffer_.size()) {
+    buffer_.clear();
+    head_ = 0;
+  } else if (head_ > buffer_.size() / 2) {
+    buffer_.erase(0, head_);
+    head_ = 0;
+  }
+  if (Buffered() < buffer_size_) dropping_ = false;
   return out;
 }
 
@@ -52,9 +60,9 @@ void SerialChannel::ReportIoError(const std::string& text) {
 }
 
 void SerialChannel::Deliver(std::string_view bytes) {
-  size_t room = buffer_size_ > buffer_.size() ? buffer_size_ - buffer_.size() : 0;
+  size_t room = buffer_size_ > Buffered() ? buffer_size_ - Buffered() : 0;
   size_t take = std::min(room, bytes.size());
-  buffer_.insert(buffer_.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(take));
+  buffer_.append(bytes.substr(0, take));
   if (take < bytes.size()) {
     // One report per filling: later drops before the reader makes room say nothing new.
     if (!dropping_) overflow_ = true;

@@ -14,7 +14,6 @@
 #pragma once
 
 #include <cstddef>
-#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -81,8 +80,11 @@ class SerialChannel {
   int mcr_ = kMcrDtr | kMcrRts;
 
  private:
+  size_t Buffered() const { return buffer_.size() - head_; }
+
   size_t buffer_size_;
-  std::deque<char> buffer_;
+  std::string buffer_;  // received bytes; those before head_ have been read
+  size_t head_ = 0;
   bool overflow_ = false;
   bool dropping_ = false;  // bytes were dropped since the buffer last had room
   bool closed_ = false;

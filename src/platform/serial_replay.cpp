@@ -21,8 +21,8 @@ namespace vantro::platform {
 namespace {
 
 struct ReplayLine {
-  double due = 0;  // seconds after the channel was started
-  std::string text;
+  double due = 0;    // seconds after the channel was started
+  std::string text;  // with its CR
 };
 
 // A leading number followed by a tab is the delay; anything else is all text.
@@ -81,7 +81,7 @@ class ReplayChannel : public SerialChannel {
     if (!started_) return;
     double now = Elapsed();
     while (next_ < lines_.size() && lines_[next_].due <= now) {
-      Deliver(lines_[next_].text + "\r");
+      Deliver(lines_[next_].text);
       ++next_;
     }
     ArmTimer();
@@ -108,9 +108,8 @@ class ReplayChannel : public SerialChannel {
     const auto now = std::chrono::steady_clock::now();
     if (next_ == armed_for_ && (next_ >= lines_.size() || now < fires_at_)) return;
     armed_for_ = next_;
-    uint64_t expirations = 0;
-    while (::read(timer_fd_, &expirations, sizeof expirations) > 0) {
-    }
+    // Setting the timer also clears a firing that was not read, so the descriptor goes quiet
+    // until the new time.
     itimerspec when{};
     double wait = NextEventIn();
     if (wait >= 0) {
@@ -147,7 +146,10 @@ std::unique_ptr<SerialChannel> OpenReplayChannel(const std::string& path, size_t
   std::vector<ReplayLine> lines;
   std::string line;
   double at = 0;
-  while (std::getline(in, line)) lines.push_back(ParseLine(std::move(line), &at));
+  while (std::getline(in, line)) {
+    lines.push_back(ParseLine(std::move(line), &at));
+    lines.back().text += '\r';
+  }
   return std::make_unique<ReplayChannel>(std::move(lines), buffer_size, clock);
 }
 

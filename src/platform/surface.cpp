@@ -399,21 +399,45 @@ void Surface::NewLine() {
 void Surface::Print(std::string_view text) {
   ++generation_;
   bool after_cr = false;
-  for (char c : text) {
-    if (c == '\n' && after_cr) {
-      after_cr = false;
-      continue;
-    }
-    after_cr = c == '\r';
+  size_t i = 0;
+  while (i < text.size()) {
+    const char c = text[i];
     if (c == '\n' || c == '\r') {
-      NewLine();
+      // CR LF is one line end, as is a CR or a LF alone.
+      if (!(c == '\n' && after_cr)) NewLine();
+      after_cr = c == '\r';
+      ++i;
       continue;
     }
+    after_cr = false;
     if (col_ > kColumns) NewLine();
-    grids_[active_][static_cast<size_t>(row_ - 1) * kColumns + (col_ - 1)] = c;
-    MarkGlyph(row_, col_);
-    ++col_;
+    // The plain characters that fit on this row are stored in one go.
+    const size_t room = std::min(text.size() - i, static_cast<size_t>(kColumns - col_ + 1));
+    size_t n = 1;
+    while (n < room && text[i + n] != '\r' && text[i + n] != '\n') ++n;
+    PutRun(text.substr(i, n));
+    i += n;
   }
+}
+
+void Surface::PutRun(std::string_view run) {
+  const size_t cell = static_cast<size_t>(row_ - 1) * kColumns + static_cast<size_t>(col_ - 1);
+  std::memcpy(grids_[active_].data() + cell, run.data(), run.size());
+  std::memset(cell_colours_[active_].data() + cell, static_cast<uint8_t>(fg_ << 4 | bg_),
+              run.size());
+  // The cells' bits in the row's two pending words, and how many of them were not set yet.
+  auto& words = pending_cells_[active_][static_cast<size_t>(row_ - 1)];
+  const int first = col_ - 1;
+  const int last = first + static_cast<int>(run.size()) - 1;
+  for (int w = first / 64; w <= last / 64; ++w) {
+    const int lo = std::max(first, w * 64) - w * 64;
+    const int hi = std::min(last, w * 64 + 63) - w * 64;
+    const uint64_t bits = (hi - lo == 63 ? ~uint64_t{0} : ((uint64_t{1} << (hi - lo + 1)) - 1))
+                          << lo;
+    pending_[active_] += std::popcount(bits & ~words[static_cast<size_t>(w)]);
+    words[static_cast<size_t>(w)] |= bits;
+  }
+  col_ += static_cast<int>(run.size());
 }
 
 void Surface::PrintAt(int row, int col, std::string_view text) {

@@ -116,6 +116,8 @@ class Surface {
   // and the pending cells are drawn before anything reads or draws over their pixels.  A row
   // echoed many times between two shown frames is then drawn once.
   void MarkGlyph(int row, int col);
+  // Stores plain characters from the cursor on, all on its row, and marks their cells pending.
+  void PutRun(std::string_view run);
   void DrawGlyph(int page, int row, int col) const;
   // Draws the pending cells of a page that touch the pixel rectangle (clipped to the page).
   void FlushGlyphs(int page, int64_t x1, int64_t y1, int64_t x2, int64_t y2) const;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <limits>
 
 #include "core/program.h"
 #include "core/waits.h"
@@ -26,21 +27,57 @@ bool CallAt(const auto& list, int slot, const std::string& field) {
   return std::memcmp(list[static_cast<size_t>(slot)].view().data(), field.data(), 10) == 0;
 }
 
-// The hint cell of a call field: FNV-1a over its ten characters.
-int& HintFor(std::vector<int>& hints, const std::string& field) {
+constexpr int64_t kNoHint = std::numeric_limits<int64_t>::min() / 2;
+constexpr size_t kHintWays = 4;  // cells a call may be remembered in
+
+// The first of the four hint cells of a call field: FNV-1a over its ten characters.
+size_t HintBucket(const std::vector<int64_t>& hints, const std::string& field) {
   uint32_t hash = 2166136261u;
   for (char c : field) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-  return hints[hash & (hints.size() - 1)];
+  return (hash & (hints.size() / kHintWays - 1)) * kHintWays;
 }
 
-int FindCall(std::string_view call, const auto& list, int count, std::vector<int>& hints) {
+// Remembers `slot` for `field`: in a cell that has it already, else one that points nowhere
+// useful (past the list, or at a station whose call belongs to other cells), else in front of
+// the others, the least recently written one going.
+void Remember(std::vector<int64_t>& hints, int64_t drops, const std::string& field, int slot,
+              const auto& list, int last) {
+  const size_t bucket = HintBucket(hints, field);
+  const int64_t value = slot + drops;
+  size_t free = kHintWays;
+  for (size_t w = 0; w < kHintWays; ++w) {
+    const int64_t cell = hints[bucket + w];
+    if (cell == value) return;
+    const int64_t at = cell - drops;
+    if (free == kHintWays &&
+        (at < 0 || at > last ||
+         HintBucket(hints, std::string(list[static_cast<size_t>(at)].view().substr(0, 10))) !=
+             bucket)) {
+      free = w;
+    }
+  }
+  if (free == kHintWays) {
+    std::copy_backward(hints.begin() + static_cast<std::ptrdiff_t>(bucket),
+                       hints.begin() + static_cast<std::ptrdiff_t>(bucket + kHintWays - 1),
+                       hints.begin() + static_cast<std::ptrdiff_t>(bucket + kHintWays));
+    free = 0;
+  }
+  hints[bucket + free] = value;
+}
+
+int FindCall(std::string_view call, const auto& list, int count, std::vector<int64_t>& hints,
+             int64_t drops) {
   const std::string field = CallField(call);
   const int last = std::min(count, static_cast<int>(list.size()) - 1);
-  int& hint = HintFor(hints, field);
-  if (hint >= 0 && hint <= last && CallAt(list, hint, field)) return hint;
+  const size_t bucket = HintBucket(hints, field);
+  for (size_t w = 0; w < kHintWays; ++w) {
+    const int64_t at = hints[bucket + w] - drops;
+    if (at >= 0 && at <= last && CallAt(list, static_cast<int>(at), field))
+      return static_cast<int>(at);
+  }
   for (int i = 0; i <= last; ++i) {
     if (!CallAt(list, i, field)) continue;
-    hint = i;
+    Remember(hints, drops, field, i, list, last);
     return i;
   }
   return kNone;
@@ -97,10 +134,12 @@ void SetStationCapacity(StationTables& t, int capacity) {
   for (auto& column : t.HeardCounts) column.resize(slots);
   t.BeaconLog.resize(slots);
   t.TrackHistory.resize(static_cast<size_t>(t.TrackSlots()));
-  // Four hint cells a slot keep calls that share a cell rare.
-  const size_t cells = std::bit_ceil(4 * slots);
-  t.PositsHints.assign(cells, kNone);
-  t.LatestHints.assign(cells, kNone);
+  // Four hint cells for each slot, in groups of four: more than four calls that share a group
+  // are rare.
+  const size_t cells = std::bit_ceil(kHintWays * slots);
+  t.PositsHints.assign(cells, kNoHint);
+  t.LatestHints.assign(cells, kNoHint);
+  t.PositsFrontDrops = t.LatestFrontDrops = 0;
 }
 
 PositRecord DefaultOwnRecord(std::string_view call) {
@@ -116,12 +155,12 @@ std::vector<std::string_view> StationRecords(const Program& p) {
 
 void FindPosits(Program& p, std::string_view call) {
   StationTables& t = p.tables;
-  t.PositsIndex = FindCall(call, t.PositsList, t.PositsCount, t.PositsHints);
+  t.PositsIndex = FindCall(call, t.PositsList, t.PositsCount, t.PositsHints, t.PositsFrontDrops);
 }
 
 void FindLatest(Program& p, std::string_view call) {
   StationTables& t = p.tables;
-  t.LatestIndex = FindCall(call, t.LatestList, t.LatestCount, t.LatestHints);
+  t.LatestIndex = FindCall(call, t.LatestList, t.LatestCount, t.LatestHints, t.LatestFrontDrops);
 }
 
 void AddPosits(Program& p, std::string_view call) {
@@ -135,7 +174,7 @@ void AddPosits(Program& p, std::string_view call) {
   t.PositsList[slot] =
       PositRecord(CallField(call) + p.stamps.StationStamp + std::string(kNewEntryTemplate));
   t.PositsIndex = slot;
-  HintFor(t.PositsHints, CallField(call)) = slot;
+  Remember(t.PositsHints, t.PositsFrontDrops, CallField(call), slot, t.PositsList, slot);
   t.PositsSendTime[slot] = 0;
   t.PositsSendInterval[slot] = 8;
   // A slot freed by a deletion keeps its old mark; a new station starts unmarked.
@@ -149,6 +188,7 @@ void AddLatest(Program& p, std::string_view call, LatestKind kind) {
   if (t.LatestCount >= t.Capacity + 1) {
     t.LatestCount = t.Capacity;
     MoveLatestSlots(p, 2, 1, t.Capacity);
+    ++t.LatestFrontDrops;
   }
   const int slot = t.LatestCount;
   const bool dx_user = kind == LatestKind::DxClusterUser;
@@ -159,7 +199,7 @@ void AddLatest(Program& p, std::string_view call, LatestKind kind) {
   // starts unheard.
   for (auto& column : t.HeardCounts) column[slot] = 0;
   t.LatestIndex = slot;
-  HintFor(t.LatestHints, CallField(call)) = slot;
+  Remember(t.LatestHints, t.LatestFrontDrops, CallField(call), slot, t.LatestList, slot);
   if (!dx_user) p.decode.StatusCode = "Add:";
 }
 
@@ -177,6 +217,7 @@ namespace {
 
 void RemovePosits(Program& p, int n) {
   StationTables& t = p.tables;
+  if (n == 1) ++t.PositsFrontDrops;  // every station after it moves up a slot
   --t.PositsCount;
   const int moved = t.PositsCount - n + 1;
   ShiftDown(t.PositsList, n + 1, n, moved);
@@ -208,6 +249,7 @@ void DeleteLatest(Program& p, int n) {
   --t.LatestCount;
   ClampLatestPage(p);
   MoveLatestSlots(p, n + 1, n, t.LatestCount - n + 1);
+  if (n == 1) ++t.LatestFrontDrops;
 }
 
 void AppendBeaconLog(Program& p, std::string_view line) {
@@ -235,8 +277,9 @@ void ZeroMemory(Program& p) {
   ClearTrafficList(p);
   t.LatestCount = 0;
   t.PositsCount = 0;
-  std::fill(t.PositsHints.begin(), t.PositsHints.end(), kNone);
-  std::fill(t.LatestHints.begin(), t.LatestHints.end(), kNone);
+  std::fill(t.PositsHints.begin(), t.PositsHints.end(), kNoHint);
+  std::fill(t.LatestHints.begin(), t.LatestHints.end(), kNoHint);
+  t.PositsFrontDrops = t.LatestFrontDrops = 0;
   t.BeaconLogCount = 0;
   t.HeardColumn = 0;
   t.AlarmIndex = kNone;

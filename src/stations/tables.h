@@ -70,13 +70,17 @@ struct StationTables {
   int AlarmIndex = kNone;
   int OwnGpsIndex = kNone;
 
-  // Where each call field was last found in PositsList and LatestList: a slot per hash of the
-  // call, kNone when unknown.  A hint is checked against the list before it is used and the
-  // list is searched when it fails, so a write anywhere in the tables can make a lookup slower,
-  // never wrong; with hundreds of stations it saves a search of the whole list for most lines
-  // heard.  Sized with the lists, so memory stays fixed however many calls come and go.
-  std::vector<int> PositsHints;
-  std::vector<int> LatestHints;
+  // Where each call field was last found in PositsList and LatestList: four cells per hash of
+  // the call, each a slot plus the list's count of front drops when it was written (so that
+  // dropping slot 1, which moves every later station up a slot, leaves the hints right), or
+  // kNoHint.  A hint is checked against the list before it is used and the list is searched
+  // when it fails, so a write anywhere in the tables can make a lookup slower, never wrong;
+  // with hundreds of stations it saves a search of the whole list for most lines heard.  Sized
+  // with the lists, so memory stays fixed however many calls come and go.
+  std::vector<int64_t> PositsHints;
+  std::vector<int64_t> LatestHints;
+  int64_t PositsFrontDrops = 0;  // times slot 1 of PositsList went and the rest moved up
+  int64_t LatestFrontDrops = 0;  // the same for LatestList
 };
 
 // Sizes the empty tables for `capacity` stations (kDefaultCapacity to kLargestCapacity); the

@@ -57,9 +57,12 @@ bool IsLineEnd(char c) {
 // Where the first line of `pending` ends, or npos.  A line feed at the very front is the tail
 // of a CR LF pair (or a blank line) and ends nothing.
 size_t LineEndIn(const std::string& pending) {
-  const size_t start = pending.find_first_not_of('\n');
-  if (start == std::string::npos) return std::string::npos;
-  return pending.find_first_of("\r\n", start);
+  size_t i = 0;
+  while (i < pending.size() && pending[i] == '\n') ++i;
+  for (; i < pending.size(); ++i) {
+    if (IsLineEnd(pending[i])) return i;
+  }
+  return std::string::npos;
 }
 
 bool HasLineEnd(const std::string& pending) {
@@ -80,21 +83,31 @@ void TakeTncText(Program& p, std::string_view text) {
   const size_t last_end = rx.TncPending.find_last_of("\r\n");
   size_t tail =
       last_end == std::string::npos ? rx.TncPending.size() : rx.TncPending.size() - last_end - 1;
-  for (char c : text) {
-    if (IsLineEnd(c)) {
+  constexpr size_t kMost = kMostTncLineLength;
+  for (size_t i = 0; i < text.size();) {
+    if (IsLineEnd(text[i])) {
       rx.DroppingLine = false;
-      rx.TncPending += c;
+      rx.TncPending += text[i++];
       tail = 0;
-    } else if (rx.DroppingLine) {
-      ++rx.DroppedCharacters;
-    } else if (tail >= static_cast<size_t>(kMostTncLineLength)) {
-      rx.DroppingLine = true;
-      ++rx.CutLines;
-      ++rx.DroppedCharacters;
-    } else {
-      rx.TncPending += c;
-      ++tail;
+      continue;
     }
+    // The text up to the next line end: kept up to the cap, the rest of the line dropped.
+    size_t end = i;
+    while (end < text.size() && !IsLineEnd(text[end])) ++end;
+    const size_t run = end - i;
+    if (!rx.DroppingLine) {
+      const size_t kept = std::min(run, kMost - std::min(tail, kMost));
+      rx.TncPending.append(text.substr(i, kept));
+      tail += kept;
+      if (kept < run) {
+        rx.DroppingLine = true;
+        ++rx.CutLines;
+      }
+      rx.DroppedCharacters += static_cast<long>(run - kept);
+    } else {
+      rx.DroppedCharacters += static_cast<long>(run);
+    }
+    i = end;
   }
 }
 
@@ -303,11 +316,16 @@ void Screen(Program& p, std::string& line, int& length) {
 namespace {
 
 // What waits on the TNC port goes into TncPending; with nothing there, a short sleep (never
-// past `left` seconds by much) until something arrives.
-void TakeInOrIdle(Program& p, double left) {
+// past `left` seconds by much) until something arrives.  Right after heard lines were set
+// aside (`gather`) the port is left to gather for the shortest sleep instead: a busy feed then
+// wakes the wait a hundred times a second at most, not once a line, and a reply that comes
+// meanwhile is still read within that sleep.
+void TakeInOrIdle(Program& p, double left, bool gather) {
   const int waiting = Waiting(p, kTncChannel);
   if (waiting > 0) {
     TakeTncText(p, ReadChars(p, kTncChannel, waiting));
+  } else if (gather) {
+    p.io.host.Idle(kMinIdle, {});
   } else {
     p.io.host.Idle(std::clamp(left, kMinIdle, kMaxIdle), TncDescriptors(p));
   }
@@ -325,6 +343,7 @@ std::string ReadTncLine(Program& p, double timeout) {
 std::string ReadTncReply(Program& p, double timeout) {
   std::string& pending = p.rx.TncPending;
   const double start = Clock(p);
+  bool heard = false;  // heard lines were set aside since the last sleep
   for (;;) {
     const size_t cr = LineEndIn(pending);
     if (cr != std::string::npos) {
@@ -332,6 +351,7 @@ std::string ReadTncReply(Program& p, double timeout) {
       pending.erase(0, cr + 1);
       DropLeadingControls(line);
       if (std::optional<std::string> reply = SetAsideHeard(p, std::move(line))) return *reply;
+      heard = true;
       continue;
     }
     if (Age(p, start) >= timeout) {
@@ -344,7 +364,7 @@ std::string ReadTncReply(Program& p, double timeout) {
       pending.erase(0, prompt);
       return reply;
     }
-    TakeInOrIdle(p, timeout - Age(p, start));
+    TakeInOrIdle(p, timeout - Age(p, start), std::exchange(heard, false));
   }
 }
 

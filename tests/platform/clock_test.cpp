@@ -1,7 +1,11 @@
 // Clock texts, the fake clock's calendar, the system clock's offset, random numbers and the
 // fakes' own behaviour.
+#include <chrono>
+#include <cmath>
+#include <ctime>
 #include <regex>
 #include <set>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -68,6 +72,35 @@ TEST(SystemClockTest, TextsHaveTheirShapesAndSettingTheTimeMovesOnlyTheOffset) {
   EXPECT_NEAR(clock.SecondsSinceMidnight(), 3600, 5);
   SystemClock untouched;
   EXPECT_NEAR(untouched.SecondsSinceMidnight(), now, 5);
+}
+
+// The civil time of a second is worked out once and reused within that second: a read after a
+// wait of more than a second must still be the time now, and every read the machine's local
+// time of its instant.
+TEST(SystemClockTest, AReadAfterAWaitIsFreshAndEveryReadIsTheLocalTime) {
+  SystemClock clock;
+  auto matches_machine = [&] {
+    const time_t before = std::time(nullptr);
+    const CivilTime t = clock.Now();
+    const time_t after = std::time(nullptr);
+    for (time_t at : {before, after}) {
+      tm parts{};
+      localtime_r(&at, &parts);
+      if (t.year == parts.tm_year + 1900 && t.month == parts.tm_mon + 1 && t.day == parts.tm_mday &&
+          t.hour == parts.tm_hour && t.minute == parts.tm_min &&
+          static_cast<int>(t.second) == parts.tm_sec && t.weekday == parts.tm_wday) {
+        return true;
+      }
+    }
+    return false;
+  };
+  EXPECT_TRUE(matches_machine());
+  const double first = clock.SecondsSinceMidnight();
+  EXPECT_NEAR(clock.SecondsSinceMidnight(), first, 0.2);  // from the same second, or the next
+  std::this_thread::sleep_for(std::chrono::milliseconds(1300));
+  const double later = clock.SecondsSinceMidnight();
+  EXPECT_NEAR(std::fmod(later - first + 86400, 86400), 1.3, 0.3);
+  EXPECT_TRUE(matches_machine());
 }
 
 TEST(RandomTest, UniformOnZeroToOneAndRepeatableFromASeed) {
