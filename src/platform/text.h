@@ -7,10 +7,13 @@
 
 namespace vantro {
 
-// The text in upper case (bytes above 127 unchanged).
+// The text in upper case: only "a" to "z" change (the program keeps the C locale, where
+// toupper does the same; bytes above 127 stay as they are).
 inline std::string Upper(std::string_view text) {
   std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (char& c : out) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
   return out;
 }
 

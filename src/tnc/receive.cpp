@@ -4,6 +4,7 @@
 #include "platform/text.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <optional>
 #include <utility>
@@ -317,15 +318,15 @@ namespace {
 
 // What waits on the TNC port goes into TncPending; with nothing there, a short sleep (never
 // past `left` seconds by much) until something arrives.  Right after heard lines were set
-// aside (`gather`) the port is left to gather for the shortest sleep instead: a busy feed then
-// wakes the wait a hundred times a second at most, not once a line, and a reply that comes
-// meanwhile is still read within that sleep.
+// aside (`gather`) the port is left to gather for the longest sleep instead: a busy feed then
+// wakes the wait twenty times a second, not once a line, and a reply that comes meanwhile is
+// still read within that sleep.
 void TakeInOrIdle(Program& p, double left, bool gather) {
   const int waiting = Waiting(p, kTncChannel);
   if (waiting > 0) {
     TakeTncText(p, ReadChars(p, kTncChannel, waiting));
   } else if (gather) {
-    p.io.host.Idle(kMinIdle, {});
+    p.io.host.Idle(std::clamp(left, kMinIdle, kMaxIdle), {});
   } else {
     p.io.host.Idle(std::clamp(left, kMinIdle, kMaxIdle), TncDescriptors(p));
   }
@@ -466,15 +467,21 @@ void BottomEcho(Program& p, int column, std::string_view text) {
     return;
   }
   if (column < 1 || column > 80) return;
-  const std::string shown = ShownText(Left(text, 80 - column));
+  const std::string_view cut = Left(text, 80 - column);
+  // Built in place, as ShownText shows received text: line ends become blanks.
+  std::array<char, 80> row;
+  auto shown_at = [&](size_t at) {
+    for (size_t i = 0; i < cut.size(); ++i)
+      row[at + i] = cut[i] == '\n' || cut[i] == '\r' ? ' ' : cut[i];
+  };
   if (column > 2) {
     // The whole row is blanked and the text written in one pass.
-    std::string row(static_cast<size_t>(column - 1), ' ');
-    row += shown;
-    row.resize(80, ' ');
-    p.io.screen.PrintAt(p.core.ScreenRows, 1, row);
+    row.fill(' ');
+    shown_at(static_cast<size_t>(column - 1));
+    p.io.screen.PrintAt(p.core.ScreenRows, 1, std::string_view(row.data(), row.size()));
   } else {
-    p.io.screen.PrintAt(p.core.ScreenRows, column, shown);
+    shown_at(0);
+    p.io.screen.PrintAt(p.core.ScreenRows, column, std::string_view(row.data(), cut.size()));
   }
 }
 
