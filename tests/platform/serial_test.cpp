@@ -92,6 +92,24 @@ TEST(SerialBuffer, FullBufferDropsTheRestAndReportsOncePerFilling) {
   EXPECT_EQ(channel.Read(5), "");
 }
 
+// Bytes arriving while earlier ones are read a few at a time come out in order, and the room
+// left is counted from what is still unread.
+TEST(SerialBuffer, ReadsInPiecesBetweenArrivalsKeepEveryByteInOrder) {
+  LoopbackChannel channel(64);
+  std::string sent, got;
+  for (int i = 0; i < 500; ++i) {
+    const std::string chunk = std::to_string(i) + ",";
+    channel.Inject(chunk);
+    sent += chunk;
+    const int waiting = channel.Waiting();
+    ASSERT_LE(waiting, 64);
+    got += channel.Read(i % 7 == 0 ? waiting : i % 5 + 1);
+  }
+  got += channel.Read(channel.Waiting());
+  EXPECT_FALSE(channel.TakeOverflow());
+  EXPECT_EQ(got, sent);
+}
+
 TEST(SerialBuffer, ClosedChannelReportsOnceKeepsWhatArrivedAndDropsWrites) {
   LoopbackChannel channel(64);
   channel.Inject("last words\r");

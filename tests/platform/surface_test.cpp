@@ -510,6 +510,31 @@ TEST(Surface, CursorWrapsAndScrollsAsTheTextLayerDoes) {
   EXPECT_EQ(s.TextRow(26), std::string(80, ' '));
 }
 
+// A text printed in one call, in runs that stop at the row's end and at line ends, looks
+// exactly as the same text printed a character at a time: grid, colours and pixels, over a
+// drawing, across wraps, line ends and a scroll.
+TEST(Surface, TextPrintedAtOnceLooksAsTextPrintedByCharacter) {
+  const std::string text = std::string(75, 'a') + "bcdefghij\r\nCR LF\rCR\nLF\n\r" +
+                           std::string(170, 'x') + "\xB3\xDB end";
+  Surface whole, single;
+  for (Surface* s : {&whole, &single}) {
+    s->Box(0, 300, 639, 349, 4, true);
+    s->Colour(14, 1);
+    s->PrintAt(21, 70, "");
+  }
+  whole.Print(text);
+  // (A CR LF pair is one line end only within one call, so each pair goes in one.)
+  for (size_t i = 0; i < text.size(); ++i) {
+    const size_t n = text.compare(i, 2, "\r\n") == 0 ? 2 : 1;
+    single.Print(std::string_view(text).substr(i, n));
+    i += n - 1;
+  }
+  EXPECT_EQ(whole.TextDump(), single.TextDump());
+  EXPECT_EQ(whole.cursor_row(), single.cursor_row());
+  EXPECT_EQ(whole.cursor_col(), single.cursor_col());
+  EXPECT_EQ(whole.Render().pixels, single.Render().pixels);
+}
+
 // Whether the rendered frame shows character ch in fg on bg at a 25-row text cell.
 bool FrameCellShows(const Frame& f, int row, int col, char ch, int fg, int bg) {
   const uint8_t* rows = kFont8x14[static_cast<unsigned char>(ch)];

@@ -326,6 +326,44 @@ TEST(StationCapacity, LargeListsKeepEveryStationHeardUpToTheirCapacity) {
   EXPECT_EQ(t.PositsList[2001], PositRecord()) << "the slot past the end is never written";
 }
 
+// Thousands of calls share the lookup hints, and past a full list every new station drops the
+// oldest and moves all the others up a slot: each station is still found at its own slot (the
+// first lookup of most comes after hundreds of such drops and a deletion in the middle), the
+// own station at 0, and one that was dropped nowhere.
+TEST(StationCapacity, LookupsInAFullLargeListFindEveryStationWhereItIs) {
+  TestStation s;
+  StationTables& t = s.p.tables;
+  SetStationCapacity(t, 2000);
+  for (int i = 1; i <= 2600; ++i) {
+    AddPosits(s.p, Numbered("P", i));
+    AddLatest(s.p, Numbered("L", i));
+  }
+  DeletePosits(s.p, 700);
+  DeleteLatest(s.p, 700);
+  AddPosits(s.p, "P9999");
+  AddLatest(s.p, "L9999");
+  ASSERT_EQ(t.PositsCount, 2000);
+  ASSERT_EQ(t.LatestCount, 2000);
+  for (int slot = 0; slot <= t.PositsCount; ++slot) {
+    const std::string call(RightTrimmed(Field(t.PositsList[slot], kColCall, kColCallEnd)));
+    FindPosits(s.p, call);
+    ASSERT_EQ(t.PositsIndex, slot) << call;
+  }
+  for (int slot = 1; slot <= t.LatestCount; ++slot) {
+    const std::string call(RightTrimmed(Field(t.LatestList[slot], kColCall, kColCallEnd)));
+    FindLatest(s.p, call);
+    ASSERT_EQ(t.LatestIndex, slot) << call;
+  }
+  EXPECT_EQ(TestStation::Call(t.PositsList[1]), "P601");
+  EXPECT_EQ(TestStation::Call(t.PositsList[700]), "P1301") << "P1300 was deleted";
+  FindPosits(s.p, "P600");
+  EXPECT_EQ(t.PositsIndex, kNone);
+  FindPosits(s.p, "P1300");
+  EXPECT_EQ(t.PositsIndex, kNone);
+  FindLatest(s.p, "L601");
+  EXPECT_EQ(t.LatestIndex, 1);
+}
+
 TEST(StationCapacity, BeaconLogAndTrackHistoryGrowWithTheLists) {
   TestStation s;
   SetStationCapacity(s.p.tables, 500);

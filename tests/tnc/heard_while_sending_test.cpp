@@ -4,6 +4,8 @@
 // replies are taken as replies.
 #include <gtest/gtest.h>
 
+#include "core/program.h"
+#include "platform/headless/fakes.h"
 #include "stations/tables.h"
 #include "tnc/receive.h"
 #include "tnc/tnc_init.h"
@@ -140,6 +142,74 @@ TEST(HeardWhileSending, PromptFollowedByAHeardLineIsBoth) {
   EXPECT_EQ(st.p.rx.HeldLines[0], "K1ABC>APRS:>heard right after the prompt");
   EXPECT_EQ(st.p.rx.HeldLines[1], "W1AW>APRS,TCPIP*,qAC,T2TEST:>heard before the answer");
   EXPECT_EQ(st.p.rx.HeldLines[2], "*** CONNECTED to K1ABC");
+}
+
+// A feed that keeps coming while a reply is awaited: a line every millisecond of the fake clock
+// for 0.3 seconds, then the TNC's prompt.  The channel can wake the host (it has a descriptor).
+class MillisecondFeed : public platform::LoopbackChannel {
+ public:
+  explicit MillisecondFeed(const platform::Clock& clock)
+      : LoopbackChannel(platform::kStreamBufferSize),
+        clock_(clock),
+        start_(clock.SecondsSinceMidnight()) {}
+  int PollFd() const override { return 7; }
+  int sent = 0;
+
+ protected:
+  void Pump() override {
+    const double now = clock_.SecondsSinceMidnight() - start_;
+    for (; sent < 300 && sent * 0.001 <= now; ++sent)
+      Inject("ST" + std::to_string(sent + 1) + ">APRS,TCPIP*:>line " + std::to_string(sent) + "\r");
+    if (sent == 300 && now >= 0.3) {
+      Inject("cmd:");
+      ++sent;
+    }
+    LoopbackChannel::Pump();
+  }
+
+ private:
+  const platform::Clock& clock_;
+  double start_;
+};
+
+class RecordingHost : public platform::FakeHost {
+ public:
+  using FakeHost::FakeHost;
+  void Idle(double seconds, const std::vector<int>& fds) override {
+    sleeps.emplace_back(seconds, fds);
+    FakeHost::Idle(seconds, fds);
+  }
+  std::vector<std::pair<double, std::vector<int>>> sleeps;
+};
+
+// Each sleep right after heard lines were set aside leaves the port to gather, without its
+// descriptor, rather than waking for every line; every heard line is kept and the prompt that
+// comes after them is still the reply.
+TEST(HeardWhileSending, AReplyWaitGathersABusyFeedAndStillTakesTheReply) {
+  platform::TestPlatform tp;
+  RecordingHost host(tp.clock);
+  platform::Platform platform{tp.screen, tp.keyboard, tp.clock, tp.speaker, tp.files,
+                              tp.shell,  host,        tp.ports, tp.random};
+  Program p(platform);
+  p.ports.tnc = std::make_unique<MillisecondFeed>(tp.clock);
+  EXPECT_EQ(ReadTncReply(p, kLineTimeout), "cmd:");
+  ASSERT_EQ(p.rx.HeldLines.size(), 300u);
+  EXPECT_EQ(p.rx.HeldLines.front(), "ST1>APRS,TCPIP*:>line 0");
+  EXPECT_EQ(p.rx.HeldLines.back(), "ST300>APRS,TCPIP*:>line 299");
+  // While the lines come (the last ones are taken at 0.3 s), each sleep follows heard lines; once
+  // they stop (the prompt has no line end, it is taken when the time is up) the wait sleeps on
+  // the port again.
+  double slept = 0;
+  for (const auto& [seconds, fds] : host.sleeps) {
+    if (slept < 0.33) {
+      EXPECT_TRUE(fds.empty()) << "a sleep after heard lines, at " << slept;
+    } else {
+      EXPECT_EQ(fds, std::vector<int>{7}) << "a sleep with nothing heard, at " << slept;
+    }
+    EXPECT_LE(seconds, 0.05);
+    slept += seconds;
+  }
+  EXPECT_GE(slept, 0.9);
 }
 
 // The path command reads the TNC's answer too; what was heard meanwhile is kept.
