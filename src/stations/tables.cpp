@@ -261,6 +261,7 @@ void AppendBeaconLog(Program& p, std::string_view line) {
     ShiftDown(t.BeaconLog, 2, 1, t.Capacity - 1);
   }
   t.BeaconLog[t.BeaconLogCount].Assign(line);
+  ++t.BeaconLogUnsaved;
 }
 
 void ZeroMemory(Program& p) {
@@ -281,6 +282,7 @@ void ZeroMemory(Program& p) {
   std::fill(t.LatestHints.begin(), t.LatestHints.end(), kNoHint);
   t.PositsFrontDrops = t.LatestFrontDrops = 0;
   t.BeaconLogCount = 0;
+  t.BeaconLogUnsaved = 0;
   t.HeardColumn = 0;
   t.AlarmIndex = kNone;
   t.TrackedIndex = kNone;
