@@ -373,17 +373,6 @@ TEST(ObjectCycle, SwitchGoesOnWithAPeriodAndOff) {
   EXPECT_EQ(st.tp.screen.TextRow(24), std::string(80, ' '));
 }
 
-// A host that notes what each sleep asked for.
-class RecordingHost : public platform::FakeHost {
- public:
-  using FakeHost::FakeHost;
-  void Idle(double seconds, const std::vector<int>& fds) override {
-    sleeps.emplace_back(seconds, fds);
-    FakeHost::Idle(seconds, fds);
-  }
-  std::vector<std::pair<double, std::vector<int>>> sleeps;
-};
-
 class FdChannel : public platform::LoopbackChannel {
  public:
   explicit FdChannel(int fd) : LoopbackChannel(kTncBufferSize), fd_(fd) {}
@@ -395,7 +384,7 @@ class FdChannel : public platform::LoopbackChannel {
 
 TEST(IdleUntilNextDuty, SleepsShortlyOnTheChannelsAndNeverPastTheNextPass) {
   platform::TestPlatform tp;
-  RecordingHost host(tp.clock);
+  platform::RecordingHost host(tp.clock);
   platform::Platform platform{tp.screen, tp.keyboard, tp.clock, tp.speaker, tp.files,
                               tp.shell,  host,        tp.ports, tp.random};
   Program p(platform);

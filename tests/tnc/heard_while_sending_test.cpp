@@ -172,22 +172,12 @@ class MillisecondFeed : public platform::LoopbackChannel {
   double start_;
 };
 
-class RecordingHost : public platform::FakeHost {
- public:
-  using FakeHost::FakeHost;
-  void Idle(double seconds, const std::vector<int>& fds) override {
-    sleeps.emplace_back(seconds, fds);
-    FakeHost::Idle(seconds, fds);
-  }
-  std::vector<std::pair<double, std::vector<int>>> sleeps;
-};
-
 // Each sleep right after heard lines were set aside leaves the port to gather, without its
 // descriptor, rather than waking for every line; every heard line is kept and the prompt that
 // comes after them is still the reply.
 TEST(HeardWhileSending, AReplyWaitGathersABusyFeedAndStillTakesTheReply) {
   platform::TestPlatform tp;
-  RecordingHost host(tp.clock);
+  platform::RecordingHost host(tp.clock);
   platform::Platform platform{tp.screen, tp.keyboard, tp.clock, tp.speaker, tp.files,
                               tp.shell,  host,        tp.ports, tp.random};
   Program p(platform);

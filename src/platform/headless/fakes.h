@@ -97,6 +97,17 @@ class FakeHost : public Host {
   FakeClock& clock_;
 };
 
+// A fake host that also notes what each sleep asked for: how long, and on which descriptors.
+class RecordingHost : public FakeHost {
+ public:
+  using FakeHost::FakeHost;
+  void Idle(double seconds, const std::vector<int>& fds) override {
+    sleeps.emplace_back(seconds, fds);
+    FakeHost::Idle(seconds, fds);
+  }
+  std::vector<std::pair<double, std::vector<int>>> sleeps;
+};
+
 // Every fake in one place, with a fresh temporary working directory removed at the end.
 struct TestPlatform {
   explicit TestPlatform(DisplayCaps caps = {});
