@@ -58,12 +58,12 @@ bool IsLineEnd(char c) {
 // Where the first line of `pending` ends, or npos.  A line feed at the very front is the tail
 // of a CR LF pair (or a blank line) and ends nothing.
 size_t LineEndIn(const std::string& pending) {
-  size_t i = 0;
-  while (i < pending.size() && pending[i] == '\n') ++i;
-  for (; i < pending.size(); ++i) {
-    if (IsLineEnd(pending[i])) return i;
-  }
-  return std::string::npos;
+  const size_t start = pending.find_first_not_of('\n');
+  if (start == std::string::npos) return std::string::npos;
+  // The first CR, then a LF only before it (a search for either at each character is slow).
+  const size_t cr = pending.find('\r', start);
+  const size_t lf = std::string_view(pending).substr(0, cr).find('\n', start);
+  return lf != std::string::npos ? lf : cr;
 }
 
 bool HasLineEnd(const std::string& pending) {
