@@ -8,6 +8,11 @@
 #   no-folders  a working directory without BAKS, HSTS and LOGS
 #   bad-map     a map file that cannot be read (a directory in its place, and one without
 #               read permission for an unprivileged user)
+#   tnc-unplug  the TNC on a pseudo-terminal behind a link (as a USB adapter's name) is pulled
+#               out while the program runs (the pty closed, the link gone) and plugged back in
+#               on a new pty behind the same name
+#   aprs-is-restart  the APRS-IS server is killed while the program is logged in to it and
+#               started again on the same port
 set -u
 cd "$(dirname "$0")/../.."
 PROGRAM="${PROGRAM:-build-test/vantro}"
@@ -117,12 +122,102 @@ bad_map() {  # the city map, shown after zooming in twice, cannot be read
   done
 }
 
-for fault in "${@:-disk-full no-folders bad-map}"; do
+# The screen at a moment of a run: the top and bottom rows, where reports show, and the rows
+# that name one of the given calls.
+rows_of() {  # FILE CALL...
+  local file="$1"
+  shift
+  local pattern
+  pattern="$(IFS='|'; echo "$*")"
+  sed -e 's/ *$//' "$file" | awk 'NR == 1' | sed 's/^/  top:    /'
+  sed -e 's/ *$//' "$file" | grep -En "$pattern" | sed 's/^/  row /'
+  sed -e 's/ *$//' -e '/^$/d' "$file" | tail -n 1 | sed 's/^/  bottom: /'
+}
+
+# What the quit's backup kept of the stations of a run.
+backup_of() {  # DIR CALL...
+  local dir="$1"
+  shift
+  local call
+  echo "left on disk: $(cd "$dir" && ls BAKS | tr '\n' ' ')"
+  for call in "$@"; do
+    if grep -a -q "^$call " "$dir/BAKS/BACKUP.BK"; then
+      echo "  BAKS/BACKUP.BK keeps $call: $(grep -a -m1 "^$call " "$dir/BAKS/BACKUP.BK" | cut -c1-60)"
+    else
+      echo "  BAKS/BACKUP.BK has no $call"
+    fi
+  done
+}
+
+tnc_unplug() {
+  echo "== tnc-unplug (the TNC's pty closed and its name removed for 6 s, then a new pty behind it)"
+  local dir="$OUT/unplug" link="$OUT/unplug/ttyTNC"
+  station "$dir"
+  rm -f "$OUT/unplug.peer"
+  python3 bench/faults/peers.py pty-tnc "$link" "$OUT/unplug.peer" &
+  local peer=$!
+  for _ in $(seq 50); do [ -L "$link" ] && break; sleep 0.1; done
+  printf '<wait 9>\n<dump %s>\n<wait 9>\n<dump %s>\n' "$OUT/unplug.gone.txt" \
+    "$OUT/unplug.back.txt" >"$OUT/unplug.keys"
+  quit_keys "$OUT/unplug.before-quit.txt" >>"$OUT/unplug.keys"
+  "$PROGRAM" --headless --dir "$dir" --port "COM2=$link" --keys "$OUT/unplug.keys" \
+    --text-dump "$OUT/unplug.txt" --screenshot "$OUT/unplug.png" 2>"$OUT/unplug.err"
+  echo "status $?"
+  wait "$peer"
+  sed 's/^/peer: /' "$OUT/unplug.peer" | grep -v 'got: '
+  echo "peer: $(grep -c 'got: ' "$OUT/unplug.peer") lines from the program, $(awk '/plugged in/ {n++} n == 2 && /got: /' "$OUT/unplug.peer" | wc -l) after the replug"
+  echo "while unplugged (9 s):"
+  rows_of "$OUT/unplug.gone.txt" W3ADO-1 KB3XYZ-9 N3NEW
+  echo "after the replug (18 s):"
+  rows_of "$OUT/unplug.back.txt" W3ADO-1 KB3XYZ-9 N3NEW
+  [ -s "$OUT/unplug.err" ] && sed 's/^/stderr: /' "$OUT/unplug.err"
+  backup_of "$dir" W3ADO-1 KB3XYZ-9 N3NEW
+}
+
+aprs_is_restart() {
+  echo "== aprs-is-restart (the server killed after 8 s, started again 5 s later)"
+  local dir="$OUT/aprsis" port="${APRS_IS_PORT:-14599}"
+  station "$dir"
+  rm -f "$OUT/aprsis.peer1" "$OUT/aprsis.peer2"
+  python3 bench/faults/peers.py aprs-is "$port" "$OUT/aprsis.peer1" 1 &
+  local server=$!
+  sleep 0.5
+  printf '<wait 10>\n<dump %s>\n<wait 12>\n<dump %s>\n' "$OUT/aprsis.gone.txt" \
+    "$OUT/aprsis.back.txt" >"$OUT/aprsis.keys"
+  quit_keys "$OUT/aprsis.before-quit.txt" >>"$OUT/aprsis.keys"
+  "$PROGRAM" --headless --dir "$dir" --port "COM2=aprs-is:127.0.0.1:$port" \
+    --keys "$OUT/aprsis.keys" --text-dump "$OUT/aprsis.txt" --screenshot "$OUT/aprsis.png" \
+    2>"$OUT/aprsis.err" &
+  local program=$!
+  sleep 8
+  kill -KILL "$server"
+  wait "$server" 2>/dev/null
+  echo "server 1 killed"
+  sleep 5
+  python3 bench/faults/peers.py aprs-is "$port" "$OUT/aprsis.peer2" 2 &
+  server=$!
+  wait "$program"
+  echo "status $?"
+  kill "$server"
+  wait "$server" 2>/dev/null
+  sed 's/^/server 1: /' "$OUT/aprsis.peer1"
+  sed 's/^/server 2: /' "$OUT/aprsis.peer2"
+  echo "while the server was down (10 s):"
+  rows_of "$OUT/aprsis.gone.txt" W3ADO-1 N3NEW
+  echo "after the restart (22 s):"
+  rows_of "$OUT/aprsis.back.txt" W3ADO-1 N3NEW
+  [ -s "$OUT/aprsis.err" ] && sed 's/^/stderr: /' "$OUT/aprsis.err"
+  backup_of "$dir" W3ADO-1 N3NEW
+}
+
+for fault in "${@:-disk-full no-folders bad-map tnc-unplug aprs-is-restart}"; do
   for f in $fault; do
     case "$f" in
       disk-full) disk_full ;;
       no-folders) no_folders ;;
       bad-map) bad_map ;;
+      tnc-unplug) tnc_unplug ;;
+      aprs-is-restart) aprs_is_restart ;;
       *) echo "unknown fault $f" >&2 ;;
     esac
   done

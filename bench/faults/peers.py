@@ -1,0 +1,136 @@
+#!/usr/bin/env python3
+"""The far ends of the fault runs, each logging what it did and what it was sent.
+
+  peers.py pty-tnc LINK LOG        a TNC on a pseudo-terminal behind the link LINK: it says
+                                   two packets, is unplugged (the pty closed, the link gone),
+                                   comes back on a new pty behind the same link, says a third
+  peers.py aprs-is PORT LOG GEN    an APRS-IS server on 127.0.0.1:PORT: banner, login answer,
+                                   keep-alives and the packets of generation GEN (1 or 2); it
+                                   runs until it is killed
+"""
+import os
+import pty
+import select
+import socket
+import sys
+import time
+
+START = time.monotonic()
+
+
+def log(out, text):
+    out.write("%6.2f %s\n" % (time.monotonic() - START, text))
+    out.flush()
+
+
+def masked(line):
+    """A login line with its passcode hidden: the log is for the operator's eyes."""
+    words = line.split(" ")
+    for i, word in enumerate(words[:-1]):
+        if word == "pass":
+            words[i + 1] = "*****"
+    return " ".join(words)
+
+
+def pty_tnc(link, out):
+    def plug():
+        master, slave = pty.openpty()
+        name = os.ttyname(slave)
+        os.close(slave)  # the program opens it by the link's name
+        if os.path.lexists(link):
+            os.unlink(link)
+        os.symlink(name, link)
+        log(out, "plugged in: %s -> %s" % (link, name))
+        return master
+
+    def serve(master, seconds, says=()):
+        """Reads what the program sends for `seconds`, saying each of `says` on the way."""
+        end = time.monotonic() + seconds
+        says = list(says)
+        while time.monotonic() < end:
+            if says and time.monotonic() > end - seconds + 3:
+                line = says.pop(0)
+                os.write(master, line.encode() + b"\r\n")
+                log(out, "said: " + line)
+            ready, _, _ = select.select([master], [], [], 0.2)
+            if ready:
+                try:
+                    data = os.read(master, 4096)
+                except OSError:
+                    data = b""
+                for piece in data.replace(b"\r", b"\n").split(b"\n"):
+                    if piece.strip():
+                        log(out, "got: " + piece.decode("latin-1"))
+
+    master = plug()
+    serve(master, 6, ["W3ADO-1>APRS:!3858.00N/07630.00W-before the unplug",
+                      "KB3XYZ-9>APRS:!3901.20N/07633.10W>also before"])
+    os.close(master)
+    os.unlink(link)
+    log(out, "unplugged: pty closed, link removed")
+    time.sleep(6)
+    master = plug()
+    serve(master, 14, ["N3NEW>APRS:!3903.00N/07628.00W-after the replug"])
+    os.close(master)
+    log(out, "done")
+
+
+def aprs_is(port, out, generation):
+    packets = {
+        "1": ["W3ADO-1>APRS,TCPIP*,qAC,T2TEST:!3858.00N/07630.00W-before the restart"],
+        "2": ["N3NEW>APRS,TCPIP*,qAC,T2TEST:!3903.00N/07628.00W-after the restart"],
+    }[generation]
+    server = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    server.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    server.bind(("127.0.0.1", port))
+    server.listen(4)
+    log(out, "server %s listening on %d" % (generation, port))
+    while True:
+        conn, peer = server.accept()
+        log(out, "connection from %s:%d" % peer)
+        conn.sendall(b"# vantro fault-run server %s\r\n" % generation.encode())
+        pending = b""
+        logged_in = False
+        said = 0
+        next_keepalive = time.monotonic() + 5
+        while True:
+            ready, _, _ = select.select([conn], [], [], 0.5)
+            if ready:
+                data = conn.recv(4096)
+                if not data:
+                    log(out, "connection closed by the client")
+                    break
+                pending += data
+                while b"\n" in pending:
+                    line, pending = pending.split(b"\n", 1)
+                    line = line.rstrip(b"\r").decode("latin-1")
+                    if line.startswith("user ") and not logged_in:
+                        log(out, "login: " + masked(line))
+                        call = line.split(" ")[1]
+                        conn.sendall(b"# logresp %s unverified, server T2TEST\r\n" % call.encode())
+                        logged_in = True
+                    elif line:
+                        log(out, "got: " + line)
+            if logged_in and said < len(packets):
+                conn.sendall(packets[said].encode() + b"\r\n")
+                log(out, "said: " + packets[said])
+                said += 1
+            if time.monotonic() > next_keepalive:
+                conn.sendall(b"# keep-alive\r\n")
+                next_keepalive = time.monotonic() + 5
+        conn.close()
+
+
+def main():
+    kind = sys.argv[1]
+    with open(sys.argv[3], "w") as out:
+        if kind == "pty-tnc":
+            pty_tnc(sys.argv[2], out)
+        elif kind == "aprs-is":
+            aprs_is(int(sys.argv[2]), out, sys.argv[4])
+        else:
+            sys.exit("unknown peer " + kind)
+
+
+if __name__ == "__main__":
+    main()
