@@ -5,8 +5,8 @@
                                    two packets, is unplugged (the pty closed, the link gone),
                                    comes back on a new pty behind the same link, says a third
   peers.py aprs-is PORT LOG GEN    an APRS-IS server on 127.0.0.1:PORT: banner, login answer,
-                                   keep-alives and the packets of generation GEN (1 or 2); it
-                                   runs until it is killed
+                                   keep-alives and, 3 s after the login, the packets of
+                                   generation GEN (1 or 2); it runs until it is killed
 """
 import os
 import pty
@@ -14,6 +14,7 @@ import select
 import socket
 import sys
 import time
+import tty
 
 START = time.monotonic()
 
@@ -33,10 +34,14 @@ def masked(line):
 
 
 def pty_tnc(link, out):
+    held = []
     def plug():
         master, slave = pty.openpty()
         name = os.ttyname(slave)
-        os.close(slave)  # the program opens it by the link's name
+        # Raw, as the program sets it, and held open here too: a pty whose slave side nobody
+        # holds hangs up, and what the TNC says before the program is back would block.
+        tty.setraw(slave)
+        held.append(slave)
         if os.path.lexists(link):
             os.unlink(link)
         os.symlink(name, link)
@@ -44,33 +49,52 @@ def pty_tnc(link, out):
         return master
 
     def serve(master, seconds, says=()):
-        """Reads what the program sends for `seconds`, saying each of `says` on the way."""
+        """Reads what the program sends for `seconds`, saying each of `says` on the way, and
+        answers as a TNC-2 does: Ctrl-C enters command mode, where each command gets the
+        "cmd:" prompt, and CONV (or K) goes back to converse mode."""
         end = time.monotonic() + seconds
         says = list(says)
+        line = b""
+        command_mode = False
         while time.monotonic() < end:
             if says and time.monotonic() > end - seconds + 3:
-                line = says.pop(0)
-                os.write(master, line.encode() + b"\r\n")
-                log(out, "said: " + line)
+                said = says.pop(0)
+                os.write(master, said.encode() + b"\r\n")
+                log(out, "said: " + said)
             ready, _, _ = select.select([master], [], [], 0.2)
-            if ready:
-                try:
-                    data = os.read(master, 4096)
-                except OSError:
-                    data = b""
-                for piece in data.replace(b"\r", b"\n").split(b"\n"):
-                    if piece.strip():
-                        log(out, "got: " + piece.decode("latin-1"))
+            if not ready:
+                continue
+            try:
+                data = os.read(master, 4096)
+            except OSError:
+                data = b""
+            for byte in data:
+                if byte == 3:
+                    command_mode = True
+                    line = b""
+                    os.write(master, b"\r\ncmd:")
+                    log(out, "got: Ctrl-C")
+                elif byte in (10, 13):
+                    if line.strip():
+                        log(out, "got: " + line.decode("latin-1"))
+                    if command_mode:
+                        word = line.strip().lower()
+                        command_mode = word not in (b"conv", b"k")
+                        os.write(master, b"\r\ncmd:" if command_mode else b"\r\n")
+                    line = b""
+                else:
+                    line += bytes([byte])
 
     master = plug()
     serve(master, 6, ["W3ADO-1>APRS:!3858.00N/07630.00W-before the unplug",
                       "KB3XYZ-9>APRS:!3901.20N/07633.10W>also before"])
     os.close(master)
+    os.close(held.pop())
     os.unlink(link)
     log(out, "unplugged: pty closed, link removed")
     time.sleep(6)
     master = plug()
-    serve(master, 14, ["N3NEW>APRS:!3903.00N/07628.00W-after the replug"])
+    serve(master, 24, ["N3NEW>APRS:!3903.00N/07628.00W-after the replug"])
     os.close(master)
     log(out, "done")
 
@@ -92,6 +116,7 @@ def aprs_is(port, out, generation):
         pending = b""
         logged_in = False
         said = 0
+        first_packet = 0
         next_keepalive = time.monotonic() + 5
         while True:
             ready, _, _ = select.select([conn], [], [], 0.5)
@@ -109,9 +134,11 @@ def aprs_is(port, out, generation):
                         call = line.split(" ")[1]
                         conn.sendall(b"# logresp %s unverified, server T2TEST\r\n" % call.encode())
                         logged_in = True
+                        # A feed's packets come some time after the login, not in its answer.
+                        first_packet = time.monotonic() + 3
                     elif line:
                         log(out, "got: " + line)
-            if logged_in and said < len(packets):
+            if logged_in and said < len(packets) and time.monotonic() > first_packet:
                 conn.sendall(packets[said].encode() + b"\r\n")
                 log(out, "said: " + packets[said])
                 said += 1

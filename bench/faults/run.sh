@@ -134,15 +134,40 @@ rows_of() {  # FILE CALL...
   sed -e 's/ *$//' -e '/^$/d' "$file" | tail -n 1 | sed 's/^/  bottom: /'
 }
 
-# What the quit's backup kept of the stations of a run.
+# A key script that dumps the screen every second for SECONDS seconds, then quits with a
+# backup; `reports` then lists each new bottom-row report in the order the operator saw them.
+timeline_keys() {  # NAME SECONDS
+  local t
+  for t in $(seq -w 1 "$2"); do printf '<wait 1>\n<dump %s>\n' "$OUT/$1.t$t.txt"; done
+  quit_keys "$OUT/$1.before-quit.txt"
+}
+reports() {  # NAME: each new report, by the key script's clock and by the wall clock
+  local f last="" bottom first=""
+  for f in "$OUT/$1".t*.txt; do
+    [ -n "$first" ] || first="$(stat -c %.2Y "$f")"
+    bottom="$(sed -e 's/ *$//' -e '/^$/d' "$f" | tail -n 1)"
+    if [ "$bottom" != "$last" ]; then
+      printf '  %3s s (wall %5.1f s)  %s\n' "$(basename "$f" .txt | sed 's/.*\.t0*//')" \
+        "$(echo "$(stat -c %.2Y "$f") - $first + 1" | bc)" "$bottom"
+      last="$bottom"
+    fi
+  done
+  # The dumps are a second apart while the program takes its keys; a longer gap is a stall.
+  local stamps=() gap
+  for f in "$OUT/$1".t*.txt; do stamps+=("$(stat -c %.2Y "$f")"); done
+  gap="$(printf '%s\n' "${stamps[@]}" | awk 'NR > 1 && $1 - p > m {m = $1 - p} {p = $1} END {printf "%.1f", m}')"
+  echo "  the longest time between two one-second dumps: $gap s"
+}
+
+# What the quit's backup kept of the stations of a run (their position records).
 backup_of() {  # DIR CALL...
   local dir="$1"
   shift
   local call
   echo "left on disk: $(cd "$dir" && ls BAKS | tr '\n' ' ')"
   for call in "$@"; do
-    if grep -a -q "^$call " "$dir/BAKS/BACKUP.BK"; then
-      echo "  BAKS/BACKUP.BK keeps $call: $(grep -a -m1 "^$call " "$dir/BAKS/BACKUP.BK" | cut -c1-60)"
+    if grep -a -q "^p,$call " "$dir/BAKS/BACKUP.BK"; then
+      echo "  BAKS/BACKUP.BK keeps $(grep -a -m1 "^p,$call " "$dir/BAKS/BACKUP.BK" | cut -c3-80)"
     else
       echo "  BAKS/BACKUP.BK has no $call"
     fi
@@ -157,34 +182,30 @@ tnc_unplug() {
   python3 bench/faults/peers.py pty-tnc "$link" "$OUT/unplug.peer" &
   local peer=$!
   for _ in $(seq 50); do [ -L "$link" ] && break; sleep 0.1; done
-  printf '<wait 9>\n<dump %s>\n<wait 9>\n<dump %s>\n' "$OUT/unplug.gone.txt" \
-    "$OUT/unplug.back.txt" >"$OUT/unplug.keys"
-  quit_keys "$OUT/unplug.before-quit.txt" >>"$OUT/unplug.keys"
+  timeline_keys unplug 20 >"$OUT/unplug.keys"
   "$PROGRAM" --headless --dir "$dir" --port "COM2=$link" --keys "$OUT/unplug.keys" \
     --text-dump "$OUT/unplug.txt" --screenshot "$OUT/unplug.png" 2>"$OUT/unplug.err"
   echo "status $?"
   wait "$peer"
   sed 's/^/peer: /' "$OUT/unplug.peer" | grep -v 'got: '
   echo "peer: $(grep -c 'got: ' "$OUT/unplug.peer") lines from the program, $(awk '/plugged in/ {n++} n == 2 && /got: /' "$OUT/unplug.peer" | wc -l) after the replug"
-  echo "while unplugged (9 s):"
-  rows_of "$OUT/unplug.gone.txt" W3ADO-1 KB3XYZ-9 N3NEW
-  echo "after the replug (18 s):"
-  rows_of "$OUT/unplug.back.txt" W3ADO-1 KB3XYZ-9 N3NEW
+  echo "the bottom row, seconds into the key script (the wall clock from the first dump on):"
+  reports unplug
+  echo "the screen at the end:"
+  rows_of "$OUT/unplug.t20.txt" W3ADO-1 KB3XYZ-9 N3NEW
   [ -s "$OUT/unplug.err" ] && sed 's/^/stderr: /' "$OUT/unplug.err"
   backup_of "$dir" W3ADO-1 KB3XYZ-9 N3NEW
 }
 
 aprs_is_restart() {
-  echo "== aprs-is-restart (the server killed after 8 s, started again 5 s later)"
+  echo "== aprs-is-restart (the server killed 8 s into the run, started again 5 s later)"
   local dir="$OUT/aprsis" port="${APRS_IS_PORT:-14599}"
   station "$dir"
   rm -f "$OUT/aprsis.peer1" "$OUT/aprsis.peer2"
   python3 bench/faults/peers.py aprs-is "$port" "$OUT/aprsis.peer1" 1 &
   local server=$!
   sleep 0.5
-  printf '<wait 10>\n<dump %s>\n<wait 12>\n<dump %s>\n' "$OUT/aprsis.gone.txt" \
-    "$OUT/aprsis.back.txt" >"$OUT/aprsis.keys"
-  quit_keys "$OUT/aprsis.before-quit.txt" >>"$OUT/aprsis.keys"
+  timeline_keys aprsis 22 >"$OUT/aprsis.keys"
   "$PROGRAM" --headless --dir "$dir" --port "COM2=aprs-is:127.0.0.1:$port" \
     --keys "$OUT/aprsis.keys" --text-dump "$OUT/aprsis.txt" --screenshot "$OUT/aprsis.png" \
     2>"$OUT/aprsis.err" &
@@ -202,10 +223,11 @@ aprs_is_restart() {
   wait "$server" 2>/dev/null
   sed 's/^/server 1: /' "$OUT/aprsis.peer1"
   sed 's/^/server 2: /' "$OUT/aprsis.peer2"
-  echo "while the server was down (10 s):"
-  rows_of "$OUT/aprsis.gone.txt" W3ADO-1 N3NEW
-  echo "after the restart (22 s):"
-  rows_of "$OUT/aprsis.back.txt" W3ADO-1 N3NEW
+  echo "the bottom row, seconds into the key script (it starts about 2 s after the server; the"
+  echo "wall clock from the first dump on):"
+  reports aprsis
+  echo "the screen at the end:"
+  rows_of "$OUT/aprsis.t22.txt" W3ADO-1 N3NEW
   [ -s "$OUT/aprsis.err" ] && sed 's/^/stderr: /' "$OUT/aprsis.err"
   backup_of "$dir" W3ADO-1 N3NEW
 }
