@@ -368,8 +368,8 @@ def choose_labels(places, centre_lat, centre_lon, top_range, box, limit=MAX_LABE
 
 class Feature:
     """Polylines of one colour; points are (lat, lon) with longitude west positive.  An
-    optional feature (rivers, lakes) fills what room the record limit leaves once the required
-    ones (shores, borders) have their detail, its largest lines first."""
+    optional feature (rivers, lakes, county lines) fills what room the record limit leaves once
+    the required ones (shores, borders) have their detail, its largest lines first."""
 
     def __init__(self, lines, colour, name="", optional=False):
         self.lines, self.colour, self.name, self.optional = lines, colour, name, optional
@@ -473,13 +473,13 @@ def make_map(name, title, lat, lon, rng, features, places, smallest_range, box=N
                 high = mid
         return high
 
-    # Shores and borders leave half the records to the rivers and lakes when these would take
-    # that many, so that the land between the shores is not left empty.
+    # Shores and borders leave half the records to the rivers, lakes and county lines when these
+    # would take that many, so that the land between the shores is not left empty.
     budget = max_records - min(optional_count(tolerance), max_records // 2)
     tolerance = least_tolerance(count, budget, tolerance)
 
-    # Rivers and lakes in what room is left: all of them, simplified as much as it takes to
-    # fit, the smallest ones (shorter than a few times the simplification) left out.
+    # Rivers, lakes and county lines in what room is left: all of them, simplified as much as it
+    # takes to fit, the smallest ones (shorter than a few times the simplification) left out.
     room = max_records - count(tolerance)
     water_tolerance = least_tolerance(optional_count, room, tolerance) if optional else tolerance
     lines = []
