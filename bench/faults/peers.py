@@ -4,6 +4,10 @@
   peers.py pty-tnc LINK LOG        a TNC on a pseudo-terminal behind the link LINK: it says
                                    two packets, is unplugged (the pty closed, the link gone),
                                    comes back on a new pty behind the same link, says a third
+  peers.py kiss-tcp PORT LOG GEN   a KISS-over-TCP TNC on 127.0.0.1:PORT (as Dire Wolf's):
+                                   3 s after a client connects it hears the packet of
+                                   generation GEN (1 or 2) and logs the frames it is given to
+                                   send; it runs until it is killed
   peers.py aprs-is PORT LOG GEN    an APRS-IS server on 127.0.0.1:PORT: banner, login answer,
                                    keep-alives and, 3 s after the login, the packets of
                                    generation GEN (1 or 2); it runs until it is killed
@@ -148,11 +152,84 @@ def aprs_is(port, out, generation):
         conn.close()
 
 
+FEND, FESC, TFEND, TFESC = 0xC0, 0xDB, 0xDC, 0xDD
+
+
+def ax25_address(text, last, command):
+    call, _, ssid = text.partition("-")
+    field = bytes((ord(c) << 1) for c in call.ljust(6)[:6])
+    return field + bytes([(0x80 if command else 0) | 0x60 | (int(ssid or 0) << 1) | int(last)])
+
+
+def kiss_frame(monitor_line):
+    """A UI frame in KISS for a packet written SOURCE>DEST:INFO."""
+    header, _, info = monitor_line.partition(":")
+    source, _, dest = header.partition(">")
+    frame = ax25_address(dest, False, True) + ax25_address(source, True, False)
+    frame += b"\x03\xf0" + info.encode("latin-1")
+    escaped = frame.replace(bytes([FESC]), bytes([FESC, TFESC]))
+    escaped = escaped.replace(bytes([FEND]), bytes([FESC, TFEND]))
+    return bytes([FEND, 0]) + escaped + bytes([FEND])
+
+
+def monitor_text(frame):
+    """SOURCE>DEST:INFO of an unescaped AX.25 UI frame, for the log."""
+    def address(field):
+        call = "".join(chr(b >> 1) for b in field[:6]).strip()
+        ssid = (field[6] >> 1) & 15
+        return call + ("-%d" % ssid if ssid else "")
+    end = 14
+    while end + 7 <= len(frame) and not frame[end - 1] & 1:
+        end += 7
+    return "%s>%s:%s" % (address(frame[7:14]), address(frame[0:7]),
+                         frame[end + 2:].decode("latin-1"))
+
+
+def kiss_tcp(port, out, generation):
+    packet = {
+        "1": "W3ADO-1>APRS:!3858.00N/07630.00W-before the restart",
+        "2": "N3NEW>APRS:!3903.00N/07628.00W-after the restart",
+    }[generation]
+    server = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    server.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    server.bind(("127.0.0.1", port))
+    server.listen(4)
+    log(out, "kiss-tcp %s listening on %d" % (generation, port))
+    while True:
+        conn, peer = server.accept()
+        log(out, "connection from %s:%d" % peer)
+        heard_at = time.monotonic() + 3
+        pending = b""
+        while True:
+            ready, _, _ = select.select([conn], [], [], 0.5)
+            if ready:
+                data = conn.recv(4096)
+                if not data:
+                    log(out, "connection closed by the client")
+                    break
+                pending += data
+                while pending.count(bytes([FEND])) >= 2:
+                    start = pending.index(FEND)
+                    end = pending.index(FEND, start + 1)
+                    body, pending = pending[start + 1:end], pending[end:]
+                    if len(body) > 1 and body[0] == 0:
+                        body = body[1:].replace(bytes([FESC, TFEND]), bytes([FEND]))
+                        body = body.replace(bytes([FESC, TFESC]), bytes([FESC]))
+                        log(out, "sent by the program: " + monitor_text(body))
+            if heard_at and time.monotonic() > heard_at:
+                conn.sendall(kiss_frame(packet))
+                log(out, "heard: " + packet)
+                heard_at = 0
+        conn.close()
+
+
 def main():
     kind = sys.argv[1]
     with open(sys.argv[3], "w") as out:
         if kind == "pty-tnc":
             pty_tnc(sys.argv[2], out)
+        elif kind == "kiss-tcp":
+            kiss_tcp(int(sys.argv[2]), out, sys.argv[4])
         elif kind == "aprs-is":
             aprs_is(int(sys.argv[2]), out, sys.argv[4])
         else:

@@ -13,6 +13,7 @@
 #               on a new pty behind the same name
 #   aprs-is-restart  the APRS-IS server is killed while the program is logged in to it and
 #               started again on the same port
+#   kiss-tcp-restart the same with a KISS TNC over TCP (as Dire Wolf's) behind the link
 set -u
 cd "$(dirname "$0")/../.."
 PROGRAM="${PROGRAM:-build-test/vantro}"
@@ -197,49 +198,53 @@ tnc_unplug() {
   backup_of "$dir" W3ADO-1 KB3XYZ-9 N3NEW
 }
 
-aprs_is_restart() {
-  echo "== aprs-is-restart (the server killed 8 s into the run, started again 5 s later)"
-  local dir="$OUT/aprsis" port="${APRS_IS_PORT:-14599}"
+# A TCP peer killed 8 s into the run and started again 5 s later: KIND is aprs-is (an APRS-IS
+# server: the program must log in again) or kiss-tcp (a KISS TNC as Dire Wolf's).
+tcp_restart() {  # KIND
+  local kind="$1"
+  echo "== $kind-restart (the peer killed 8 s into the run, started again 5 s later)"
+  local dir="$OUT/$kind" port="${TCP_PEER_PORT:-14599}"
   station "$dir"
-  rm -f "$OUT/aprsis.peer1" "$OUT/aprsis.peer2"
-  python3 bench/faults/peers.py aprs-is "$port" "$OUT/aprsis.peer1" 1 &
+  rm -f "$OUT/$kind.peer1" "$OUT/$kind.peer2"
+  python3 bench/faults/peers.py "$kind" "$port" "$OUT/$kind.peer1" 1 &
   local server=$!
   sleep 0.5
-  timeline_keys aprsis 22 >"$OUT/aprsis.keys"
-  "$PROGRAM" --headless --dir "$dir" --port "COM2=aprs-is:127.0.0.1:$port" \
-    --keys "$OUT/aprsis.keys" --text-dump "$OUT/aprsis.txt" --screenshot "$OUT/aprsis.png" \
-    2>"$OUT/aprsis.err" &
+  timeline_keys "$kind" 22 >"$OUT/$kind.keys"
+  "$PROGRAM" --headless --dir "$dir" --port "COM2=$kind:127.0.0.1:$port" \
+    --keys "$OUT/$kind.keys" --text-dump "$OUT/$kind.txt" --screenshot "$OUT/$kind.png" \
+    2>"$OUT/$kind.err" &
   local program=$!
   sleep 8
   kill -KILL "$server"
   wait "$server" 2>/dev/null
-  echo "server 1 killed"
+  echo "peer 1 killed"
   sleep 5
-  python3 bench/faults/peers.py aprs-is "$port" "$OUT/aprsis.peer2" 2 &
+  python3 bench/faults/peers.py "$kind" "$port" "$OUT/$kind.peer2" 2 &
   server=$!
   wait "$program"
   echo "status $?"
   kill "$server"
   wait "$server" 2>/dev/null
-  sed 's/^/server 1: /' "$OUT/aprsis.peer1"
-  sed 's/^/server 2: /' "$OUT/aprsis.peer2"
-  echo "the bottom row, seconds into the key script (it starts about 2 s after the server; the"
+  sed 's/^/peer 1: /' "$OUT/$kind.peer1"
+  sed 's/^/peer 2: /' "$OUT/$kind.peer2"
+  echo "the bottom row, seconds into the key script (it starts about 2 s after the peer; the"
   echo "wall clock from the first dump on):"
-  reports aprsis
+  reports "$kind"
   echo "the screen at the end:"
-  rows_of "$OUT/aprsis.t22.txt" W3ADO-1 N3NEW
-  [ -s "$OUT/aprsis.err" ] && sed 's/^/stderr: /' "$OUT/aprsis.err"
+  rows_of "$OUT/$kind.t22.txt" W3ADO-1 N3NEW
+  [ -s "$OUT/$kind.err" ] && sed 's/^/stderr: /' "$OUT/$kind.err"
   backup_of "$dir" W3ADO-1 N3NEW
 }
 
-for fault in "${@:-disk-full no-folders bad-map tnc-unplug aprs-is-restart}"; do
+for fault in "${@:-disk-full no-folders bad-map tnc-unplug aprs-is-restart kiss-tcp-restart}"; do
   for f in $fault; do
     case "$f" in
       disk-full) disk_full ;;
       no-folders) no_folders ;;
       bad-map) bad_map ;;
       tnc-unplug) tnc_unplug ;;
-      aprs-is-restart) aprs_is_restart ;;
+      aprs-is-restart) tcp_restart aprs-is ;;
+      kiss-tcp-restart) tcp_restart kiss-tcp ;;
       *) echo "unknown fault $f" >&2 ;;
     esac
   done
