@@ -103,19 +103,38 @@ def pty_tnc(link, out):
     log(out, "done")
 
 
+def connections(port, out, name):
+    """Each client of a listener on 127.0.0.1:PORT in turn, closed when the caller is done."""
+    server = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    server.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    server.bind(("127.0.0.1", port))
+    server.listen(4)
+    log(out, "%s listening on %d" % (name, port))
+    while True:
+        conn, peer = server.accept()
+        log(out, "connection from %s:%d" % peer)
+        yield conn
+        conn.close()
+
+
+def receive(conn, out):
+    """What the client sent within half a second (b"" for nothing), None once it has closed."""
+    ready, _, _ = select.select([conn], [], [], 0.5)
+    if not ready:
+        return b""
+    data = conn.recv(4096)
+    if not data:
+        log(out, "connection closed by the client")
+        return None
+    return data
+
+
 def aprs_is(port, out, generation):
     packets = {
         "1": ["W3ADO-1>APRS,TCPIP*,qAC,T2TEST:!3858.00N/07630.00W-before the restart"],
         "2": ["N3NEW>APRS,TCPIP*,qAC,T2TEST:!3903.00N/07628.00W-after the restart"],
     }[generation]
-    server = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
-    server.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-    server.bind(("127.0.0.1", port))
-    server.listen(4)
-    log(out, "server %s listening on %d" % (generation, port))
-    while True:
-        conn, peer = server.accept()
-        log(out, "connection from %s:%d" % peer)
+    for conn in connections(port, out, "APRS-IS server " + generation):
         conn.sendall(b"# vantro fault-run server %s\r\n" % generation.encode())
         pending = b""
         logged_in = False
@@ -123,25 +142,22 @@ def aprs_is(port, out, generation):
         first_packet = 0
         next_keepalive = time.monotonic() + 5
         while True:
-            ready, _, _ = select.select([conn], [], [], 0.5)
-            if ready:
-                data = conn.recv(4096)
-                if not data:
-                    log(out, "connection closed by the client")
-                    break
-                pending += data
-                while b"\n" in pending:
-                    line, pending = pending.split(b"\n", 1)
-                    line = line.rstrip(b"\r").decode("latin-1")
-                    if line.startswith("user ") and not logged_in:
-                        log(out, "login: " + masked(line))
-                        call = line.split(" ")[1]
-                        conn.sendall(b"# logresp %s unverified, server T2TEST\r\n" % call.encode())
-                        logged_in = True
-                        # A feed's packets come some time after the login, not in its answer.
-                        first_packet = time.monotonic() + 3
-                    elif line:
-                        log(out, "got: " + line)
+            data = receive(conn, out)
+            if data is None:
+                break
+            pending += data
+            while b"\n" in pending:
+                line, pending = pending.split(b"\n", 1)
+                line = line.rstrip(b"\r").decode("latin-1")
+                if line.startswith("user ") and not logged_in:
+                    log(out, "login: " + masked(line))
+                    call = line.split(" ")[1]
+                    conn.sendall(b"# logresp %s unverified, server T2TEST\r\n" % call.encode())
+                    logged_in = True
+                    # A feed's packets come some time after the login, not in its answer.
+                    first_packet = time.monotonic() + 3
+                elif line:
+                    log(out, "got: " + line)
             if logged_in and said < len(packets) and time.monotonic() > first_packet:
                 conn.sendall(packets[said].encode() + b"\r\n")
                 log(out, "said: " + packets[said])
@@ -149,7 +165,6 @@ def aprs_is(port, out, generation):
             if time.monotonic() > next_keepalive:
                 conn.sendall(b"# keep-alive\r\n")
                 next_keepalive = time.monotonic() + 5
-        conn.close()
 
 
 FEND, FESC, TFEND, TFESC = 0xC0, 0xDB, 0xDC, 0xDD
@@ -190,37 +205,26 @@ def kiss_tcp(port, out, generation):
         "1": "W3ADO-1>APRS:!3858.00N/07630.00W-before the restart",
         "2": "N3NEW>APRS:!3903.00N/07628.00W-after the restart",
     }[generation]
-    server = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
-    server.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-    server.bind(("127.0.0.1", port))
-    server.listen(4)
-    log(out, "kiss-tcp %s listening on %d" % (generation, port))
-    while True:
-        conn, peer = server.accept()
-        log(out, "connection from %s:%d" % peer)
+    for conn in connections(port, out, "KISS TNC " + generation):
         heard_at = time.monotonic() + 3
         pending = b""
         while True:
-            ready, _, _ = select.select([conn], [], [], 0.5)
-            if ready:
-                data = conn.recv(4096)
-                if not data:
-                    log(out, "connection closed by the client")
-                    break
-                pending += data
-                while pending.count(bytes([FEND])) >= 2:
-                    start = pending.index(FEND)
-                    end = pending.index(FEND, start + 1)
-                    body, pending = pending[start + 1:end], pending[end:]
-                    if len(body) > 1 and body[0] == 0:
-                        body = body[1:].replace(bytes([FESC, TFEND]), bytes([FEND]))
-                        body = body.replace(bytes([FESC, TFESC]), bytes([FESC]))
-                        log(out, "sent by the program: " + monitor_text(body))
+            data = receive(conn, out)
+            if data is None:
+                break
+            pending += data
+            while pending.count(bytes([FEND])) >= 2:
+                start = pending.index(FEND)
+                end = pending.index(FEND, start + 1)
+                body, pending = pending[start + 1:end], pending[end:]
+                if len(body) > 1 and body[0] == 0:
+                    body = body[1:].replace(bytes([FESC, TFEND]), bytes([FEND]))
+                    body = body.replace(bytes([FESC, TFESC]), bytes([FESC]))
+                    log(out, "sent by the program: " + monitor_text(body))
             if heard_at and time.monotonic() > heard_at:
                 conn.sendall(kiss_frame(packet))
                 log(out, "heard: " + packet)
                 heard_at = 0
-        conn.close()
 
 
 def main():
