@@ -123,6 +123,9 @@ void BM_SimulatedDay(benchmark::State& state) {
     p.tables.PositsList[0] = DefaultOwnRecord("N0CALL");
     p.core.TncEnabled = kOn;
     p.core.TncMode = "TNC";
+    // What start-up sets: without it every pass would send the beacons again, and the test
+    // TNC, which never answers, would hold each pass in the command exchange for seconds.
+    p.core.MaxPacketPeriod = 750;
     for (const char* folder : {"BAKS", "HSTS", "LOGS"}) tp.files.MakeDir(folder);
     MakeTimeStamp(p);
 
@@ -157,6 +160,10 @@ void BM_SimulatedDay(benchmark::State& state) {
                   FilesIn(tp, "HSTS"), FilesIn(tp, "LOGS"));
       std::fflush(stdout);
     }
+    // The program's own clock at the end: a simulated hour is an hour of the program's time.
+    const platform::CivilTime end = tp.clock.Now();
+    std::printf("program clock at the end: day %d %02d:%02d:%02.0f\n", end.day, end.hour,
+                end.minute, end.second);
     // The names the rolled-over files got, first and last of each folder.
     for (const char* folder : {"HSTS", "LOGS"}) {
       const std::vector<std::string> names = tp.files.List(std::string(folder) + "\\*.*");

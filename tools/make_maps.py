@@ -285,7 +285,7 @@ def country_places(src, min_area=0.0):
         if r.area < min_area:
             continue
         x, y = r.label_point()
-        out.append(mc.Place(r.name, y, -x, 1e13 + r.area * 1e9))
+        out.append(mc.Place(r.name, y, -x, 1e13 + r.area * 1e9, region=True))
     return out
 
 

@@ -289,11 +289,12 @@ def drop_river_part(text):
 
 
 class Place:
-    """A candidate label: its text, position (west positive), and weight (bigger first)."""
+    """A candidate label: its text, position (west positive), weight (bigger first), and
+    whether it names a country rather than a town."""
 
-    def __init__(self, name, lat, lon, weight):
+    def __init__(self, name, lat, lon, weight, region=False):
         self.text = label_text(name)
-        self.lat, self.lon, self.weight = lat, lon, weight
+        self.lat, self.lon, self.weight, self.region = lat, lon, weight, region
 
 
 def range_levels(top, bottom=SMALLEST_RANGE):
@@ -322,14 +323,18 @@ def choose_labels(places, centre_lat, centre_lon, top_range, box, limit=MAX_LABE
     candidates = []
     for p in places:
         if p.text and box.contains(p.lat, unwrap(p.lon, centre_lon)):
-            candidates.append(Place(p.text, p.lat, unwrap(p.lon, centre_lon), p.weight))
+            candidates.append(Place(p.text, p.lat, unwrap(p.lon, centre_lon), p.weight,
+                                    p.region))
     candidates.sort(key=lambda p: -p.weight)
     candidates = candidates[:4000]
     chosen = []  # (place, max_range)
     levels = range_levels(min(top_range, 8192.0), min(max(finest, 4.0), top_range / 2))
     for n, level in enumerate(levels):
-        # Share the labels out over the ranges, so that close views get their towns too.
-        quota = len(chosen) + max(1, (limit - len(chosen)) // (len(levels) - n))
+        # Share the town labels out over the ranges, so that close views get their towns too.
+        # The names of countries do not count against a range's share: over a crowded corner
+        # of Europe they would leave no room for the towns of the widest view (Frankfurt).
+        towns = sum(1 for p, _ in chosen if not p.region)
+        quota = towns + max(1, (limit - len(chosen)) // (len(levels) - n))
         ppd = PIXELS_PER_DEG_AT_RANGE_1 / level
         sx, sy = ppd * ASPECT * coslat, ppd
 
@@ -344,11 +349,11 @@ def choose_labels(places, centre_lat, centre_lon, top_range, box, limit=MAX_LABE
         reach_n = top_range + (HALF_HEIGHT_MILES - 1.0) * level
         reach_e = top_range + (HALF_WIDTH_MILES - 1.0) * level
         for p in candidates:
-            if len(chosen) >= quota:
-                break
+            if len(chosen) >= limit or (towns >= quota and not p.region):
+                continue
             if id(p) in taken:
                 continue
-            if p.weight < 1e12 and p.weight < city_threshold(level):  # a town, not a region
+            if p.weight < 1e12 and p.weight < city_threshold(level):  # not a region, capital or city
                 continue
             if (abs(p.lat - centre_lat) * MILES_PER_DEG > reach_n or
                     abs(p.lon - centre_lon) * MILES_PER_DEG * coslat > reach_e):
@@ -359,6 +364,7 @@ def choose_labels(places, centre_lat, centre_lon, top_range, box, limit=MAX_LABE
             chosen.append((p, level))
             shown.append(r)
             taken.add(id(p))
+            towns += not p.region
     return chosen
 
 

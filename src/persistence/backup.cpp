@@ -170,6 +170,7 @@ void ReadLine(Program& p, LoadState& s, std::string_view line) {
     ReadPosit(p, rest);
   } else if (type == "a") {
     t.BeaconLog[NextSlot(t.BeaconLogCount, BeaconLogLoaded(t))].Assign(rest);
+    ++t.BeaconLogUnsaved;  // not in this minute's log file yet
   } else if (type == "r" && s.replace) {
     m.Traffic[NextSlot(m.TrafficIndex, kTrafficSlots)].Assign(rest);
   } else if (type == "s" && s.replace && s.began_with_own) {
@@ -186,7 +187,7 @@ void ReadLine(Program& p, LoadState& s, std::string_view line) {
 void EmptyTables(Program& p) {
   StationTables& t = p.tables;
   for (int i = 1; i <= t.LatestCount; ++i) t.DigiList[i].Clear();
-  t.LatestCount = t.PositsCount = t.BeaconLogCount = 0;
+  t.LatestCount = t.PositsCount = t.BeaconLogCount = t.BeaconLogUnsaved = 0;
   t.HeardColumn = 0;
   p.screens.DxMailCount = 0;
   // The indexes would point at other stations once the lists are refilled.

@@ -61,9 +61,23 @@ void SaveBeaconLog(Program& p) {
     SaveNote(p, " | BEACON-LOG=" + name, true);
     p.persist.ForceLogFiles = kOff;
     const int last = std::min(t.BeaconLogCount, t.Slots() - 1);
-    if (!WriteTextFile(p, InFolder(kLogFolder, name), RecordLines(t.BeaconLog, 1, last))) return;
+    // A full log is saved after every new line.  Within the same minute the name is the same:
+    // the file takes just the lines that came since the last save, instead of the whole log
+    // again for each one (at APRS-IS rates the log would otherwise be rewritten many times a
+    // second, and lines pushed out between two saves would be lost from the files).
+    const std::string path = InFolder(kLogFolder, name);
+    const bool again = name == p.persist.LastBeaconLogFile;
+    if (again && t.BeaconLogUnsaved == 0) {
+      Beep(p);
+      return;
+    }
+    const int first = again ? std::max(1, last - t.BeaconLogUnsaved + 1) : 1;
+    const std::string lines = RecordLines(t.BeaconLog, first, last);
+    if (!(again ? AppendTextFile(p, path, lines) : WriteTextFile(p, path, lines))) return;
+    p.persist.LastBeaconLogFile = name;
+    t.BeaconLogUnsaved = 0;
     // The blank line marks where this save ended; it moves up as new lines push old ones out.
-    t.BeaconLog[static_cast<size_t>(last - 1)].Clear();
+    if (last > 1) t.BeaconLog[static_cast<size_t>(last - 1)].Clear();
   }
   Beep(p);
 }

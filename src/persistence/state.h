@@ -25,6 +25,7 @@ struct PersistenceState {
   // The track-history file this run wrote last: a history saved again within the same minute
   // is added to it, so that one save never replaces another.
   std::string LastHistoryFile;
+  std::string LastBeaconLogFile;  // the beacon-log file written last, to go on within a minute
 };
 
 }  // namespace vantro

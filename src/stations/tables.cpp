@@ -219,6 +219,7 @@ void AppendBeaconLog(Program& p, std::string_view line) {
     ShiftDown(t.BeaconLog, 2, 1, t.Capacity - 1);
   }
   t.BeaconLog[t.BeaconLogCount].Assign(line);
+  ++t.BeaconLogUnsaved;
 }
 
 void ZeroMemory(Program& p) {
@@ -238,6 +239,7 @@ void ZeroMemory(Program& p) {
   std::fill(t.PositsHints.begin(), t.PositsHints.end(), kNone);
   std::fill(t.LatestHints.begin(), t.LatestHints.end(), kNone);
   t.BeaconLogCount = 0;
+  t.BeaconLogUnsaved = 0;
   t.HeardColumn = 0;
   t.AlarmIndex = kNone;
   t.TrackedIndex = kNone;

@@ -58,6 +58,9 @@ struct StationTables {
   std::vector<LatestRecord> BeaconLog;
   int BeaconLogCount = 0;
   int BeaconLogSaveDue = 0;  // raised when the full log rolls over; the main loop saves it
+  // Lines appended since the log was last written to its file; a save within the same minute
+  // adds just these to that minute's file.
+  int BeaconLogUnsaved = 0;
 
   std::vector<PositRecord> TrackHistory;
   int TrackHistoryCount = 0;

@@ -44,6 +44,9 @@ TEST(ShippedScreensTest, FirstViewsOfTheWorldTheUsaAStateACountyAndEurope) {
       {"london_64_eur", "MAPLIST.EUR", 51.5f, 0.12f, 64, nullptr, "London", true, false},
       {"vienna_256", "MAPLIST.EUR", 48.2f, -16.37f, 256, nullptr, "Vienna", true, true},
       {"frankfurt_64", "MAPLIST.EUR", 50.11f, -8.68f, 64, nullptr, "Frankfurt", true, true},
+      // Over a corner of Europe with many countries, the country names once left no room for
+      // the city in the widest view of its area.
+      {"frankfurt_128", "MAPLIST.EUR", 50.11f, -8.68f, 128, nullptr, "Frankfurt", true, true},
       {"berlin_64", "MAPLIST.EUR", 52.52f, -13.4f, 64, nullptr, "Berlin", true, true},
   };
   const std::filesystem::path out = std::filesystem::path(VANTRO_TEST_OUTPUT) / "data";

@@ -123,6 +123,46 @@ TEST(BeaconLog, WrittenAndMarkedWithABlankLineBeforeTheLast) {
   EXPECT_EQ(t.BeaconLogCount, 4);
 }
 
+// A full log is saved after each new line, as the main loop does.  Within one minute the
+// minute's file goes on with just the new lines: every line from the first save on is in the
+// file once, and the log is not written whole again for each line.  (The first save comes when
+// the log rolls over, after its oldest line has gone.)  The next minute's file starts with the
+// whole log.
+TEST(BeaconLog, SavesOfAFullLogWithinOneMinuteAddOnlyTheNewLines) {
+  Station st;
+  MakeTimeStamp(st.p);
+  st.p.core.LogOn = kOn;
+  StationTables& t = st.p.tables;
+  const int extra = 3 * t.Capacity;
+  for (int i = 0; i < t.Capacity + extra; ++i) {
+    AppendBeaconLog(st.p, "LINE " + std::to_string(1000 + i));
+    if (IsOn(t.BeaconLogSaveDue)) {
+      t.BeaconLogSaveDue = kOff;
+      SaveBeaconLog(st.p);
+    }
+  }
+  const std::vector<std::string> lines = CrLfLines(st.ReadFile("LOGS/BL201200.LOG"));
+  std::set<std::string> heard(lines.begin(), lines.end());
+  for (int i = 1; i < t.Capacity + extra; ++i)
+    EXPECT_TRUE(heard.contains("LINE " + std::to_string(1000 + i))) << i;
+  EXPECT_EQ(lines.size(), static_cast<size_t>(t.Capacity + extra - 1)) << "each line once";
+  EXPECT_EQ(lines.back(), "LINE " + std::to_string(1000 + t.Capacity + extra - 1));
+
+  // A save with nothing new adds nothing and blanks no line.
+  const std::string before(t.BeaconLog[t.BeaconLogCount - 1].Trimmed());
+  SaveBeaconLog(st.p);
+  EXPECT_EQ(CrLfLines(st.ReadFile("LOGS/BL201200.LOG")).size(), lines.size());
+  EXPECT_EQ(t.BeaconLog[t.BeaconLogCount - 1].Trimmed(), before);
+
+  st.tp.clock.Advance(60);
+  MakeTimeStamp(st.p);
+  AppendBeaconLog(st.p, "NEXT MINUTE");
+  SaveBeaconLog(st.p);
+  const std::vector<std::string> next = CrLfLines(st.ReadFile("LOGS/BL201201.LOG"));
+  EXPECT_EQ(next.size(), static_cast<size_t>(t.BeaconLogCount));
+  EXPECT_EQ(next.back(), "NEXT MINUTE");
+}
+
 TEST(BeaconLog, DxClusterLogAndForcedLogWithLoggingOff) {
   Station st;
   MakeTimeStamp(st.p);
