@@ -15,7 +15,7 @@ namespace {
 
 constexpr int kNoticeColour = 11;
 constexpr double kFirstWait = 0.2;  // lets the rest of the report arrive
-constexpr double kQuietWait = 0.3;  // then whatever is left is dropped
+constexpr double kQuietWait = 0.3;  // then what is left of the report is dropped
 constexpr int kMinWaiting = 4;      // fewer waiting characters: the report is over
 // The unit writes a handful of lines (latitude, longitude, course, speed, altitude, waypoint);
 // a report never runs on past this many.
