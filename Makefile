@@ -38,11 +38,10 @@ soak: deps
 	build-bench/bench_soak
 
 # Coverage-guided fuzzing of every reader of outside input (clang, libFuzzer), in its own build
-# directory; `make fuzz` runs each target FUZZ_SECONDS seconds.  Warnings are errors in the
-# ordinary build; clang's own extra warnings do not stop the fuzzing.
+# directory; `make fuzz` runs each target FUZZ_SECONDS seconds.  Warnings are errors here too.
 fuzz-build: deps
 	@cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
-	  -DCMAKE_CXX_COMPILER=clang++ -DVANTRO_FUZZ=ON -DVANTRO_TESTS=OFF -DVANTRO_WERROR=OFF >/dev/null
+	  -DCMAKE_CXX_COMPILER=clang++ -DVANTRO_FUZZ=ON -DVANTRO_TESTS=OFF -DVANTRO_WERROR=ON >/dev/null
 	@cmake --build build-fuzz -j $(JOBS)
 
 fuzz: fuzz-build

@@ -8,6 +8,12 @@
 #   no-folders  a working directory without BAKS, HSTS and LOGS
 #   bad-map     a map file that cannot be read (a directory in its place, and one without
 #               read permission for an unprivileged user)
+#   tnc-unplug  the TNC on a pseudo-terminal behind a link (as a USB adapter's name) is pulled
+#               out while the program runs (the pty closed, the link gone) and plugged back in
+#               on a new pty behind the same name
+#   aprs-is-restart  the APRS-IS server is killed while the program is logged in to it and
+#               started again on the same port
+#   kiss-tcp-restart the same with a KISS TNC over TCP (as Dire Wolf's) behind the link
 set -u
 cd "$(dirname "$0")/../.."
 PROGRAM="${PROGRAM:-build-test/vantro}"
@@ -117,12 +123,128 @@ bad_map() {  # the city map, shown after zooming in twice, cannot be read
   done
 }
 
-for fault in "${@:-disk-full no-folders bad-map}"; do
+# The screen at a moment of a run: the top and bottom rows, where reports show, and the rows
+# that name one of the given calls.
+rows_of() {  # FILE CALL...
+  local file="$1"
+  shift
+  local pattern
+  pattern="$(IFS='|'; echo "$*")"
+  sed -e 's/ *$//' "$file" | awk 'NR == 1' | sed 's/^/  top:    /'
+  sed -e 's/ *$//' "$file" | grep -En "$pattern" | sed 's/^/  row /'
+  sed -e 's/ *$//' -e '/^$/d' "$file" | tail -n 1 | sed 's/^/  bottom: /'
+}
+
+# A key script that dumps the screen every second for SECONDS seconds, then quits with a
+# backup; `reports` then lists each new bottom-row report in the order the operator saw them.
+timeline_keys() {  # NAME SECONDS
+  local t
+  for t in $(seq -w 1 "$2"); do printf '<wait 1>\n<dump %s>\n' "$OUT/$1.t$t.txt"; done
+  quit_keys "$OUT/$1.before-quit.txt"
+}
+reports() {  # NAME: each new report, by the key script's clock and by the wall clock
+  local f last="" bottom first=""
+  for f in "$OUT/$1".t*.txt; do
+    [ -n "$first" ] || first="$(stat -c %.2Y "$f")"
+    bottom="$(sed -e 's/ *$//' -e '/^$/d' "$f" | tail -n 1)"
+    if [ "$bottom" != "$last" ]; then
+      printf '  %3s s (wall %5.1f s)  %s\n' "$(basename "$f" .txt | sed 's/.*\.t0*//')" \
+        "$(echo "$(stat -c %.2Y "$f") - $first + 1" | bc)" "$bottom"
+      last="$bottom"
+    fi
+  done
+  # The dumps are a second apart while the program takes its keys; a longer gap is a stall.
+  local stamps=() gap
+  for f in "$OUT/$1".t*.txt; do stamps+=("$(stat -c %.2Y "$f")"); done
+  gap="$(printf '%s\n' "${stamps[@]}" | awk 'NR > 1 && $1 - p > m {m = $1 - p} {p = $1} END {printf "%.1f", m}')"
+  echo "  the longest time between two one-second dumps: $gap s"
+}
+
+# What the quit's backup kept of the stations of a run (their position records).
+backup_of() {  # DIR CALL...
+  local dir="$1"
+  shift
+  local call
+  echo "left on disk: $(cd "$dir" && ls BAKS | tr '\n' ' ')"
+  for call in "$@"; do
+    if grep -a -q "^p,$call " "$dir/BAKS/BACKUP.BK"; then
+      echo "  BAKS/BACKUP.BK keeps $(grep -a -m1 "^p,$call " "$dir/BAKS/BACKUP.BK" | cut -c3-80)"
+    else
+      echo "  BAKS/BACKUP.BK has no $call"
+    fi
+  done
+}
+
+tnc_unplug() {
+  echo "== tnc-unplug (the TNC's pty closed and its name removed for 6 s, then a new pty behind it)"
+  local dir="$OUT/unplug" link="$OUT/unplug/ttyTNC"
+  station "$dir"
+  rm -f "$OUT/unplug.peer"
+  python3 bench/faults/peers.py pty-tnc "$link" "$OUT/unplug.peer" &
+  local peer=$!
+  for _ in $(seq 50); do [ -L "$link" ] && break; sleep 0.1; done
+  timeline_keys unplug 20 >"$OUT/unplug.keys"
+  "$PROGRAM" --headless --dir "$dir" --port "COM2=$link" --keys "$OUT/unplug.keys" \
+    --text-dump "$OUT/unplug.txt" --screenshot "$OUT/unplug.png" 2>"$OUT/unplug.err"
+  echo "status $?"
+  wait "$peer"
+  sed 's/^/peer: /' "$OUT/unplug.peer" | grep -v 'got: '
+  echo "peer: $(grep -c 'got: ' "$OUT/unplug.peer") lines from the program, $(awk '/plugged in/ {n++} n == 2 && /got: /' "$OUT/unplug.peer" | wc -l) after the replug"
+  echo "the bottom row, seconds into the key script (the wall clock from the first dump on):"
+  reports unplug
+  echo "the screen at the end:"
+  rows_of "$OUT/unplug.t20.txt" W3ADO-1 KB3XYZ-9 N3NEW
+  [ -s "$OUT/unplug.err" ] && sed 's/^/stderr: /' "$OUT/unplug.err"
+  backup_of "$dir" W3ADO-1 KB3XYZ-9 N3NEW
+}
+
+# A TCP peer killed 8 s into the run and started again 5 s later: KIND is aprs-is (an APRS-IS
+# server: the program must log in again) or kiss-tcp (a KISS TNC as Dire Wolf's).
+tcp_restart() {  # KIND
+  local kind="$1"
+  echo "== $kind-restart (the peer killed 8 s into the run, started again 5 s later)"
+  local dir="$OUT/$kind" port="${TCP_PEER_PORT:-14599}"
+  station "$dir"
+  rm -f "$OUT/$kind.peer1" "$OUT/$kind.peer2"
+  python3 bench/faults/peers.py "$kind" "$port" "$OUT/$kind.peer1" 1 &
+  local server=$!
+  sleep 0.5
+  timeline_keys "$kind" 22 >"$OUT/$kind.keys"
+  "$PROGRAM" --headless --dir "$dir" --port "COM2=$kind:127.0.0.1:$port" \
+    --keys "$OUT/$kind.keys" --text-dump "$OUT/$kind.txt" --screenshot "$OUT/$kind.png" \
+    2>"$OUT/$kind.err" &
+  local program=$!
+  sleep 8
+  kill -KILL "$server"
+  wait "$server" 2>/dev/null
+  echo "peer 1 killed"
+  sleep 5
+  python3 bench/faults/peers.py "$kind" "$port" "$OUT/$kind.peer2" 2 &
+  server=$!
+  wait "$program"
+  echo "status $?"
+  kill "$server"
+  wait "$server" 2>/dev/null
+  sed 's/^/peer 1: /' "$OUT/$kind.peer1"
+  sed 's/^/peer 2: /' "$OUT/$kind.peer2"
+  echo "the bottom row, seconds into the key script (it starts about 2 s after the peer; the"
+  echo "wall clock from the first dump on):"
+  reports "$kind"
+  echo "the screen at the end:"
+  rows_of "$OUT/$kind.t22.txt" W3ADO-1 N3NEW
+  [ -s "$OUT/$kind.err" ] && sed 's/^/stderr: /' "$OUT/$kind.err"
+  backup_of "$dir" W3ADO-1 N3NEW
+}
+
+for fault in "${@:-disk-full no-folders bad-map tnc-unplug aprs-is-restart kiss-tcp-restart}"; do
   for f in $fault; do
     case "$f" in
       disk-full) disk_full ;;
       no-folders) no_folders ;;
       bad-map) bad_map ;;
+      tnc-unplug) tnc_unplug ;;
+      aprs-is-restart) tcp_restart aprs-is ;;
+      kiss-tcp-restart) tcp_restart kiss-tcp ;;
       *) echo "unknown fault $f" >&2 ;;
     esac
   done

@@ -31,8 +31,7 @@ constexpr char kDfSymbol = '\\';
 // Course and speed, or an area's shape, extents and colour, take columns 45 to 52; a comment
 // after them starts in column 53, and a DF report's comment in column 61 (after the bearing and
 // its quality).
-constexpr int kColCourse = kColComment;  // 45-47
-constexpr int kColSpeedSlash = 48;       // 48 "/", speed 49-51, 52 "/"
+constexpr int kColCourse = kColComment;  // 45-47, 48 "/", speed 49-51, 52 "/"
 constexpr int kColAreaShape = kColComment;
 constexpr int kColAreaLatExtent = 46;  // 46-47
 constexpr int kColAreaColour = 48;     // 48-49

@@ -15,9 +15,11 @@ namespace {
 
 constexpr int kNoticeColour = 11;
 constexpr double kFirstWait = 0.2;  // lets the rest of the report arrive
-constexpr double kQuietWait = 0.3;  // then whatever is left is dropped
+constexpr double kQuietWait = 0.3;  // then what is left of the report is dropped
 constexpr int kMinWaiting = 4;      // fewer waiting characters: the report is over
-constexpr int kDiscardPiece = 200;
+// The unit writes a handful of lines (latitude, longitude, course, speed, altitude, waypoint);
+// a report never runs on past this many.
+constexpr int kMostReportLines = 16;
 
 // The report's fields as they are taken from its lines.
 struct ArnavReport {
@@ -86,14 +88,19 @@ void ParseArnav(Program& p, std::string& line, int start, std::string& waypoint_
 
   ArnavReport r;
   if (At(line, start + 2) == 'A') TakeLine(Record(MidFrom(line, start + 1)), r, waypoint_packet);
-  while (WaitingLength(p) >= kMinWaiting) {
+  // A packet starting with STX can come from any station: on a busy port the lines after it
+  // are other stations' packets, which end the report and stay for the receive path.
+  for (int lines = 0; lines < kMostReportLines && WaitingLength(p) >= kMinWaiting; ++lines) {
     const std::string next = ReadTncLine(p, kLineTimeout);
+    if (IsMonitoredLine(next)) {
+      p.rx.TncPending.insert(0, next + "\r");
+      break;
+    }
     TakeLine(Record(next), r, waypoint_packet);
   }
+  // What is left of the report is dropped; packets heard meanwhile are kept.
   Wait(p, kQuietWait);
-  p.rx.TncPending.clear();
-  for (int n = Waiting(p, kTncChannel); n > 0; n = Waiting(p, kTncChannel))
-    ReadChars(p, kTncChannel, std::min(n, kDiscardPiece));
+  HoldHeardLines(p);
 
   const std::string position = p.stamps.OwnStampPrefix + r.latitude + "/" + r.longitude + symbol +
                                r.course + "/" + r.speed + r.altitude;

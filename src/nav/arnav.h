@@ -1,6 +1,7 @@
 // The ARNAV navigation unit, whose line-oriented output arrives on the TNC port: a line whose
 // data begins with STX starts a report, and the lines that follow (latitude, longitude,
-// course, speed, altitude, waypoint) are read until the port is quiet.
+// course, speed, altitude, waypoint) are read until the port is quiet or another station's
+// packet begins.
 #pragma once
 
 #include <string>

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -19,6 +20,10 @@
 namespace vantro::platform {
 
 namespace {
+
+// An hour of a full APRS-IS feed recorded is about a hundred megabytes; the whole recording
+// is held in memory while it plays, so a few hours are the most taken.
+constexpr std::uintmax_t kMostReplayBytes = 512u << 20;
 
 struct ReplayLine {
   double due = 0;    // seconds after the channel was started
@@ -138,6 +143,22 @@ class ReplayChannel : public SerialChannel {
 
 std::unique_ptr<SerialChannel> OpenReplayChannel(const std::string& path, size_t buffer_size,
                                                  const Clock& clock, std::string* why) {
+  // The recording is read whole here: a device or a pipe in its place would never end (or
+  // never start), so only a regular file of a sensible size is taken.
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(path, ec);
+  if (std::filesystem::exists(status)) {
+    if (!std::filesystem::is_regular_file(status)) {
+      *why = "not a regular file";
+      return nullptr;
+    }
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec || size > kMostReplayBytes) {
+      *why = "too large for a recorded session (more than " + std::to_string(kMostReplayBytes) +
+             " bytes)";
+      return nullptr;
+    }
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     *why = std::strerror(errno != 0 ? errno : ENOENT);

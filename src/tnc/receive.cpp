@@ -176,15 +176,6 @@ size_t PromptLength(std::string_view line) {
   return n;
 }
 
-// A monitored packet: a source call, ">", a destination and path without blanks, ":".
-bool IsMonitoredLine(std::string_view line) {
-  const size_t gt = line.find('>');
-  if (gt == 0 || gt == std::string_view::npos || gt > 10) return false;
-  const size_t colon = line.find(':');
-  return colon != std::string_view::npos && colon > gt + 1 &&
-         line.substr(0, colon).find(' ') == std::string_view::npos;
-}
-
 // What the receive path must see rather than a command exchange: packets and the TNC's
 // connection notices.
 bool IsHeardLine(std::string_view line) {
@@ -333,6 +324,14 @@ void TakeInOrIdle(Program& p, double left, bool gather) {
 }
 
 }  // namespace
+
+bool IsMonitoredLine(std::string_view line) {
+  const size_t gt = line.find('>');
+  if (gt == 0 || gt == std::string_view::npos || gt > 10) return false;
+  const size_t colon = line.find(':');
+  return colon != std::string_view::npos && colon > gt + 1 &&
+         line.substr(0, colon).find(' ') == std::string_view::npos;
+}
 
 std::string ReadTncLine(Program& p, double timeout) {
   const double start = Clock(p);

@@ -48,6 +48,9 @@ struct ReceiveState {
   int VtgSeen = 0;
 };
 
+// A monitored packet: a source call, ">", a destination and path without blanks, ":".
+bool IsMonitoredLine(std::string_view line);
+
 // The next complete line from the TNC port (ended by a carriage return or a line feed), or
 // whatever is pending once `timeout` seconds have passed without one.  Leading control
 // characters are dropped; a line is never longer than kMostTncLineLength.

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,12 +17,19 @@
 #include "platform/host.h"
 #include "stations/tables.h"
 #include "tnc/ports.h"
+#include "tnc/receive.h"
 #include "tnc/timestamp.h"
 
 namespace vantro::fuzz {
 
 inline std::string_view Bytes(const uint8_t* data, size_t size) {
   return {reinterpret_cast<const char*>(data), size};
+}
+
+// A file of the source tree (a shipped data file, a test fixture), read once per target.
+inline std::string SourceFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 struct FuzzStation {
@@ -41,12 +50,30 @@ struct FuzzStation {
                           std::filesystem::copy_options::recursive);
   }
   void Write(const std::string& name, std::string_view text) { tp.files.WriteAtomic(name, text); }
+  // One line heard on the TNC port, taken through the receive path.
+  void Hear(std::string_view line) {
+    tnc->Inject(std::string(line) + "\r");
+    for (int turn = 0; turn < 4 && (tnc->Waiting() > 0 || LinesHeldBack(p)); ++turn) RcvPkt(p);
+  }
 
   platform::TestPlatform tp;
   Program p;
   platform::LoopbackChannel* tnc = nullptr;
   platform::LoopbackChannel* device = nullptr;
 };
+
+// Splits an input into lines (a CR or LF ends one) and hands each, cut to `longest`, to
+// `take`; at most `most` lines, so that one input stays quick.
+template <typename F>
+void ForEachLine(std::string_view bytes, size_t longest, int most, F&& take) {
+  for (int n = 0; !bytes.empty() && n < most; ++n) {
+    size_t end = bytes.find_first_of("\r\n");
+    if (end == std::string_view::npos) end = bytes.size();
+    const std::string_view line = bytes.substr(0, std::min(end, longest));
+    bytes.remove_prefix(std::min(bytes.size(), end + 1));
+    if (!line.empty()) take(line);
+  }
+}
 
 // Runs a reader that may end the program (a list it cannot use): that end is a normal outcome.
 template <typename F>

@@ -73,6 +73,33 @@ TEST(Arnav, AReportOnTheTncPortBecomesAPositionAndItsWaypointAStation) {
   EXPECT_EQ(tnc.Waiting(), 0) << "the rest of the report is dropped";
 }
 
+// A packet from the air can begin with STX as well: what follows it on a busy port is other
+// stations' packets, which stay packets, and the report ends where they begin.
+TEST(Arnav, PacketsHeardAfterTheReportAreNotTakenForItsLines) {
+  NavStation st;
+  platform::LoopbackChannel& tnc = st.AttachTnc();
+  std::string feed =
+      "N3AIR>APRS:\x02"
+      "AN 39 0412\rBW 076 3050\r";
+  for (int i = 0; i < 40; ++i) {
+    char line[80];
+    std::snprintf(line, sizeof line, "W3S%02d>APRS:!3914.%02dN/07635.00W-station %d\r", i, i, i);
+    feed += line;
+  }
+  tnc.Inject(feed);
+  st.Turns(30);
+
+  const PositRecord* air = st.StationRecord("N3AIR");
+  ASSERT_NE(air, nullptr);
+  EXPECT_EQ(Field(*air, 26, 43), "3904.12N/07630.50W");
+  EXPECT_EQ(st.p.tables.PositsCount, 41) << "the report and the 40 stations, no waypoint";
+  for (int i = 0; i < 40; ++i) {
+    char call[8];
+    std::snprintf(call, sizeof call, "W3S%02d", i);
+    EXPECT_NE(st.StationRecord(call), nullptr) << call;
+  }
+}
+
 // ---- The street-map file
 
 TEST(StreetsFile, TheLastFiftyStationsWithAPositionThroughATemporaryFile) {

@@ -251,6 +251,21 @@ TEST(SerialOpen, FailuresNameThePortAndTheReason) {
   EXPECT_EQ(error, "tcp:nohostport: expected tcp:HOST:PORT");
 }
 
+// A recorded session is read whole when the port opens: a device, a directory or a pipe in
+// its place would give nothing, grow without end (/dev/zero) or block the start for ever (a
+// FIFO with no writer), so only a regular file is taken.
+TEST(SerialOpen, AReplayOfAnythingButARegularFileIsRefused) {
+  FakeClock clock;
+  TestPlatform t;
+  const std::string fifo = (t.dir / "feed.fifo").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {std::string("/dev/null"), t.dir.string(), fifo}) {
+    std::string error;
+    EXPECT_FALSE(OpenChannel("replay:" + path, 9600, 64, clock, &error)) << path;
+    EXPECT_EQ(error, "replay:" + path + ": not a regular file");
+  }
+}
+
 TEST(SerialExec, ChildEchoesEveryByteThroughItsTerminal) {
   FakeClock clock;
   std::string error;

@@ -62,12 +62,12 @@ TEST(Fonts, CodePage437GlyphsComeFromTheConsoleFont) {
     for (int r = 0; r < h; ++r) n += __builtin_popcount(rows[r]);
     return n;
   };
-  EXPECT_EQ(lit(kFont8x14[' '], 14), 0);
+  EXPECT_EQ(lit(kFont8x14[uint8_t{' '}], 14), 0);
   EXPECT_EQ(lit(kFont8x14[0], 14), 0);
-  EXPECT_GT(lit(kFont8x14['A'], 14), 15);
-  EXPECT_GT(lit(kFont8x8['A'], 8), 10);
-  EXPECT_NE(std::vector<uint8_t>(kFont8x14['A'], kFont8x14['A'] + 14),
-            std::vector<uint8_t>(kFont8x14['B'], kFont8x14['B'] + 14));
+  EXPECT_GT(lit(kFont8x14[uint8_t{'A'}], 14), 15);
+  EXPECT_GT(lit(kFont8x8[uint8_t{'A'}], 8), 10);
+  EXPECT_NE(std::vector<uint8_t>(kFont8x14[uint8_t{'A'}], kFont8x14[uint8_t{'A'}] + 14),
+            std::vector<uint8_t>(kFont8x14[uint8_t{'B'}], kFont8x14[uint8_t{'B'}] + 14));
   for (int r = 0; r < 14; ++r) EXPECT_EQ(kFont8x14[0xDB][r], 0xFF) << "full block row " << r;
   for (int r = 0; r < 8; ++r) EXPECT_EQ(kFont8x8[0xDB][r], 0xFF) << "full block row " << r;
   // Horizontal line piece: one full row, vertical piece: the same column in every row.
@@ -88,10 +88,10 @@ TEST(Surface, ZeroAndLetterODifferInBothFonts) {
       n += (rows[r] & 0xC0) == 0xC0 && (rows[r] & 0x06) == 0x06 && (rows[r] & 0x38) != 0;
     return n;
   };
-  EXPECT_GE(inner_rows(kFont8x14['0'], 14), 4);
-  EXPECT_EQ(inner_rows(kFont8x14['O'], 14), 0);
-  EXPECT_GE(inner_rows(kFont8x8['0'], 8), 3);
-  EXPECT_EQ(inner_rows(kFont8x8['O'], 8), 0);
+  EXPECT_GE(inner_rows(kFont8x14[uint8_t{'0'}], 14), 4);
+  EXPECT_EQ(inner_rows(kFont8x14[uint8_t{'O'}], 14), 0);
+  EXPECT_GE(inner_rows(kFont8x8[uint8_t{'0'}], 8), 3);
+  EXPECT_EQ(inner_rows(kFont8x8[uint8_t{'O'}], 8), 0);
 }
 
 // Every primitive on one screen, saved as surface_primitives.png to look at, then checked pixel
@@ -133,7 +133,7 @@ TEST(Surface, DrawsEveryPrimitive) {
   EXPECT_TRUE(CellShows(s, 24, 1, 'b', 15, 0));
   EXPECT_TRUE(CellShows(s, 25, 11, 'p', 15, 0));
   // The 8 x 8 text was scrolled up by one 14-pixel row too.
-  EXPECT_TRUE(GlyphAt(s, 8, 232 - 14, kFont8x8['x'], 8, 11, 0));
+  EXPECT_TRUE(GlyphAt(s, 8, 232 - 14, kFont8x8[uint8_t{'x'}], 8, 11, 0));
   EXPECT_TRUE(GlyphAt(s, 0, 240 - 14, kFont8x8[0xDA], 8, 15, 4));
 
   // Lines: solid, and dashed with the pattern running along the line from its first pixel.

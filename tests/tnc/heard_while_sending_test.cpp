@@ -26,7 +26,8 @@ class BusyTnc : public SimTnc {
         per_step_(per_step),
         next_(clock.SecondsSinceMidnight()) {}
 
-  void Start() {
+  // The feed begins when the program says it is ready for the port, or when a test says so.
+  void Start() override {
     feeding = true;
     next_ = clock_.SecondsSinceMidnight();
   }
