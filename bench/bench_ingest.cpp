@@ -4,7 +4,7 @@
 // of a station that logs and transmits as a configured station does; at the end a key script
 // saves a backup, whose heard counts say how many lines the station took in.  The CPU time of
 // the run (user + system, from the kernel) is divided by the lines, and set beside the CPU
-// time decode_aprs takes to parse and print the same lines.  A second run of the program for
+// time decode_aprs takes to parse and print the same lines (the median of five runs).  A second run of the program for
 // as long with no feed gives its fixed cost (start-up, map, idling).
 //
 // Counters: vantro_us_per_line (whole process), vantro_feed_us_per_line (the run less the
@@ -16,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -191,7 +192,17 @@ void BM_IngestBesideDecodeAprs(benchmark::State& state) {
     const Usage base = Run({VANTRO_BINARY, "--headless", "--dir", idle.string(), "--keys",
                             (root / "run.keys").string()},
                            "", "/dev/null");
-    const Usage d = Run({"/usr/bin/decode_aprs"}, (root / "plain.txt").string(), "/dev/null");
+    // decode_aprs takes a fraction of a second, and on a shared machine one run of it can
+    // cost half as much again as the next: the median of five runs is its figure.
+    std::vector<double> decodes;
+    for (int i = 0; i < 5; ++i)
+      decodes.push_back(
+          Run({"/usr/bin/decode_aprs"}, (root / "plain.txt").string(), "/dev/null").cpu);
+    std::sort(decodes.begin(), decodes.end());
+    Usage d;
+    d.cpu = decodes[2];
+    std::printf("decode_aprs runs: %.3f %.3f %.3f %.3f %.3f s\n", decodes[0], decodes[1],
+                decodes[2], decodes[3], decodes[4]);
     int stations = 0;
     const long heard = HeardInBackup(fed / "BAKS" / "VOL.BK", &stations);
     const double n = static_cast<double>(lines.size());
