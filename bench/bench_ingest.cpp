@@ -4,8 +4,9 @@
 // of a station that logs and transmits as a configured station does; at the end a key script
 // saves a backup, whose heard counts say how many lines the station took in.  The CPU time of
 // the run (user + system, from the kernel) is divided by the lines, and set beside the CPU
-// time decode_aprs takes to parse and print the same lines (the median of five runs).  A second run of the program for
-// as long with no feed gives its fixed cost (start-up, map, idling).
+// time decode_aprs takes to parse and print the same lines (the median of five runs).  A
+// second run of the program for as long with no feed gives its fixed cost (start-up, map,
+// idling).
 //
 // Counters: vantro_us_per_line (whole process), vantro_feed_us_per_line (the run less the
 // run without feed), decode_aprs_us_per_line, ratio (whole process : decode_aprs), lines_lost.

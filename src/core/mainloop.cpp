@@ -48,10 +48,11 @@ constexpr double kFadeOffLimit = 3600;
 constexpr double kIdleSlice = 0.1;  // the longest sleep between turns
 constexpr double kMinIdle = 0.01;   // the shortest, so a timer just short of due is not spun on
 // After a turn that took lines from the TNC the port is left to gather this long before the
-// next is taken: a feed of hundreds of lines a second then costs ten wakings a second (each
-// costs about as much as decoding a few lines), and a line is still on the screen within a
-// tenth of a second.
-constexpr double kGatherTime = 0.1;
+// next is taken: a feed of hundreds of lines a second then costs five wakings a second (each
+// costs about as much as decoding a dozen lines), and a line is still on the screen within a
+// fifth of a second, less than a packet takes on the air.  Keys and the other ports wake the
+// wait as before.
+constexpr double kGatherTime = 0.2;
 constexpr int kNoticeColour = 10;
 constexpr char kObjectType = '*';
 

@@ -414,7 +414,7 @@ TEST(IdleUntilNextDuty, SleepsShortlyOnTheChannelsAndNeverPastTheNextPass) {
   EXPECT_TRUE(p.loop.Received);
   IdleUntilNextDuty(p);
   ASSERT_EQ(host.sleeps.size(), 1u);
-  EXPECT_DOUBLE_EQ(host.sleeps[0].first, 0.1);
+  EXPECT_DOUBLE_EQ(host.sleeps[0].first, 0.2);
   EXPECT_EQ(host.sleeps[0].second, (std::vector<int>{9}));
   MainLoopTurn(p);
   EXPECT_FALSE(p.loop.Received) << "nothing more came: the next sleep is the usual one";
