@@ -99,8 +99,7 @@ void TrackMemoryNotice(Program& p) {
   const int row = p.core.ScreenRows;
   // The field is shared with the channel load read-out: clear it all first.
   MapPrint(p, row, kLoadColumn, std::string(kColumnsRight - kLoadColumn + 1, ' '));
-  MapPrint(p, row, 54,
-           "Track Memory is" + NumText(std::floor(p.tables.TrackHistoryCount / 2.0)) + "% full.");
+  MapPrint(p, row, 54, "Track Memory is" + NumText(p.tables.TrackMemoryPercent()) + "% full.");
   FrameRows(p, row, row, 4, 416, 639);
 }
 

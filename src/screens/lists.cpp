@@ -128,7 +128,7 @@ void PositsHeader(Program& p) {
 // The legend of the mark and type characters, and how full the track memory is.
 void PositsFooter(Program& p, int free_row) {
   const int r = Rows(p);
-  PrintText(p, r, 54, "Track Memory is" + NumText(p.tables.TrackHistoryCount / 2) + "% full.");
+  PrintText(p, r, 54, "Track Memory is" + NumText(p.tables.TrackMemoryPercent()) + "% full.");
   FrameTextRows(p, r, r, kTrackMemoryColour, 416, 639);
   // The legend goes on two rows above the status lines, and only when the table left them
   // free: the status lines, the hooked station's row above them (R - 3) and the track memory

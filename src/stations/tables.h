@@ -41,6 +41,8 @@ struct StationTables {
   // The track history holds a snapshot of every station and as many moves again (200 slots,
   // 0..199, for the default list).
   int TrackSlots() const { return 2 * Capacity + 44; }
+  // How full the track history is, in whole percent of its slots.
+  int TrackMemoryPercent() const { return TrackHistoryCount * 100 / TrackSlots(); }
 
   std::vector<PositRecord> PositsList;
   int PositsCount = 0;

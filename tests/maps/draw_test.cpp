@@ -185,6 +185,12 @@ TEST_F(LinesTest, TrackMemoryAndScaleBarShareTheBottomRow) {
   EXPECT_EQ(s.Pixel(416, 340), 4);
   EXPECT_EQ(s.Pixel(639, 349), 4);
   EXPECT_EQ(s.Row(25).substr(15, 4), "|<--");
+
+  // With the lists raised for APRS-IS the history holds more: the share is of its own size.
+  SetStationCapacity(s.p.tables, 2000);
+  s.p.tables.TrackHistoryCount = s.p.tables.TrackSlots() / 4;
+  SelectAndDrawMap(s.p);
+  EXPECT_EQ(s.Row(25).substr(53, 26), "Track Memory is 25 % full.");
 }
 
 class BordersTest : public ::testing::Test {
