@@ -367,12 +367,10 @@ class Tile:
         return children
 
 
-def population_in(tile, cities):
-    total = 0
-    for c in cities:
-        if tile.south <= c["lat"] < tile.north and tile.east <= c["lon"] < tile.west:
-            total += c["population"]
-    return total
+def cities_in(tile, cities):
+    """The towns inside a tile's area."""
+    return [c for c in cities
+            if tile.south <= c["lat"] < tile.north and tile.east <= c["lon"] < tile.west]
 
 
 def fitting_range(lat, rng):
@@ -390,8 +388,7 @@ def fitting_range(lat, rng):
 
 def biggest_city(tile, cities, region=None):
     """The name of the largest town in a tile (and inside the region it is part of)."""
-    inside = [c for c in cities
-              if tile.south <= c["lat"] < tile.north and tile.east <= c["lon"] < tile.west]
+    inside = cities_in(tile, cities)
     inside.sort(key=lambda c: -c["population"])
     for c in inside:
         if region is None or any(point_in_ring(-c["lon"], c["lat"], r) for r in region.rings):
@@ -409,8 +406,7 @@ def refine(roots, budget, cities, min_half=40.0):
     # lies over Germany is not split for the Germans, whose own tiles serve them.
     for t in roots:
         region = getattr(t, "region", None)
-        t.people = [c for c in cities
-                    if t.south <= c["lat"] < t.north and t.east <= c["lon"] < t.west]
+        t.people = cities_in(t, cities)
         if region is not None:
             t.people = [c for c in t.people
                         if any(point_in_ring(-c["lon"], c["lat"], r) for r in region.rings)]
@@ -419,7 +415,7 @@ def refine(roots, budget, cities, min_half=40.0):
         # Kept on the tile itself: a cache keyed by id() would hand a new tile the count of a
         # discarded one that had the same address.
         if getattr(t, "population", None) is None:
-            t.population = population_in(t, t.people)
+            t.population = sum(c["population"] for c in t.people)
         return t.population
 
     while True:
@@ -429,8 +425,7 @@ def refine(roots, budget, cities, min_half=40.0):
         best = max(candidates, key=lambda t: t.half_miles() * math.sqrt(pop(t)))
         children = best.split()
         for c in children:
-            c.people = [p for p in best.people
-                        if c.south <= p["lat"] < c.north and c.east <= p["lon"] < c.west]
+            c.people = cities_in(c, best.people)
         children = [c for c in children if pop(c) > 0]
         if len(extra) + len(children) > budget:
             # Try smaller tiles that still fit.

@@ -385,8 +385,7 @@ class FdChannel : public platform::LoopbackChannel {
 TEST(IdleUntilNextDuty, SleepsShortlyOnTheChannelsAndNeverPastTheNextPass) {
   platform::TestPlatform tp;
   platform::RecordingHost host(tp.clock);
-  platform::Platform platform{tp.screen, tp.keyboard, tp.clock, tp.speaker, tp.files,
-                              tp.shell,  host,        tp.ports, tp.random};
+  platform::Platform platform = tp.WithHost(host);
   Program p(platform);
   auto tnc = std::make_unique<FdChannel>(7);
   FdChannel& line = *tnc;

@@ -179,8 +179,7 @@ class MillisecondFeed : public platform::LoopbackChannel {
 TEST(HeardWhileSending, AReplyWaitGathersABusyFeedAndStillTakesTheReply) {
   platform::TestPlatform tp;
   platform::RecordingHost host(tp.clock);
-  platform::Platform platform{tp.screen, tp.keyboard, tp.clock, tp.speaker, tp.files,
-                              tp.shell,  host,        tp.ports, tp.random};
+  platform::Platform platform = tp.WithHost(host);
   Program p(platform);
   p.ports.tnc = std::make_unique<MillisecondFeed>(tp.clock);
   EXPECT_EQ(ReadTncReply(p, kLineTimeout), "cmd:");

@@ -126,6 +126,11 @@ struct TestPlatform {
   FakePorts ports;
   Random random;
   Platform platform;
+
+  // The same parts behind another host (one that notes its sleeps, say).
+  Platform WithHost(Host& other) {
+    return Platform{screen, keyboard, clock, speaker, files, shell, other, ports, random};
+  }
 };
 
 }  // namespace vantro::platform
