@@ -508,7 +508,7 @@ void WxMenu(Program& p) {
     if (p.core.DisplayPage == "MAP") PlotAllStations(p);
   } else if (answer == "Q") {
     SendingNotice(p);
-    WriteLine(p, kTncChannel, "?WX?");
+    SendPacketLine(p, "?WX?");
   } else if (answer == "S") {
     NotYetImplemented(p);
   }

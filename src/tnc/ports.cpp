@@ -132,6 +132,20 @@ void WriteLine(Program& p, int channel, std::string_view text) {
   WriteText(p, channel, line);
 }
 
+std::string PacketLineText(std::string_view text) {
+  std::string line;
+  line.reserve(text.size());
+  for (char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= ' ' && u != 0x7F) line += c;
+  }
+  return line;
+}
+
+void SendPacketLine(Program& p, std::string_view text) {
+  WriteLine(p, kTncChannel, PacketLineText(text));
+}
+
 int ReadMcr(Program& p) {
   return p.ports.tnc ? p.ports.tnc->ReadMcr() : 0;
 }
