@@ -1,6 +1,7 @@
 // The front end that runs the program: presents the shown page and waits for something to do.
 #pragma once
 
+#include <string>
 #include <vector>
 
 namespace vantro::platform {
@@ -9,6 +10,7 @@ namespace vantro::platform {
 // text dump written): by ProgramEnd, and by a key script's <quit>.
 struct ExitRequest {
   int code = 0;
+  std::string message;  // for the error output when not empty: why the end is not clean
 };
 
 // Thrown by the host when the operating system asks the program to end (SIGINT, SIGTERM): the
