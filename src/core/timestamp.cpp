@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "core/program.h"
-#include "stations/record.h"
+#include "core/record.h"
 
 namespace vantro {
 

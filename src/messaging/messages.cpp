@@ -6,6 +6,7 @@
 #include <cctype>
 #include <optional>
 
+#include "core/channels.h"
 #include "core/display.h"
 #include "core/menu.h"
 #include "core/program.h"
@@ -15,7 +16,6 @@
 #include "platform/text.h"
 #include "stations/tables.h"
 #include "telemetry/telemetry.h"
-#include "tnc/ports.h"
 #include "tnc/transmit.h"
 
 namespace vantro {
