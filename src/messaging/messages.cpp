@@ -6,16 +6,16 @@
 #include <cctype>
 #include <optional>
 
+#include "core/channels.h"
 #include "core/display.h"
 #include "core/menu.h"
 #include "core/program.h"
+#include "core/screen_text.h"
 #include "core/waits.h"
-#include "maps/screen_text.h"
 #include "messaging/bulletins.h"
 #include "platform/text.h"
 #include "stations/tables.h"
 #include "telemetry/telemetry.h"
-#include "tnc/ports.h"
 #include "tnc/transmit.h"
 
 namespace vantro {

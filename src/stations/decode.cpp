@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "core/channels.h"
 #include "core/program.h"
 #include "core/waits.h"
 #include "dxcluster/dxcluster.h"
@@ -21,7 +22,6 @@
 #include "stations/mic_e.h"
 #include "stations/tables.h"
 #include "stations/weather_report.h"
-#include "tnc/ports.h"
 #include "tnc/receive.h"
 #include "weather/alarms.h"
 #include "weather/remote.h"

@@ -1,11 +1,11 @@
 // Time stamps for records and own packets.
-#include "tnc/timestamp.h"
+#include "core/timestamp.h"
 
 #include <cstdio>
 
 #include "core/program.h"
+#include "core/record.h"
 #include "platform/clock.h"
-#include "stations/record.h"
 
 namespace vantro {
 
