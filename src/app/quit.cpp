@@ -235,9 +235,12 @@ void QuitSequence(Program& p) {
 void EndWithoutQuestions(Program& p) {
   const std::optional<std::string> restore = p.io.files.ReadAll(kRestoreFile);
   const bool tnc = IsOn(p.core.TncEnabled) && p.ports.tnc;
-  if (tnc) PrepareTncForRestore(p, false);
+  // The stations first: a busy TNC (a flood of heard lines) cannot hold them up.
   const std::string why = SaveQuitBackup(p) ? "" : WriteFailureText(p, kBackupFolder);
-  if (tnc) RestoreTnc(p, restore);
+  if (tnc) {
+    PrepareTncForRestore(p, false);
+    RestoreTnc(p, restore);
+  }
   if (!why.empty()) ProgramEnd(p, kNotSavedStatus, "the stations were not saved: " + why);
   ProgramEnd(p);
 }

@@ -165,6 +165,7 @@ bool NextTncLine(Program& p, double since, double timeout, double turn_start, do
     if (Age(p, turn_start) >= budget) return false;
     const int waiting = Waiting(p, kTncChannel);
     if (waiting > 0) {
+      p.io.host.CheckEnd();
       TakeTncText(p, ReadChars(p, kTncChannel, waiting));
     } else {
       const double left = std::min(timeout - Age(p, since), budget - Age(p, turn_start));
@@ -204,7 +205,10 @@ bool MayBeHeardLineStart(std::string_view text) {
 
 void Hold(Program& p, std::string line) {
   std::deque<std::string>& held = p.rx.HeldLines;
-  if (held.size() >= kMostHeldLines) held.pop_front();
+  if (held.size() >= kMostHeldLines) {
+    held.pop_front();
+    ++p.rx.DroppedHeldLines;
+  }
   held.push_back(std::move(line));
 }
 
@@ -329,6 +333,7 @@ namespace {
 void TakeInOrIdle(Program& p, double left, bool gather) {
   const int waiting = Waiting(p, kTncChannel);
   if (waiting > 0) {
+    p.io.host.CheckEnd();
     TakeTncText(p, ReadChars(p, kTncChannel, waiting));
   } else if (gather) {
     p.io.host.Idle(std::clamp(left, kMinIdle, kMaxIdle), {});
@@ -359,14 +364,18 @@ std::string ReadTncReply(Program& p, double timeout) {
   const double start = Clock(p);
   bool heard = false;  // heard lines were set aside since the last sleep
   for (;;) {
+    // The time is looked at before each line: a flood of heard lines cannot hold the wait.
+    const bool late = Age(p, start) >= timeout;
     const size_t cr = LineEndIn(pending);
-    if (cr != std::string::npos) {
+    if (cr != std::string::npos && !late) {
       std::string line = TakeLine(p.rx, pending, cr);
       if (std::optional<std::string> reply = SetAsideHeard(p, std::move(line))) return *reply;
       heard = true;
       continue;
     }
-    if (Age(p, start) >= timeout) {
+    if (late) {
+      // Whole lines still waiting are the receive path's; no reply came in time.
+      if (cr != std::string::npos) return {};
       DropLeadingControls(pending);
       const size_t prompt = PromptLength(pending);
       if (!MayBeHeardLineStart(std::string_view(pending).substr(prompt)))
