@@ -415,7 +415,9 @@ void DecodePacket(Program& p, std::string& line, Header& h) {
   const bool position_form =
       !standard_object &&
       (IsMicE(line, h) || HasCompressedBlock(line, colon, At(line, colon + 1), compressed));
-  const char mark = position_form ? ' ' : At(line, colon + 10);
+  // A status report (">") is a status whatever its text holds at the old markers' place.
+  const bool status = At(line, colon + 1) == '>';
+  const char mark = position_form || status ? ' ' : At(line, colon + 10);
   const bool kill = mark == '_';
   if (kill) line[static_cast<size_t>(colon + 10 - 1)] = '-';  // handled as a killed station
 
