@@ -157,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
                     EXPECT_EQ(p.weather.RainCalibration, 100);
                     EXPECT_EQ(p.core.DeviceRefreshPeriod, 5) << "0 is raised to 5";
                     EXPECT_EQ(p.core.DeviceTxPeriod, 10) << "3 is raised to 10";
-                    EXPECT_EQ(p.transmit.PositionInterval, 1);
+                    EXPECT_EQ(p.transmit.PositionInterval, 5) << "half the raised period";
                     EXPECT_EQ(p.transmit.NextDeviceTxTime, 12 * 3600);
                   }},
         SetupCase{"doppler_direction_finder",
