@@ -53,7 +53,7 @@ int Run(int argc, char** argv) {
   }
 
   std::filesystem::path dir = options.dir ? std::filesystem::path(*options.dir) : DefaultDataDir();
-  if (!PrepareWorkingDir(dir, FindTemplateDir(argc > 0 ? argv[0] : ""), &error))
+  if (!PrepareWorkingDir(dir, FindTemplateDir(RunningExecutable()), &error))
     return Fail(1, error);
 
   Files files(dir);
