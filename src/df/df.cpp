@@ -6,11 +6,11 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/filing.h"
 #include "core/menu.h"
 #include "core/program.h"
 #include "core/waits.h"
 #include "maps/view.h"
-#include "persistence/filing.h"
 #include "platform/text.h"
 #include "plot/cursor.h"
 #include "plot/phg.h"

@@ -8,11 +8,11 @@
 
 #include "core/errors.h"
 #include "core/program.h"
-#include "core/startup.h"
+#include "core/program_end.h"
+#include "core/screen_text.h"
 #include "core/waits.h"
 #include "maps/draw.h"
 #include "maps/reader.h"
-#include "maps/screen_text.h"
 #include "maps/view.h"
 #include "plot/cursor.h"
 #include "plot/plot.h"

@@ -7,8 +7,8 @@
 
 #include "core/numtext.h"
 #include "core/program.h"
+#include "core/screen_text.h"
 #include "maps/maplist.h"
-#include "maps/screen_text.h"
 #include "platform/keyboard.h"
 #include "plot/cursor.h"
 #include "stations/record.h"

@@ -7,10 +7,10 @@
 #include <cstdio>
 
 #include "core/display.h"
+#include "core/filing.h"
 #include "core/menu.h"
 #include "core/program.h"
 #include "core/waits.h"
-#include "persistence/filing.h"
 #include "plot/symbols.h"
 #include "stations/store.h"
 #include "stations/tables.h"

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/maintenance.h"
 #include "core/display.h"
 #include "core/menu.h"
 #include "core/numtext.h"
@@ -13,7 +14,6 @@
 #include "messaging/messages.h"
 #include "plot/symbols.h"
 #include "screens/status.h"
-#include "stations/maintenance.h"
 #include "stations/record.h"
 
 namespace vantro {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "common/session.h"
+#include "core/timestamp.h"
 #include "core/waits.h"
 #include "link/link_fixture.h"
 #include "messaging/message_reading.h"
@@ -24,7 +25,6 @@
 #include "platform/link/kiss.h"
 #include "tnc/ports.h"
 #include "tnc/receive.h"
-#include "tnc/timestamp.h"
 #include "tnc/tnc_init.h"
 #include "tnc/transmit.h"
 

@@ -8,16 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "app/quit.h"
+#include "app/startup.h"
 #include "core/display.h"
 #include "core/menu.h"
 #include "core/numtext.h"
-#include "core/startup.h"
 #include "core/waits.h"
 #include "maps/draw.h"
 #include "maps/maplist.h"
 #include "persistence/config.h"
 #include "persistence/fixture.h"
-#include "persistence/quit.h"
 #include "plot/cursor.h"
 #include "plot/phg.h"
 #include "screens/lists.h"

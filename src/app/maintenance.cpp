@@ -1,6 +1,6 @@
 // List maintenance: station and latest-list commands, ordering, the hourly heard column and
 // the list cursor.
-#include "stations/maintenance.h"
+#include "app/maintenance.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 // Time stamps for records and own packets.
-#include "tnc/timestamp.h"
+#include "core/timestamp.h"
 
 #include <cstdio>
 

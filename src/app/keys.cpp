@@ -1,15 +1,17 @@
 // The keyboard dispatcher, the key tables and the menus they open.
-#include "core/keys.h"
+#include "app/keys.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "app/help.h"
+#include "app/mainloop.h"
+#include "app/maintenance.h"
+#include "app/quit.h"
+#include "app/setup.h"
 #include "core/display.h"
-#include "core/help.h"
-#include "core/mainloop.h"
 #include "core/menu.h"
 #include "core/program.h"
-#include "core/startup.h"
 #include "core/waits.h"
 #include "df/df.h"
 #include "dxcluster/dxcluster.h"
@@ -24,8 +26,6 @@
 #include "nav/replay.h"
 #include "persistence/backup.h"
 #include "persistence/config.h"
-#include "persistence/quit.h"
-#include "persistence/setup.h"
 #include "platform/keyboard.h"
 #include "plot/cursor.h"
 #include "plot/phg.h"
@@ -33,7 +33,6 @@
 #include "plot/symbol_menu.h"
 #include "screens/lists.h"
 #include "screens/status.h"
-#include "stations/maintenance.h"
 #include "stations/record.h"
 #include "stations/store.h"
 #include "stations/tables.h"

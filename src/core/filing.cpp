@@ -1,5 +1,5 @@
 // Names, whole-file reads and writes, listings and save notes of the station's files.
-#include "persistence/filing.h"
+#include "core/filing.h"
 
 #include <algorithm>
 #include <charconv>
