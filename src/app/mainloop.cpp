@@ -6,6 +6,7 @@
 
 #include "app/keys.h"
 #include "app/maintenance.h"
+#include "core/channels.h"
 #include "core/display.h"
 #include "core/errors.h"
 #include "core/menu.h"

@@ -9,12 +9,12 @@
 #include "core/menu.h"
 #include "core/numtext.h"
 #include "core/program.h"
+#include "core/record.h"
 #include "core/waits.h"
 #include "maps/grid.h"
 #include "nav/nmea.h"
 #include "plot/cursor.h"
 #include "screens/status.h"
-#include "stations/record.h"
 #include "tnc/tnc_init.h"
 
 namespace vantro {

@@ -8,7 +8,7 @@
 #include "core/errors.h"
 #include "core/menu.h"
 #include "core/program.h"
-#include "stations/record.h"
+#include "core/record.h"
 
 namespace vantro {
 

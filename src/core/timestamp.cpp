@@ -4,7 +4,8 @@
 #include <cstdio>
 
 #include "core/program.h"
-#include "stations/record.h"
+#include "core/record.h"
+#include "platform/clock.h"
 
 namespace vantro {
 
@@ -16,35 +17,38 @@ std::string TwoDigits(int n) {
   return text;
 }
 
+std::string DayHourMinute(int day, int hour, int minute) {
+  return TwoDigits(day % 100) + TwoDigits(hour % 100) + TwoDigits(minute % 100);
+}
+
 }  // namespace
 
 void MakeTimeStamp(Program& p) {
-  const std::string date = p.io.clock.DateText();  // "MM-DD-YYYY"
-  const std::string time = p.io.clock.TimeText();  // "HH:MM:SS"
-  std::string day(Mid(date, 4, 2));
-  std::string hour(Mid(time, 1, 2));
-  const std::string minute(Mid(time, 4, 2));
+  const platform::CivilTime local = p.io.clock.Now();
+  const platform::CivilTime utc = p.io.clock.UtcNow();
   TimeStamps& t = p.stamps;
-  t.StationHour = static_cast<int>(ValueOf(hour));
+  t.UtcTime = DayHourMinute(utc.day, utc.hour, utc.minute);
+  t.UtcMonth = TwoDigits(utc.month % 100);
 
-  if (!IsOn(p.core.ClockIsZulu) && IsOn(p.core.HfMode)) {
-    int day_number = static_cast<int>(ValueOf(day));
+  const bool zulu = IsOn(p.core.ClockIsZulu);
+  const platform::CivilTime& shown = zulu ? utc : local;
+  int day = shown.day % 100;
+  t.StationHour = shown.hour % 100;
+  if (!zulu && IsOn(p.core.HfMode)) {
     t.StationHour -= static_cast<int>(p.core.TimeZone);
     if (t.StationHour < 0) {
       t.StationHour += 24;
-      --day_number;
+      --day;
     } else if (t.StationHour >= 24) {
       t.StationHour -= 24;
-      ++day_number;
+      ++day;
     }
-    hour = TwoDigits(t.StationHour);
-    day = TwoDigits(day_number);
   }
-
-  t.StationTime = day + hour + minute;
+  t.StationTime = DayHourMinute(day, t.StationHour, shown.minute);
   t.StationStamp = t.StationTime + " ";
-  const bool utc = IsOn(p.core.ClockIsZulu) || IsOn(p.core.HfMode);
-  t.OwnStampPrefix = "@" + t.StationTime + (utc ? "z" : "/");
+  const bool utc_prefix = zulu || IsOn(p.core.HfMode);
+  t.OwnStampPrefix = utc_prefix ? "@" + t.UtcTime + "z"
+                                : "@" + DayHourMinute(local.day, local.hour, local.minute) + "/";
 }
 
 }  // namespace vantro

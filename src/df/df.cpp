@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/channels.h"
 #include "core/filing.h"
 #include "core/menu.h"
 #include "core/program.h"
@@ -17,7 +18,6 @@
 #include "plot/plot.h"
 #include "stations/store.h"
 #include "stations/tables.h"
-#include "tnc/ports.h"
 
 namespace vantro {
 

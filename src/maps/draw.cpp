@@ -10,6 +10,7 @@
 #include "core/menu.h"
 #include "core/numtext.h"
 #include "core/program.h"
+#include "core/record.h"
 #include "core/screen_text.h"
 #include "core/timestamp.h"
 #include "maps/maplist.h"
@@ -17,7 +18,6 @@
 #include "plot/plot.h"
 #include "plot/symbols.h"
 #include "screens/status.h"
-#include "stations/record.h"
 
 namespace vantro {
 

@@ -9,6 +9,7 @@
 #include "core/errors.h"
 #include "core/program.h"
 #include "core/program_end.h"
+#include "core/record.h"
 #include "core/screen_text.h"
 #include "core/waits.h"
 #include "maps/draw.h"
@@ -18,7 +19,6 @@
 #include "plot/plot.h"
 #include "plot/symbols.h"
 #include "screens/lists.h"
-#include "stations/record.h"
 
 namespace vantro {
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/channels.h"
 #include "core/display.h"
 #include "core/filing.h"
 #include "core/menu.h"
@@ -14,7 +15,6 @@
 #include "plot/symbols.h"
 #include "stations/store.h"
 #include "stations/tables.h"
-#include "tnc/ports.h"
 
 namespace vantro {
 

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/keys.h"
+#include "core/channels.h"
 #include "core/display.h"
 #include "core/filing.h"
 #include "core/menu.h"

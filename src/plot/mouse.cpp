@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "app/maintenance.h"
+#include "core/channels.h"
 #include "core/program.h"
 #include "maps/view.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
-#include "tnc/ports.h"
 
 namespace vantro {
 

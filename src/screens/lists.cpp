@@ -10,11 +10,11 @@
 #include "core/menu.h"
 #include "core/numtext.h"
 #include "core/program.h"
+#include "core/record.h"
 #include "maps/maplist.h"
 #include "messaging/messages.h"
 #include "plot/symbols.h"
 #include "screens/status.h"
-#include "stations/record.h"
 
 namespace vantro {
 

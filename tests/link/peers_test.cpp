@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/channels.h"
 #include "core/timestamp.h"
 #include "link/link_fixture.h"
 #include "link/peers.h"

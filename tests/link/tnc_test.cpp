@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/channels.h"
 #include "core/timestamp.h"
 #include "core/waits.h"
 #include "link/link_fixture.h"

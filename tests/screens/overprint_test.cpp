@@ -13,6 +13,7 @@
 #include "core/display.h"
 #include "core/menu.h"
 #include "core/numtext.h"
+#include "core/record.h"
 #include "core/waits.h"
 #include "maps/draw.h"
 #include "maps/maplist.h"
@@ -23,7 +24,6 @@
 #include "screens/lists.h"
 #include "screens/screen_fixture.h"
 #include "screens/status.h"
-#include "stations/record.h"
 
 namespace vantro {
 namespace {
