@@ -110,7 +110,8 @@ void SendPacketLine(Program& p, std::string_view text) {
 }
 
 bool TncIsAprsIs(const Program& p) {
-  return p.core.TncPortName.starts_with("aprs-is:");
+  // The set-up puts APRS-IS on a COM port's spec: the channel knows what it is.
+  return p.core.TncPortName.starts_with("aprs-is:") || (p.ports.tnc && p.ports.tnc->NetworkFeed());
 }
 
 }  // namespace vantro
