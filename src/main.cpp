@@ -146,6 +146,7 @@ int Run(int argc, char** argv) {
     // The command line wins over the ports file; an RF station needs neither.
     const int stations = options.stations > 0 ? options.stations : port_map.station_capacity();
     if (stations > 0) vantro::SetStationCapacity(program.tables, stations);
+    if (port_map.log_days() >= 0) program.persist.LogKeepDays = port_map.log_days();
     try {
       vantro::Startup(program, options.command_line);
     } catch (const ExitRequest& end) {

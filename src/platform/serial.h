@@ -124,11 +124,15 @@ class PortMap {
   const link::LinkSettings& link_settings() const { return links_; }
   // "STATIONS=N": how many stations the lists hold; 0 when the file does not say.
   int station_capacity() const { return station_capacity_; }
+  // "LOG_DAYS=N": how many days the history and beacon-log files are kept (0: all of them);
+  // -1 when the file does not say.
+  int log_days() const { return log_days_; }
 
  private:
   std::map<int, std::string> specs_;
   link::LinkSettings links_;
   int station_capacity_ = 0;
+  int log_days_ = -1;
   std::string path_;
   std::vector<std::string> overrides_;
 };
