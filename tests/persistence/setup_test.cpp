@@ -12,7 +12,7 @@
 namespace vantro {
 namespace {
 
-using testing::Station;
+using Station = testing::FilingStation;
 
 constexpr const char* kCallQ = "Enter your  CALLSIGN or USERID ?";
 constexpr const char* kTncPortQ = "Enter TNC COM port (1,2,3,4 or None) [1]";
