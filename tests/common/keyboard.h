@@ -43,9 +43,9 @@ class NotingKeyboard : public platform::Keyboard {
   std::string ReadKey() override {
     if (on_ask) on_ask();
     std::string key = NextKey();
-    if (!key.empty()) {
+    if (!key.empty() && note_screens) {
       seen.push_back(screen_.TextDump());
-      if (note_frames) last_frame = screen_.Render();
+      last_frame = screen_.Render();
     }
     return key;
   }
@@ -55,7 +55,7 @@ class NotingKeyboard : public platform::Keyboard {
   // Called each time the program looks for a key, before one is taken.
   std::function<void()> on_ask;
   WhenOut when_out = WhenOut::kNoKey;
-  bool note_frames = true;
+  bool note_screens = true;  // off where many keys are read (the fuzz targets)
 
   // What the prompt line (or, for a key, the menu row) showed as each prepared answer began,
   // without the typing mark, and the whole text screen then.

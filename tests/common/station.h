@@ -30,7 +30,7 @@ struct Setup {
   Dir dir = Dir::kFixtureMaps;
   bool station_folders = false;  // the BAKS, HSTS and LOGS folders
   NotingKeyboard::WhenOut when_out = NotingKeyboard::WhenOut::kNoKey;
-  bool note_frames = true;    // the keyboard keeps the frame of the last key
+  bool note_screens = true;   // the keyboard keeps the screens it saw
   bool loopback_tnc = false;  // a loopback TNC channel (not switched on: see AttachTnc)
   bool loopback_device = false;
   // When set: the own call, its default own record and the time stamps.
@@ -45,7 +45,7 @@ class Station {
         io{tp.screen, keys, tp.clock, tp.speaker, tp.files, tp.shell, tp.host, tp.ports, tp.random},
         p(io) {
     keys.when_out = setup.when_out;
-    keys.note_frames = setup.note_frames;
+    keys.note_screens = setup.note_screens;
     if (setup.dir == Dir::kFixtureMaps)
       std::filesystem::copy(std::filesystem::path(VANTRO_FIXTURES) / "maps", tp.dir,
                             std::filesystem::copy_options::recursive);
