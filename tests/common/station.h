@@ -11,6 +11,7 @@
 #include <string_view>
 #include <utility>
 
+#include "app/startup.h"
 #include "common/keyboard.h"
 #include "core/program.h"
 #include "core/timestamp.h"
@@ -29,6 +30,7 @@ struct Setup {
   platform::DisplayCaps caps{};
   Dir dir = Dir::kFixtureMaps;
   bool station_folders = false;  // the BAKS, HSTS and LOGS folders
+  bool floor_duties = true;      // the floor's duties while it waits, as the start-up hands them
   NotingKeyboard::WhenOut when_out = NotingKeyboard::WhenOut::kNoKey;
   bool note_screens = true;   // the keyboard keeps the screens it saw
   bool loopback_tnc = false;  // a loopback TNC channel (not switched on: see AttachTnc)
@@ -44,6 +46,7 @@ class Station {
         keys(tp.keyboard, tp.screen, tp.host),
         io{tp.screen, keys, tp.clock, tp.speaker, tp.files, tp.shell, tp.host, tp.ports, tp.random},
         p(io) {
+    if (setup.floor_duties) HandFloorDuties(p);
     keys.when_out = setup.when_out;
     keys.note_screens = setup.note_screens;
     if (setup.dir == Dir::kFixtureMaps)
