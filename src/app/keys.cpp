@@ -1,13 +1,16 @@
 // The keyboard dispatcher, the key tables and the menus they open.
 #include "app/keys.h"
+#include "screens/list_cursor.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "app/find.h"
 #include "app/help.h"
 #include "app/mainloop.h"
 #include "app/maintenance.h"
 #include "app/quit.h"
+#include "app/replay.h"
 #include "app/setup.h"
 #include "core/channels.h"
 #include "core/display.h"
@@ -24,8 +27,6 @@
 #include "messaging/bulletins.h"
 #include "messaging/messages.h"
 #include "messaging/objects.h"
-#include "nav/find.h"
-#include "nav/replay.h"
 #include "persistence/backup.h"
 #include "persistence/config.h"
 #include "platform/keyboard.h"
@@ -417,6 +418,8 @@ void InputsMenu(Program& p) {
     StorePosition(p, record);
     RedrawStation(p, 0);
     PlotCur(p);
+  } else if (answer == "H") {
+    PutMeHere(p);
   } else if (answer == "M") {
     PlaceOwnStation(p);
   } else if (answer == "P") {
@@ -557,10 +560,6 @@ void ShowJustMenu(Program& p) {
 
 // ---- Screen commands
 
-void MarkMapForRedraw(Program& p) {
-  p.screens.MapRedrawDue = true;
-}
-
 void ShowMap(Program& p) {
   ScreensState& s = p.screens;
   // Anything that changed what the map shows needs the map drawn again.
@@ -604,7 +603,8 @@ void DosShell(Program& p) {
   s.SetTextRows(25);
   c.ScreenRows = 25;
   c.CharHeight = static_cast<int>(std::lround(14 * c.VertScale));
-  PrintText(p, 25, 1, "To return to VANTRO, be sure you are in VANTRO directory and type EXIT...");
+  PrintText(p, 25, 1,
+            "A shell runs in the terminal VANTRO was started from: type exit there to return");
   p.io.host.Present();
   // The shell steps the window aside while it runs and brings it back afterwards.
   const int status = p.io.shell.Run();

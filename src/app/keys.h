@@ -31,8 +31,6 @@ void ShowJustMenu(Program& p);
 
 // The space bar: the map with every station, from the kept map page when it is still good.
 void ShowMap(Program& p);
-// The next ShowMap redraws the map rather than showing the kept page.
-void MarkMapForRedraw(Program& p);
 // F7: 25 or 43 text rows.
 void SwitchTextRows(Program& p);
 // FILE DOS: the operator's own command shell, then back to the station.
@@ -41,9 +39,9 @@ void DosShell(Program& p);
 void QuitCommand(Program& p);
 
 inline constexpr std::string_view kFileMenuText =
-    "FILE CMDs: Append, ChgMpLst, DOS, Load, OrderLsts, Replay, Save, ZeroMem";
+    "FILE:  Append, ChgMpLst, Shell(D), Load, OrderLsts, Replay, Save, ZeroMem";
 inline constexpr std::string_view kInputsMenuText =
-    "INPUTS:  AddOBJ, DF-brg/sig, My-pos, PwrHtGain";
+    "INPUTS:  AddOBJ, DF-brg/sig, Here (put me here), My-pos, PwrHtGain";
 inline constexpr std::string_view kMapCmdsMenuText =
     "MAPcmds:  Altmap, Brdrs, Features, Hrchry, Lock, Overlay, Plots, Save";
 inline constexpr std::string_view kPlotsMenuText =
