@@ -14,7 +14,7 @@ namespace {
 
 using testing::CrLfLines;
 using testing::JoinCrLf;
-using testing::Station;
+using Station = testing::FilingStation;
 
 constexpr const char* kOwnPosit = "N0CALL    201200 @201200/3859.11N/07629.54W-Home";
 constexpr const char* kOwnBeacon = "N0CALL    201200 @201200/VANTRO 6.6 on line.";
@@ -309,7 +309,7 @@ TEST(BackupSave, OwnNameAlsoWritesTheTrackHistoryAndTheBeaconLog) {
   EXPECT_EQ(st.ReadFile("HSTS/TK201200.HST"),
             "KB3XYZ-9  201155 !******/3901.20N/07633.10W>090/045\r\n");
   EXPECT_EQ(CrLfLines(st.ReadFile("LOGS/BL201200.LOG")).size(), 4u);
-  EXPECT_EQ(testing::AnswerKeyboard::Trim(st.tp.screen.TextRow(25)),
+  EXPECT_EQ(testing::NotingKeyboard::Trim(st.tp.screen.TextRow(25)),
             "SAVING BACKUP=FIELDDAY.BK | TRACK-HISTORY=TK201200.HST | BEACON-LOG=BL201200.LOG");
   EXPECT_EQ(st.p.persist.ForceLogFiles, kOff) << "each log save takes the force back";
   // The status rows are outlined in yellow once the backup is safe.
@@ -348,9 +348,9 @@ TEST(BackupLoad, DigitsLoadTheFrequencyBackupAndBecomeTheSaveDefault) {
   SameOwnStation(st.p);
   st.WriteFile("BAKS/FREQ1479.BK", BackupText(a.p));
   st.WriteFile("BAKS/BACKUP.BK", "");
-  st.p.core.LastKey = "A";  // an empty station loads in replace mode whatever was asked
   st.keys.Answer("1479");
-  LoadBackup(st.p);
+  // An empty station loads in replace mode whatever was asked.
+  LoadBackup(st.p, BackupLoad::Append);
 
   const std::string listing = st.keys.ScreenRow(0, 6);
   EXPECT_NE(listing.find("BACKUP.BK"), std::string::npos) << listing;
@@ -371,9 +371,8 @@ TEST(BackupLoad, DigitsLoadTheFrequencyBackupAndBecomeTheSaveDefault) {
 TEST(BackupLoad, MissingFileLeavesTheListsAsTheyWere) {
   Station st;
   Evening(st.p);
-  st.p.core.LastKey = "L";
   st.keys.Answer("nope");
-  LoadBackup(st.p);
+  LoadBackup(st.p, BackupLoad::Replace);
   EXPECT_EQ(st.p.core.ErrorFlag, kErrFileNotFound);
   EXPECT_NE(st.tp.screen.TextRow(1).find("BAKS\\NOPE.BK-NotFound"), std::string::npos);
   EXPECT_EQ(st.p.tables.LatestCount, 3);
@@ -386,9 +385,8 @@ TEST(BackupLoad, EmptyAnswerLoadsNothing) {
   for (const char* name :
        {"BACKUP.BK", "FREQ1479.BK", "HF14105.BK", "FIELDDAY.BK", "BK201200.BK", "BK191530.BK"})
     st.WriteFile(std::string("BAKS/") + name, "");
-  st.p.core.LastKey = "L";
   st.keys.Answer("");
-  LoadBackup(st.p);
+  LoadBackup(st.p, BackupLoad::Replace);
   EXPECT_EQ(st.p.tables.LatestCount, 3);
   EXPECT_NE(st.tp.screen.TextRow(23).find("load aborted..."), std::string::npos);
   EXPECT_EQ(st.p.core.PendingInput, " ") << "back to the map";
@@ -400,9 +398,9 @@ TEST(BackupLoad, ListingShowsBackupsOnly) {
   st.WriteFile("BAKS/.keep", "");
   st.WriteFile("BAKS/FREQ1479.BK", "");
   st.keys.Answer("");
-  LoadBackup(st.p);
+  LoadBackup(st.p, BackupLoad::Append);
   const std::string listing = st.keys.ScreenRow(0, 6);
-  EXPECT_EQ(testing::AnswerKeyboard::Trim(listing), "FREQ1479.BK");
+  EXPECT_EQ(testing::NotingKeyboard::Trim(listing), "FREQ1479.BK");
 }
 
 TEST(BackupLoad, QuitBackupKeepsFades) {
@@ -412,7 +410,7 @@ TEST(BackupLoad, QuitBackupKeepsFades) {
   SameOwnStation(st.p);
   st.WriteFile("BAKS/BACKUP.BK", BackupText(a.p));
   st.keys.Answer("b");
-  LoadBackup(st.p);
+  LoadBackup(st.p, BackupLoad::Append);
   EXPECT_EQ(st.p.tables.PositsCount, 3);
   EXPECT_EQ(st.p.core.FadeOn, kOn);
   EXPECT_EQ(st.p.persist.LastFrequencyFile, "");
