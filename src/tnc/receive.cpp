@@ -37,10 +37,7 @@ constexpr double kMinIdle = 0.01;
 // descriptor) is still read often enough that its buffer does not fill.
 constexpr double kMaxIdle = 0.05;
 
-// TncPending and HeldLines are bounded, so a peer that floods faster than the station decodes
-// cannot make the program's memory grow: beyond these the channel's own buffer fills and its
-// overflow is reported as on a serial port.
-constexpr size_t kMostPendingChars = 4 << 20;
+// HeldLines is bounded as the text kept is.
 constexpr size_t kMostHeldLines = 50000;
 
 std::vector<int> TncDescriptors(const Program& p) {
@@ -51,65 +48,25 @@ std::vector<int> TncDescriptors(const Program& p) {
 // A turn of the receive path gives the keyboard back after this long, whatever keeps coming.
 constexpr double kMostSecondsPerTurn = 0.25;
 
-bool IsLineEnd(char c) {
-  return c == '\r' || c == '\n';
-}
-
-// Where the first line of `pending` ends, or npos.  A line feed at the very front is the tail
-// of a CR LF pair (or a blank line) and ends nothing.
-size_t LineEndIn(const std::string& pending) {
-  const size_t start = pending.find_first_not_of('\n');
-  if (start == std::string::npos) return std::string::npos;
-  // The first CR, then a LF only before it (a search for either at each character is slow).
-  const size_t cr = pending.find('\r', start);
-  const size_t lf = std::string_view(pending).substr(0, cr).find('\n', start);
-  return lf != std::string::npos ? lf : cr;
-}
-
-bool HasLineEnd(const std::string& pending) {
-  return LineEndIn(pending) != std::string::npos;
-}
-
-// More than the line feeds left over from a CR LF pair.
-bool HasText(const std::string& pending) {
-  return pending.find_first_not_of('\n') != std::string::npos;
-}
-
-// Adds characters from the TNC port to TncPending, keeping each line within the cap: the rest
-// of an over-long line is dropped (and counted) up to its end.
+// Adds characters from the TNC port to the framer, which keeps each line within its cap.
 void TakeTncText(Program& p, std::string_view text) {
   ReceiveState& rx = p.rx;
   if (text.empty()) return;
-  if (!HasText(rx.TncPending)) rx.PendingSince = Clock(p);
-  const size_t last_end = rx.TncPending.find_last_of("\r\n");
-  size_t tail =
-      last_end == std::string::npos ? rx.TncPending.size() : rx.TncPending.size() - last_end - 1;
-  constexpr size_t kMost = kMostTncLineLength;
-  for (size_t i = 0; i < text.size();) {
-    if (IsLineEnd(text[i])) {
-      rx.DroppingLine = false;
-      rx.TncPending += text[i++];
-      tail = 0;
-      continue;
-    }
-    // The text up to the next line end: kept up to the cap, the rest of the line dropped.
-    size_t end = i;
-    while (end < text.size() && !IsLineEnd(text[end])) ++end;
-    const size_t run = end - i;
-    if (!rx.DroppingLine) {
-      const size_t kept = std::min(run, kMost - std::min(tail, kMost));
-      rx.TncPending.append(text.substr(i, kept));
-      tail += kept;
-      if (kept < run) {
-        rx.DroppingLine = true;
-        ++rx.CutLines;
-      }
-      rx.DroppedCharacters += static_cast<long>(run - kept);
-    } else {
-      rx.DroppedCharacters += static_cast<long>(run);
-    }
-    i = end;
-  }
+  if (!rx.TncLines.HasText()) rx.PendingSince = Clock(p);
+  rx.TncLines.Take(text);
+}
+
+// The one place the TNC port's text is taken: what waits there, as far as the kept text's cap
+// allows.  False when nothing was taken.
+bool TakeWaiting(Program& p) {
+  platform::LineFramer& lines = p.rx.TncLines;
+  // Line feeds alone end nothing and are let go rather than block the port.
+  if (lines.Room() == 0 && !lines.HasText()) lines.Clear();
+  const int waiting = Waiting(p, kTncChannel);
+  const int room = static_cast<int>(std::min<size_t>(lines.Room(), kMostPendingChars));
+  if (waiting <= 0 || room == 0) return false;
+  TakeTncText(p, ReadChars(p, kTncChannel, std::min(waiting, room)));
+  return true;
 }
 
 // A monitored packet with an information field: "SOURCE>DEST...:text".
@@ -125,36 +82,29 @@ void DropLeadingControls(std::string& line) {
   line.erase(0, skip);
 }
 
-// Takes the next line from TncPending: a complete line, or the partial line once it has
+// Takes the next line from the framer: a complete line, or the partial line once it has
 // waited `timeout` seconds since `since`.  False when `budget` seconds have passed since
 // `turn_start` first.  Ages, not clock differences: the clock starts again at midnight.
 bool NextTncLine(Program& p, double since, double timeout, double turn_start, double budget,
                  std::string& line) {
   ReceiveState& rx = p.rx;
-  std::string& pending = rx.TncPending;
   for (;;) {
-    const size_t end = LineEndIn(pending);
-    if (end != std::string::npos) {
-      line.assign(pending, 0, end);
+    bool text_follows = false;
+    if (rx.TncLines.Next(line, &text_follows)) {
       // A line end inside a packet's text is followed at once by the rest of that text; the
       // TNC's own line ends close what it wrote.
       rx.InsidePacketText = rx.TextFollows;
-      rx.TextFollows = pending[end] == '\r' && end + 1 < pending.size() &&
-                       !IsLineEnd(pending[end + 1]) && IsPacketLine(line);
-      pending.erase(0, end + 1);
+      rx.TextFollows = text_follows && IsPacketLine(line);
       rx.PendingSince = Clock(p);
       break;
     }
     if (Age(p, since) >= timeout) {
-      line = std::exchange(pending, std::string());
+      line = rx.TncLines.TakeAll();
       rx.InsidePacketText = std::exchange(rx.TextFollows, false);
       break;
     }
     if (Age(p, turn_start) >= budget) return false;
-    const int waiting = Waiting(p, kTncChannel);
-    if (waiting > 0) {
-      TakeTncText(p, ReadChars(p, kTncChannel, waiting));
-    } else {
+    if (!TakeWaiting(p)) {
       const double left = std::min(timeout - Age(p, since), budget - Age(p, turn_start));
       p.io.host.Idle(std::clamp(left, kMinIdle, kMaxIdle), TncDescriptors(p));
     }
@@ -165,7 +115,7 @@ bool NextTncLine(Program& p, double since, double timeout, double turn_start, do
 
 // The partial line has waited its second and is due as a line of its own.
 bool PartialLineDue(const Program& p) {
-  return HasText(p.rx.TncPending) && Age(p, p.rx.PendingSince) >= kLineTimeout;
+  return p.rx.TncLines.HasText() && Age(p, p.rx.PendingSince) >= kLineTimeout;
 }
 
 // The length of the TNC prompts ("cmd:", "pms:") at the start of a line; an empty command
@@ -307,16 +257,14 @@ void Screen(Program& p, std::string& line, int& length) {
 
 namespace {
 
-// What waits on the TNC port goes into TncPending; with nothing there, a short sleep (never
+// What waits on the TNC port goes into the framer; with nothing there, a short sleep (never
 // past `left` seconds by much) until something arrives.  Right after heard lines were set
 // aside (`gather`) the port is left to gather for the longest sleep instead: a busy feed then
 // wakes the wait twenty times a second, not once a line, and a reply that comes meanwhile is
 // still read within that sleep.
 void TakeInOrIdle(Program& p, double left, bool gather) {
-  const int waiting = Waiting(p, kTncChannel);
-  if (waiting > 0) {
-    TakeTncText(p, ReadChars(p, kTncChannel, waiting));
-  } else if (gather) {
+  if (TakeWaiting(p)) return;
+  if (gather) {
     p.io.host.Idle(std::clamp(left, kMinIdle, kMaxIdle), {});
   } else {
     p.io.host.Idle(std::clamp(left, kMinIdle, kMaxIdle), TncDescriptors(p));
@@ -340,28 +288,37 @@ std::string ReadTncLine(Program& p, double timeout) {
   return line;
 }
 
+namespace {
+
+// Leading control characters of what is kept are not part of a line.
+void DropLeadingControls(platform::LineFramer& lines) {
+  const std::string_view kept = lines.Pending();
+  size_t skip = 0;
+  while (skip < kept.size() && static_cast<unsigned char>(kept[skip]) < ' ') ++skip;
+  lines.DropFront(skip);
+}
+
+}  // namespace
+
 std::string ReadTncReply(Program& p, double timeout) {
-  std::string& pending = p.rx.TncPending;
+  platform::LineFramer& lines = p.rx.TncLines;
   const double start = Clock(p);
   bool heard = false;  // heard lines were set aside since the last sleep
   for (;;) {
-    const size_t cr = LineEndIn(pending);
-    if (cr != std::string::npos) {
-      std::string line = pending.substr(0, cr);
-      pending.erase(0, cr + 1);
+    std::string line;
+    if (lines.Next(line)) {
       DropLeadingControls(line);
       if (std::optional<std::string> reply = SetAsideHeard(p, std::move(line))) return *reply;
       heard = true;
       continue;
     }
     if (Age(p, start) >= timeout) {
-      DropLeadingControls(pending);
-      const size_t prompt = PromptLength(pending);
-      if (!MayBeHeardLineStart(std::string_view(pending).substr(prompt)))
-        return std::exchange(pending, std::string());
+      DropLeadingControls(lines);
+      const size_t prompt = PromptLength(lines.Pending());
+      if (!MayBeHeardLineStart(lines.Pending().substr(prompt))) return lines.TakeAll();
       if (prompt == 0) return {};
-      std::string reply = pending.substr(prompt - 4, 4);
-      pending.erase(0, prompt);
+      std::string reply(lines.Pending().substr(prompt - 4, 4));
+      lines.DropFront(prompt);
       return reply;
     }
     TakeInOrIdle(p, timeout - Age(p, start), std::exchange(heard, false));
@@ -369,26 +326,21 @@ std::string ReadTncReply(Program& p, double timeout) {
 }
 
 void KeepHeardChars(Program& p) {
-  if (!p.ports.tnc || p.rx.TncPending.size() >= kMostPendingChars) return;
-  const int waiting = Waiting(p, kTncChannel);
-  if (waiting > 0) TakeTncText(p, ReadChars(p, kTncChannel, waiting));
+  if (p.ports.tnc) TakeWaiting(p);
 }
 
 void HoldHeardLines(Program& p) {
-  std::string& pending = p.rx.TncPending;
-  if (const int waiting = Waiting(p, kTncChannel); waiting > 0)
-    TakeTncText(p, ReadChars(p, kTncChannel, waiting));
-  for (size_t cr = LineEndIn(pending); cr != std::string::npos; cr = LineEndIn(pending)) {
-    std::string line = pending.substr(0, cr);
-    pending.erase(0, cr + 1);
+  platform::LineFramer& lines = p.rx.TncLines;
+  TakeWaiting(p);
+  for (std::string line; lines.Next(line);) {
     DropLeadingControls(line);
     SetAsideHeard(p, std::move(line));
   }
-  pending.clear();
+  lines.Clear();
 }
 
 bool HeardLineWaiting(Program& p) {
-  return !p.rx.HeldLines.empty() || HasLineEnd(p.rx.TncPending) || PartialLineDue(p) ||
+  return !p.rx.HeldLines.empty() || p.rx.TncLines.HasLine() || PartialLineDue(p) ||
          Waiting(p, kTncChannel) > 0;
 }
 
@@ -410,9 +362,8 @@ void RcvPkt(Program& p) {
       line = std::move(rx.HeldLines.front());
       rx.HeldLines.pop_front();
     } else {
-      if (Waiting(p, kTncChannel) > 0)
-        TakeTncText(p, ReadChars(p, kTncChannel, Waiting(p, kTncChannel)));
-      const double since = HasText(rx.TncPending) ? rx.PendingSince : Clock(p);
+      TakeWaiting(p);
+      const double since = rx.TncLines.HasText() ? rx.PendingSince : Clock(p);
       if (!NextTncLine(p, since, kLineTimeout, turn_start, kMostSecondsPerTurn, line)) break;
     }
     d.PosAccepted = kOff;
@@ -442,7 +393,7 @@ void RcvPkt(Program& p) {
 }
 
 bool LinesHeldBack(const Program& p) {
-  return !p.rx.HeldLines.empty() || HasLineEnd(p.rx.TncPending) || PartialLineDue(p);
+  return !p.rx.HeldLines.empty() || p.rx.TncLines.HasLine() || PartialLineDue(p);
 }
 
 void DoRcvPkt(Program& p, std::string line) {

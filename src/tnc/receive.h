@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/line_framer.h"
 #include "stations/record.h"
 
 namespace vantro {
@@ -22,13 +23,17 @@ constexpr double kLineTimeout = 1;  // seconds ReadTncLine waits for a line end
 // No monitored packet is longer (a full AX.25 frame with eight digipeaters and its time stamp
 // is well under this); the rest of a longer line is dropped and counted.
 constexpr int kMostTncLineLength = 512;
+// The text kept from the TNC port is bounded, so a peer that floods faster than the station
+// decodes cannot make the program's memory grow: beyond this the channel's own buffer fills and
+// its overflow is reported as on a serial port.
+constexpr size_t kMostPendingChars = 4 << 20;
 
 struct ReceiveState {
-  std::string TncPending;      // characters read that do not yet form a complete line
-  double PendingSince = 0;     // when the partial line at the end of TncPending began
-  bool DroppingLine = false;   // the line being read reached its cap; drop up to its end
-  long DroppedCharacters = 0;  // characters dropped from lines over the cap
-  int CutLines = 0;            // lines cut at the cap
+  // Characters read that are not yet handed out as lines, each line cut at its cap (the
+  // framer counts the lines cut and the characters dropped).
+  platform::LineFramer TncLines{
+      {.most_line = kMostTncLineLength, .most_pending = kMostPendingChars}};
+  double PendingSince = 0;  // when the partial line at the end of TncLines began
   // A line end inside a monitored packet's text: the line after it is that packet's text,
   // never a notice of the TNC's own.
   bool TextFollows = false;
@@ -62,7 +67,7 @@ std::string ReadTncLine(Program& p, double timeout);
 // is up is left to arrive.
 std::string ReadTncReply(Program& p, double timeout);
 
-// Takes what waits on the TNC port into TncPending, so that nothing is lost while the station
+// Takes what waits on the TNC port into TncLines, so that nothing is lost while the station
 // waits (the transmit waits, a notice being read); the receive path reads it afterwards.
 void KeepHeardChars(Program& p);
 
@@ -74,7 +79,7 @@ void HoldHeardLines(Program& p);
 bool HeardLineWaiting(Program& p);
 
 // The receive loop.  It takes a bounded helping of lines per call; true while lines it read
-// are still waiting in TncPending or HeldLines, for the main loop to call it again on its
+// are still waiting in TncLines or HeldLines, for the main loop to call it again on its
 // next turn.
 void RcvPkt(Program& p);
 bool LinesHeldBack(const Program& p);

@@ -147,7 +147,7 @@ class ObjectStation {
     tnc->Inject(std::string(line) + "\r");
     do {
       RcvPkt(p);
-    } while (p.rx.TncPending.find('\r') != std::string::npos);
+    } while (p.rx.TncLines.Pending().find('\r') != std::string::npos);
   }
 
   std::string Row(int row) const {
