@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "app/heard.h"
 #include "core/mainloop.h"
 #include "core/program.h"
 #include "maps/draw.h"

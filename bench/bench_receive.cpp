@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/heard.h"
 #include "common/session.h"
 #include "core/program.h"
 #include "platform/headless/fakes.h"

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "app/heard.h"
 #include "core/mainloop.h"
 #include "core/program.h"
 #include "platform/headless/fakes.h"

@@ -1,5 +1,6 @@
 // The main polling loop, the housekeeping pass and the object cycle.
 #include "core/mainloop.h"
+#include "app/heard.h"
 
 #include <algorithm>
 #include <vector>
@@ -101,12 +102,12 @@ bool GpsRead(Program& p) {
     }
     g.NmeaStart = 0;
     p.tables.PositsIndex = 0;
-    p.decode.PosAccepted = kOff;
     p.rx.VtgSeen = kOff;
     p.rx.PreviousFixSlot = kNone;
     const std::string call(Field(p.tables.PositsList[0], kColCall, kColCallEnd));
-    ParseNmea(p, c.PendingInput, g.NmeaStart, call, g.GoodFix, g.GpsDataSeen,
-              p.decode.CandidateRecord);
+    // The own fix is stored through the fix hand-over; nothing is handed back for slot 0.
+    PositRecord unused;
+    ParseNmea(p, c.PendingInput, g.NmeaStart, call, g.GoodFix, g.GpsDataSeen, unused);
     StoreFixRequests(p);
   }
   // The next read waits a refresh period, whatever this one found.

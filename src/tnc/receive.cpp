@@ -1,34 +1,19 @@
-// The receive path: line framing, the ring of recent lines, the fixed screening order of each
-// line, the store requests, and the bottom-row echo.
+// The receive path's framing: the lines of the TNC port, the replies of a command exchange and
+// the heard lines kept meanwhile.
 #include "tnc/receive.h"
 #include "platform/text.h"
 
 #include <algorithm>
-#include <array>
-#include <cctype>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "core/program.h"
 #include "core/waits.h"
-#include "nav/arnav.h"
-#include "nav/nmea.h"
-#include "plot/symbols.h"
-#include "stations/decode.h"
-#include "stations/store.h"
-#include "stations/tables.h"
-#include "tnc/terminal.h"
-#include "tnc/transmit.h"
-#include "weather/remote.h"
 
 namespace vantro {
 
 namespace {
-
-constexpr int kLongLine = 128;     // longer lines are counted and shown, not decoded
-constexpr int kEchoedLength = 12;  // shorter lines are not echoed on the bottom row
-constexpr char kStx = '\x02';
 
 // The smallest sleep asked of the host while waiting for a line end, so that every pass
 // moves the single-precision clock on.
@@ -44,9 +29,6 @@ std::vector<int> TncDescriptors(const Program& p) {
   if (p.ports.tnc && p.ports.tnc->PollFd() >= 0) return {p.ports.tnc->PollFd()};
   return {};
 }
-
-// A turn of the receive path gives the keyboard back after this long, whatever keeps coming.
-constexpr double kMostSecondsPerTurn = 0.25;
 
 // Adds characters from the TNC port to the framer, which keeps each line within its cap.
 void TakeTncText(Program& p, std::string_view text) {
@@ -157,102 +139,6 @@ std::optional<std::string> SetAsideHeard(Program& p, std::string line) {
   return std::nullopt;
 }
 
-// Received text shown on the screen: a line feed would move the text cursor and scroll the
-// page, so it is shown as a blank like the other cell-less control codes the TNC may pass.
-std::string ShownText(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c == '\n' || c == '\r') c = ' ';
-  }
-  return out;
-}
-
-// The GPS sentence steps of the screening, for a line that begins "$".  Returns true when the
-// line is finished with; `prefix` is what the later prefix tests see.
-bool ScreenGpsSentence(Program& p, std::string& line, std::string& prefix) {
-  StationTables& t = p.tables;
-  if (IsOn(p.core.SinglePortMode) && At(line, 1) == '$' && At(line, 7) == ',') {
-    // The own GPS shares the TNC's stream.
-    if (p.nav.LastFixTime == 0) {
-      t.PositsIndex = 0;
-      p.nav.GpsDataSeen = kOff;
-    }
-    int start = 0;
-    int good_fix = kOff;
-    const std::string call(Field(t.PositsList[0], kColCall, kColCallEnd));
-    ParseNmea(p, line, start, call, good_fix, p.nav.GpsDataSeen, p.decode.CandidateRecord);
-    prefix.clear();  // goes on to the header check, which refuses it
-    return false;
-  }
-  if (prefix == "$GPVTG,") {
-    // Course and speed for the fix that is waiting; once that fix has been stored there is
-    // no station to give them to.
-    p.decode.StatusCode = "LN2:";
-    t.PositsIndex = t.OwnGpsIndex;
-    if (t.OwnGpsIndex >= 0 && t.OwnGpsIndex < t.Slots()) {
-      int start = 0;
-      int good_fix = kOff;
-      const std::string call(Field(t.PositsList[t.OwnGpsIndex], kColCall, kColCallEnd));
-      ParseNmea(p, line, start, call, good_fix, p.nav.GpsDataSeen, p.decode.CandidateRecord);
-    }
-    return true;
-  }
-  return false;
-}
-
-// The special information fields taken before the packet decoder.  Returns true when the line
-// is finished with.
-bool ScreenInformation(Program& p, const std::string& line, int colon) {
-  const std::string_view info = MidFrom(line, colon + 1);
-  if (Upper(Left(info, 6)) == "?APRS?") {
-    QueryAnswer(p, line, colon, 1);
-    return true;
-  }
-  if (Left(info, 4) == "?WX?") {
-    // The own weather report goes out within 10 seconds.
-    p.transmit.NextDeviceTxTime = Clock(p) + p.io.random.Next() * 10;
-    return true;
-  }
-  if (Left(info, 6) == "Ping! ") return true;
-  if (info.size() == 24 && Left(info, 7) == "!APRS1<") {
-    SetSsidSymbolTable(p, MidFrom(info, 8));
-  }
-  if (At(info, 1) == '#' || (At(info, 1) == '*' && info.size() == 14)) {
-    RemoteWx(p, line, colon, p.decode.CandidateRecord);
-    return true;
-  }
-  return false;
-}
-
-// Steps 6 to 16 of the screening; returning is "stop".  `length` follows the line when an
-// "APRS DE" line is rewritten.
-void Screen(Program& p, std::string& line, int& length) {
-  if (Left(line, 8) == "*** CONN" && !p.rx.InsidePacketText) {
-    TncTerminal(p, "T", line);
-    return;
-  }
-  if (length > kLongLine) {
-    p.decode.StatusCode = "Long";
-    return;
-  }
-  if (Mid(line, 46, 2) == "Z " && StoreDxMail(p, line, 0)) return;
-
-  std::string prefix(Left(line, 7));
-  if (ScreenGpsSentence(p, line, prefix)) return;
-  if (prefix == "APRS DE") length = DecodeAprsDeLine(line);
-
-  Header header = HeaderCheck(p, line);
-  if (!header.accepted) return;
-  FindPosits(p, header.call);
-  if (At(line, header.colon + 1) == kStx) {
-    ParseArnav(p, line, header.colon, p.rx.ExtraLine);
-  }
-  if (ScreenInformation(p, line, header.colon)) return;
-
-  if (Left(header.call, 6) == "SATFAC") p.rx.SatfacHeardTime = Clock(p);
-  DecodePacket(p, line, header);
-}
-
 }  // namespace
 
 namespace {
@@ -344,95 +230,20 @@ bool HeardLineWaiting(Program& p) {
          Waiting(p, kTncChannel) > 0;
 }
 
-void RcvPkt(Program& p) {
+bool NextHeardLine(Program& p, double turn_start, std::string& line) {
   ReceiveState& rx = p.rx;
-  DecodeState& d = p.decode;
-  StationTables& t = p.tables;
-  // Lines that arrived together are handled before the keyboard is looked at again, up to a
-  // bound, so that a feed that never pauses cannot shut the operator out.
-  // A partial line waits for its end across turns, and no turn waits longer than a fraction
-  // of a second for it.
-  constexpr int kMostLinesPerTurn = 40;
-  const double turn_start = Clock(p);
-  for (int handled = 0; handled < kMostLinesPerTurn && HeardLineWaiting(p) &&
-                        Age(p, turn_start) < kMostSecondsPerTurn;
-       ++handled) {
-    std::string line;
-    if (!rx.HeldLines.empty()) {
-      line = std::move(rx.HeldLines.front());
-      rx.HeldLines.pop_front();
-    } else {
-      TakeWaiting(p);
-      const double since = rx.TncLines.HasText() ? rx.PendingSince : Clock(p);
-      if (!NextTncLine(p, since, kLineTimeout, turn_start, kMostSecondsPerTurn, line)) break;
-    }
-    d.PosAccepted = kOff;
-    rx.VtgSeen = kOff;
-    d.LatestUpdate = kOff;
-    d.StatusCode = "Hrd:";
-    p.core.PendingInput = line;
-    for (;;) {
-      rx.RecentLines[rx.RecentLineIndex] = line;
-      rx.RecentLineIndex = (rx.RecentLineIndex + 1) % kRecentLines;
-      rx.PreviousFixSlot = kNone;
-      ++p.core.PacketCount;
-
-      DoRcvPkt(p, line);
-
-      const int station_slot = t.PositsIndex;
-      StoreFixRequests(p);
-      if (station_slot > 0 && IsOn(d.PosAccepted)) {
-        t.PositsIndex = station_slot;
-        StorePosition(p, d.CandidateRecord);
-      }
-
-      if (rx.ExtraLine.empty()) break;
-      line = std::exchange(rx.ExtraLine, std::string());
-    }
+  if (!rx.HeldLines.empty()) {
+    line = std::move(rx.HeldLines.front());
+    rx.HeldLines.pop_front();
+    return true;
   }
+  TakeWaiting(p);
+  const double since = rx.TncLines.HasText() ? rx.PendingSince : Clock(p);
+  return NextTncLine(p, since, kLineTimeout, turn_start, kMostSecondsPerTurn, line);
 }
 
 bool LinesHeldBack(const Program& p) {
   return !p.rx.HeldLines.empty() || p.rx.TncLines.HasLine() || PartialLineDue(p);
-}
-
-void DoRcvPkt(Program& p, std::string line) {
-  p.core.TraceText = "In DoRcvPkt";
-  p.decode.StatusCode = "Hrd:";
-  if (Left(line, 4) == "cmd:" || Left(line, 4) == "pms:") line.erase(0, 4);
-  if (p.core.DisplayPage == "VIEW") {
-    p.io.screen.PrintAt(p.core.ScreenRows - 1, 2, ShownText(Left(line, 78)));
-  }
-  int length = static_cast<int>(line.size());
-  if (length > kEchoedLength && (ReadMcr(p) & platform::kMcrDtr)) BottomEcho(p, 6, line);
-
-  Screen(p, line, length);
-
-  if (length > kEchoedLength) BottomEcho(p, 2, p.decode.StatusCode);
-  p.core.TraceText = "Finished RcvPkt";
-}
-
-void BottomEcho(Program& p, int column, std::string_view text) {
-  if (p.tables.HookedIndex >= 0 || p.core.DisplayPage == "VIEW" || IsOn(p.drawing.BorderMode)) {
-    return;
-  }
-  if (column < 1 || column > 80) return;
-  const std::string_view cut = Left(text, 80 - column);
-  // Built in place, as ShownText shows received text: line ends become blanks.
-  std::array<char, 80> row;
-  auto shown_at = [&](size_t at) {
-    for (size_t i = 0; i < cut.size(); ++i)
-      row[at + i] = cut[i] == '\n' || cut[i] == '\r' ? ' ' : cut[i];
-  };
-  if (column > 2) {
-    // The whole row is blanked and the text written in one pass.
-    row.fill(' ');
-    shown_at(static_cast<size_t>(column - 1));
-    p.io.screen.PrintAt(p.core.ScreenRows, 1, std::string_view(row.data(), row.size()));
-  } else {
-    shown_at(0);
-    p.io.screen.PrintAt(p.core.ScreenRows, column, std::string_view(row.data(), cut.size()));
-  }
 }
 
 }  // namespace vantro

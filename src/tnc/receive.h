@@ -1,9 +1,6 @@
-// The receive path: monitored lines from the TNC, framed, kept for the VIEW page, screened in
-// a fixed order and handed to the decoders, then the positions they produced are stored.
-//
-// Entered from the main loop whenever more than 9 characters wait on the TNC port or lines of
-// a burst are held back; it runs while characters (or complete lines) wait, up to a bound per
-// call, so a burst is handled within a turn or two.
+// The receive path's framing: monitored lines from the TNC port, each within its cap, the
+// replies of the TNC in a command exchange, and the heard lines kept while the station waits.
+// What a line is and what the station does with it is the acting step's (app/heard.h).
 #pragma once
 
 #include <array>
@@ -20,6 +17,8 @@ struct Program;
 
 constexpr int kRecentLines = 13;    // RecentLines slots 0..12
 constexpr double kLineTimeout = 1;  // seconds ReadTncLine waits for a line end
+// A turn of the receive path gives the keyboard back after this long, whatever keeps coming.
+constexpr double kMostSecondsPerTurn = 0.25;
 // No monitored packet is longer (a full AX.25 frame with eight digipeaters and its time stamp
 // is well under this); the rest of a longer line is dropped and counted.
 constexpr int kMostTncLineLength = 512;
@@ -43,7 +42,6 @@ struct ReceiveState {
   std::deque<std::string> HeldLines;
   std::array<std::string, kRecentLines> RecentLines;  // the last lines, for the VIEW page
   int RecentLineIndex = 0;                            // next slot of RecentLines to write
-  std::string ExtraLine;       // a line a decoder hands back to be processed as if received
   double SatfacHeardTime = 0;  // a "SATFAC..." station was last heard (status line)
 
   // Store requests of the GPS decoder, taken after each line: a fix that was still waiting
@@ -78,18 +76,13 @@ void HoldHeardLines(Program& p);
 // A received line or held line is ready for the receive path.
 bool HeardLineWaiting(Program& p);
 
-// The receive loop.  It takes a bounded helping of lines per call; true while lines it read
-// are still waiting in TncLines or HeldLines, for the main loop to call it again on its
-// next turn.
-void RcvPkt(Program& p);
+// The next heard line for the receive loop: a held line first, else the next line from the
+// port, or the partial line once it has waited its second.  False when the turn that began at
+// `turn_start` has used its time first.
+bool NextHeardLine(Program& p, double turn_start, std::string& line);
+
+// Lines read are still waiting in TncLines or HeldLines, for the main loop to call the receive
+// loop again on its next turn.
 bool LinesHeldBack(const Program& p);
-
-// Screens and dispatches one line; leaves CandidateRecord, PosAccepted and PositsIndex for the
-// store requests and may hand back an ExtraLine.
-void DoRcvPkt(Program& p, std::string line);
-
-// Shows text on the bottom row from `column` (column > 2 blanks the row first), unless the row
-// belongs to something else (a hooked station, the VIEW page, the map borders).
-void BottomEcho(Program& p, int column, std::string_view text);
 
 }  // namespace vantro

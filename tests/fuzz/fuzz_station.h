@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/heard.h"
 #include "core/program.h"
 #include "platform/headless/fakes.h"
 #include "platform/host.h"

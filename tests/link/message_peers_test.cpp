@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/heard.h"
 #include "link/link_fixture.h"
 #include "link/peers.h"
 #include "messaging/message_reading.h"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/heard.h"
 #include "core/waits.h"
 #include "link/link_fixture.h"
 #include "platform/link/ax25.h"

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/heard.h"
 #include "common/session.h"
 #include "core/waits.h"
 #include "link/link_fixture.h"

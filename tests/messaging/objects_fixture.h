@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/heard.h"
 #include "common/screen_output.h"
 #include "core/keys.h"
 #include "core/mainloop.h"

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/heard.h"
 #include "core/program.h"
 #include "platform/headless/fakes.h"
 #include "stations/tables.h"

@@ -4,6 +4,7 @@
 // replies are taken as replies.
 #include <gtest/gtest.h>
 
+#include "app/heard.h"
 #include "core/program.h"
 #include "platform/headless/fakes.h"
 #include "stations/tables.h"
