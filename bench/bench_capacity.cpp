@@ -22,8 +22,9 @@
 #include <vector>
 
 #include "app/heard.h"
-#include "core/mainloop.h"
+#include "app/mainloop.h"
 #include "core/program.h"
+#include "core/timestamp.h"
 #include "maps/draw.h"
 #include "maps/maplist.h"
 #include "persistence/backup.h"
@@ -33,7 +34,6 @@
 #include "stations/tables.h"
 #include "tnc/ports.h"
 #include "tnc/receive.h"
-#include "tnc/timestamp.h"
 
 namespace vantro {
 namespace {

@@ -13,12 +13,12 @@
 #include "app/heard.h"
 #include "common/session.h"
 #include "core/program.h"
+#include "core/timestamp.h"
 #include "platform/headless/fakes.h"
 #include "platform/line_framer.h"
 #include "stations/tables.h"
 #include "tnc/ports.h"
 #include "tnc/receive.h"
-#include "tnc/timestamp.h"
 
 namespace vantro {
 namespace {

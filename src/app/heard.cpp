@@ -6,6 +6,7 @@
 #include <array>
 #include <utility>
 
+#include "core/channels.h"
 #include "core/program.h"
 #include "core/waits.h"
 #include "dxcluster/dxcluster.h"

@@ -7,7 +7,7 @@
 #include "core/display.h"
 #include "core/numtext.h"
 #include "core/program.h"
-#include "core/startup.h"
+#include "core/program_end.h"
 
 namespace vantro {
 

@@ -5,13 +5,13 @@
 #include <cctype>
 #include <vector>
 
+#include "core/channels.h"
 #include "core/display.h"
 #include "core/program.h"
+#include "core/record.h"
 #include "core/waits.h"
 #include "platform/keyboard.h"
 #include "plot/mouse.h"
-#include "stations/record.h"
-#include "tnc/ports.h"
 
 namespace vantro {
 

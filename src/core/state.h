@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/record.h"
 #include "platform/surface.h"
-#include "stations/record.h"
 
 namespace vantro {
 

@@ -5,16 +5,16 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/maintenance.h"
 #include "core/display.h"
 #include "core/menu.h"
 #include "core/numtext.h"
 #include "core/program.h"
+#include "core/record.h"
 #include "maps/maplist.h"
 #include "messaging/messages.h"
 #include "plot/symbols.h"
 #include "screens/status.h"
-#include "stations/maintenance.h"
-#include "stations/record.h"
 
 namespace vantro {
 

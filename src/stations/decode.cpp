@@ -367,7 +367,9 @@ void Reader::Read() {
   const bool position_form =
       !standard_object &&
       (IsMicE(line, h) || HasCompressedBlock(line, r_.colon, At(line, r_.colon + 1), compressed));
-  const char mark = position_form ? ' ' : At(line, r_.colon + 10);
+  // A status report (">") is a status whatever its text holds at the old markers' place.
+  const bool status = At(line, r_.colon + 1) == '>';
+  const char mark = position_form || status ? ' ' : At(line, r_.colon + 10);
   const bool kill = mark == '_';
   if (kill) line[static_cast<size_t>(r_.colon + 10 - 1)] = '-';  // handled as a killed station
 

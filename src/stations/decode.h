@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "stations/record.h"
+#include "core/record.h"
 #include "stations/weather_report.h"
 
 namespace vantro {

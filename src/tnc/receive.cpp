@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/channels.h"
 #include "core/program.h"
 #include "core/waits.h"
 

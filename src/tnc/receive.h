@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "platform/line_framer.h"
-#include "stations/record.h"
+#include "core/record.h"
 
 namespace vantro {
 

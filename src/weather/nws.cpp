@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "core/display.h"
+#include "core/filing.h"
 #include "core/menu.h"
 #include "core/program.h"
-#include "persistence/filing.h"
 #include "platform/text.h"
 #include "weather/text.h"
 

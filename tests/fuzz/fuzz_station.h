@@ -14,12 +14,12 @@
 
 #include "app/heard.h"
 #include "core/program.h"
+#include "core/timestamp.h"
 #include "platform/headless/fakes.h"
 #include "platform/host.h"
 #include "stations/tables.h"
 #include "tnc/ports.h"
 #include "tnc/receive.h"
-#include "tnc/timestamp.h"
 
 namespace vantro::fuzz {
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/heard.h"
+#include "core/timestamp.h"
 #include "link/link_fixture.h"
 #include "link/peers.h"
 #include "messaging/message_reading.h"
@@ -22,7 +23,6 @@
 #include "platform/link/open.h"
 #include "tnc/ports.h"
 #include "tnc/receive.h"
-#include "tnc/timestamp.h"
 #include "tnc/tnc_init.h"
 #include "tnc/transmit.h"
 

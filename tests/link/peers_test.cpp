@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "app/heard.h"
+#include "core/channels.h"
+#include "core/timestamp.h"
 #include "link/link_fixture.h"
 #include "link/peers.h"
 #include "platform/clock.h"
@@ -20,7 +22,6 @@
 #include "platform/serial.h"
 #include "stations/tables.h"
 #include "tnc/receive.h"
-#include "tnc/timestamp.h"
 #include "tnc/tnc_init.h"
 #include "tnc/transmit.h"
 

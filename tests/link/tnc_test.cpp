@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "app/heard.h"
+#include "core/channels.h"
+#include "core/timestamp.h"
 #include "core/waits.h"
 #include "link/link_fixture.h"
 #include "platform/link/ax25.h"
@@ -14,7 +16,6 @@
 #include "platform/link/tnc2.h"
 #include "stations/tables.h"
 #include "tnc/receive.h"
-#include "tnc/timestamp.h"
 #include "tnc/tnc_init.h"
 #include "tnc/transmit.h"
 

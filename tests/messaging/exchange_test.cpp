@@ -16,6 +16,7 @@
 
 #include "app/heard.h"
 #include "common/session.h"
+#include "core/timestamp.h"
 #include "core/waits.h"
 #include "link/link_fixture.h"
 #include "messaging/message_reading.h"
@@ -25,7 +26,6 @@
 #include "platform/link/kiss.h"
 #include "tnc/ports.h"
 #include "tnc/receive.h"
-#include "tnc/timestamp.h"
 #include "tnc/tnc_init.h"
 #include "tnc/transmit.h"
 

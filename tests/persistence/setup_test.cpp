@@ -1,12 +1,12 @@
 // The first-time set-up, the device rates and the SETUP menus, answered by key script.
-#include "persistence/setup.h"
+#include "app/setup.h"
 
 #include <functional>
 
 #include "core/numtext.h"
+#include "core/timestamp.h"
 #include "fixture.h"
 #include "tnc/ports.h"
-#include "tnc/timestamp.h"
 
 namespace vantro {
 namespace {

@@ -9,11 +9,11 @@
 
 #include "app/heard.h"
 #include "core/program.h"
+#include "core/timestamp.h"
 #include "platform/headless/fakes.h"
 #include "stations/tables.h"
 #include "tnc/ports.h"
 #include "tnc/receive.h"
-#include "tnc/timestamp.h"
 
 namespace vantro::testing {
 

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/mainloop.h"
+#include "app/mainloop.h"
 #include "platform/serial.h"
 #include "stations/station_fixture.h"
 

@@ -1,20 +1,20 @@
 // First-time set-up, device rates and the SETUP menus.
-#include "persistence/setup.h"
+#include "app/setup.h"
 
 #include <cctype>
 #include <cmath>
 
 #include "core/display.h"
+#include "core/filing.h"
 #include "core/menu.h"
 #include "core/numtext.h"
 #include "core/program.h"
+#include "core/record.h"
 #include "core/waits.h"
 #include "maps/grid.h"
 #include "nav/nmea.h"
-#include "persistence/filing.h"
 #include "plot/cursor.h"
 #include "screens/status.h"
-#include "stations/record.h"
 #include "tnc/tnc_init.h"
 
 namespace vantro {
