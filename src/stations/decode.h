@@ -16,21 +16,12 @@
 #include <string_view>
 
 #include "core/record.h"
+#include "stations/state.h"
 #include "stations/weather_report.h"
 
 namespace vantro {
 
 struct Program;
-
-struct DecodeState {
-  // The 4-character code of the last line's result, echoed on the bottom row beside the line:
-  // "Hrd:" heard, "To?" header being checked, "No>:" no usable source call, "My:" own packet
-  // heard back, "Hdr?" header colon missing or misplaced, "ID: " ID beacon ignored, "Kld:"
-  // kill of an unknown object, "APR:" being decoded, "Pos:" position accepted, "Add:" station
-  // added, "BCN:" beacon text replaced, "New:" new beacon text logged, "Long" over-long line.
-  std::string StatusCode = "Hrd:";
-  double OwnEchoTime = 0;  // when our own packet was last heard back (status line)
-};
 
 // What the header check found.
 struct Header {

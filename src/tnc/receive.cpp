@@ -1,6 +1,7 @@
 // The receive path's framing: the lines of the TNC port, the replies of a command exchange and
 // the heard lines kept meanwhile.
 #include "tnc/receive.h"
+#include "dxcluster/dxcluster.h"
 #include "platform/text.h"
 
 #include <algorithm>

@@ -8,48 +8,12 @@
 #include <string>
 #include <string_view>
 
-#include "platform/line_framer.h"
 #include "core/record.h"
+#include "tnc/state.h"
 
 namespace vantro {
 
 struct Program;
-
-constexpr int kRecentLines = 13;    // RecentLines slots 0..12
-constexpr double kLineTimeout = 1;  // seconds ReadTncLine waits for a line end
-// A turn of the receive path gives the keyboard back after this long, whatever keeps coming.
-constexpr double kMostSecondsPerTurn = 0.25;
-// No monitored packet is longer (a full AX.25 frame with eight digipeaters and its time stamp
-// is well under this); the rest of a longer line is dropped and counted.
-constexpr int kMostTncLineLength = 512;
-// The text kept from the TNC port is bounded, so a peer that floods faster than the station
-// decodes cannot make the program's memory grow: beyond this the channel's own buffer fills and
-// its overflow is reported as on a serial port.
-constexpr size_t kMostPendingChars = 4 << 20;
-
-struct ReceiveState {
-  // Characters read that are not yet handed out as lines, each line cut at its cap (the
-  // framer counts the lines cut and the characters dropped).
-  platform::LineFramer TncLines{
-      {.most_line = kMostTncLineLength, .most_pending = kMostPendingChars}};
-  double PendingSince = 0;  // when the partial line at the end of TncLines began
-  // A line end inside a monitored packet's text: the line after it is that packet's text,
-  // never a notice of the TNC's own.
-  bool TextFollows = false;
-  bool InsidePacketText = false;
-  // Heard lines that arrived while the station waited for the TNC's replies; they go through
-  // the receive path before anything read later.
-  std::deque<std::string> HeldLines;
-  std::array<std::string, kRecentLines> RecentLines;  // the last lines, for the VIEW page
-  int RecentLineIndex = 0;                            // next slot of RecentLines to write
-  double SatfacHeardTime = 0;  // a "SATFAC..." station was last heard (status line)
-
-  // Store requests of the GPS decoder, taken after each line: a fix that was still waiting
-  // for its VTG sentence when the next fix came, and a fix completed by a VTG sentence.
-  PositRecord PreviousFix;
-  int PreviousFixSlot = -1;
-  int VtgSeen = 0;
-};
 
 // A monitored packet: a source call, ">", a destination and path without blanks, ":".
 bool IsMonitoredLine(std::string_view line);
