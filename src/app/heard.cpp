@@ -14,6 +14,7 @@
 #include "morse/morse.h"
 #include "nav/arnav.h"
 #include "nav/nmea.h"
+#include "plot/plot.h"
 #include "plot/symbols.h"
 #include "screens/lists.h"
 #include "stations/decode.h"

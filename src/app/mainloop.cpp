@@ -23,6 +23,7 @@
 #include "persistence/logs.h"
 #include "plot/mouse.h"
 #include "plot/phg.h"
+#include "plot/plot.h"
 #include "screens/lists.h"
 #include "screens/status.h"
 #include "stations/store.h"

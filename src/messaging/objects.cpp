@@ -10,6 +10,7 @@
 #include "maps/maplist.h"
 #include "messaging/position_editor.h"
 #include "plot/cursor.h"
+#include "plot/plot.h"
 #include "stations/store.h"
 #include "stations/tables.h"
 

@@ -12,6 +12,7 @@
 #include "core/menu.h"
 #include "core/program.h"
 #include "core/waits.h"
+#include "plot/plot.h"
 #include "plot/symbols.h"
 #include "stations/store.h"
 #include "stations/tables.h"
