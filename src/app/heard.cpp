@@ -229,7 +229,7 @@ void ActOnPacket(Program& p, const HeardReport& r, Outcome& out) {
 // Steps 6 to 16 of the screening; returning is "stop".  `length` follows the line when an
 // "APRS DE" line is rewritten.
 void Screen(Program& p, std::string& line, int& length, Outcome& out) {
-  if (Left(line, 8) == "*** CONN" && !p.rx.InsidePacketText) {
+  if (IsConnectNotice(p.rx, line)) {
     TncTerminal(p, "T", line);
     return;
   }

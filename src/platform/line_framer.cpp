@@ -81,7 +81,7 @@ bool LineFramer::Next(std::string& line, bool* text_follows) {
   }
   line.assign(text_, start, end - start);
   if (text_follows) {
-    *text_follows = text_[end] == '\r' && end + 1 < text_.size() && !IsLineEnd(text_[end + 1]);
+    *text_follows = end + 1 < text_.size() && !IsLineEnd(text_[end + 1]);
   }
   head_ = end + 1;
   Compact();

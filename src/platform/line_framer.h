@@ -40,8 +40,8 @@ class LineFramer {
   size_t Room() const;
 
   // The next complete line without its line end (and without the line feeds in front of it);
-  // false when no line end has arrived yet.  `text_follows` (when given) tells whether the
-  // line ended in a CR that text followed at once, not another line end.
+  // false when no line end has arrived yet.  `text_follows` (when given) tells whether text
+  // followed the line end at once, not another line end.
   bool Next(std::string& line, bool* text_follows = nullptr);
   bool HasLine() const { return LineEnd() != std::string::npos; }
   // Everything kept, a partial line included, and the framer is empty.

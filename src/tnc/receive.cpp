@@ -1,7 +1,6 @@
 // The receive path's framing: the lines of the TNC port, the replies of a command exchange and
 // the heard lines kept meanwhile.
 #include "tnc/receive.h"
-#include "dxcluster/dxcluster.h"
 #include "platform/text.h"
 
 #include <algorithm>
@@ -66,6 +65,26 @@ void DropLeadingControls(std::string& line) {
   line.erase(0, skip);
 }
 
+// Takes the next complete line from the framer.  A line end inside a packet's text (a CR or a
+// lone LF) is followed at once by the rest of that text; the TNC's own line ends close what it
+// wrote.  So the line after such an end is never a notice of the TNC's own.
+bool TakeLine(ReceiveState& rx, std::string& line) {
+  bool text_follows = false;
+  if (!rx.TncLines.Next(line, &text_follows)) return false;
+  rx.InsidePacketText = rx.TextFollows;
+  rx.TextFollows = text_follows && IsPacketLine(line);
+  DropLeadingControls(line);
+  return true;
+}
+
+}  // namespace
+
+bool IsConnectNotice(const ReceiveState& rx, std::string_view line) {
+  return Left(line, 8) == "*** CONN" && !rx.InsidePacketText;
+}
+
+namespace {
+
 // Takes the next line from the framer: a complete line, or the partial line once it has
 // waited `timeout` seconds since `since`.  False when `budget` seconds have passed since
 // `turn_start` first.  Ages, not clock differences: the clock starts again at midnight.
@@ -73,14 +92,9 @@ bool NextTncLine(Program& p, double since, double timeout, double turn_start, do
                  std::string& line) {
   ReceiveState& rx = p.rx;
   for (;;) {
-    bool text_follows = false;
-    if (rx.TncLines.Next(line, &text_follows)) {
-      // A line end inside a packet's text is followed at once by the rest of that text; the
-      // TNC's own line ends close what it wrote.
-      rx.InsidePacketText = rx.TextFollows;
-      rx.TextFollows = text_follows && IsPacketLine(line);
+    if (TakeLine(rx, line)) {
       rx.PendingSince = Clock(p);
-      break;
+      return true;
     }
     if (Age(p, since) >= timeout) {
       line = rx.TncLines.TakeAll();
@@ -88,6 +102,7 @@ bool NextTncLine(Program& p, double since, double timeout, double turn_start, do
       break;
     }
     if (Age(p, turn_start) >= budget) return false;
+    if (Waiting(p, kTncChannel) > 0) p.io.host.CheckEnd();
     if (!TakeWaiting(p)) {
       const double left = std::min(timeout - Age(p, since), budget - Age(p, turn_start));
       p.io.host.Idle(std::clamp(left, kMinIdle, kMaxIdle), TncDescriptors(p));
@@ -126,15 +141,20 @@ bool MayBeHeardLineStart(std::string_view text) {
 
 void Hold(Program& p, std::string line) {
   std::deque<std::string>& held = p.rx.HeldLines;
-  if (held.size() >= kMostHeldLines) held.pop_front();
+  if (held.size() >= kMostHeldLines) {
+    held.pop_front();
+    ++p.rx.DroppedHeldLines;
+  }
   held.push_back(std::move(line));
 }
 
 // A heard line read in a command exchange goes to the held lines; returns the reply that is
-// left (the prompt in front of it), or nothing when the whole line was heard.
+// left (the prompt in front of it), or nothing when the whole line was heard.  A connection
+// notice inside a heard packet's text is neither: it is dropped.
 std::optional<std::string> SetAsideHeard(Program& p, std::string line) {
   const size_t prompt = PromptLength(line);
   const std::string_view rest = std::string_view(line).substr(prompt);
+  if (Left(rest, 8) == "*** CONN" && !IsConnectNotice(p.rx, rest)) return std::nullopt;
   if (!IsHeardLine(rest)) return line;
   Hold(p, std::string(rest));
   if (prompt > 0) return line.substr(prompt - 4, 4);
@@ -151,6 +171,7 @@ namespace {
 // wakes the wait twenty times a second, not once a line, and a reply that comes meanwhile is
 // still read within that sleep.
 void TakeInOrIdle(Program& p, double left, bool gather) {
+  if (Waiting(p, kTncChannel) > 0) p.io.host.CheckEnd();
   if (TakeWaiting(p)) return;
   if (gather) {
     p.io.host.Idle(std::clamp(left, kMinIdle, kMaxIdle), {});
@@ -193,14 +214,17 @@ std::string ReadTncReply(Program& p, double timeout) {
   const double start = Clock(p);
   bool heard = false;  // heard lines were set aside since the last sleep
   for (;;) {
+    // The time is looked at before each line: a flood of heard lines cannot hold the wait.
+    const bool late = Age(p, start) >= timeout;
     std::string line;
-    if (lines.Next(line)) {
-      DropLeadingControls(line);
+    if (!late && TakeLine(p.rx, line)) {
       if (std::optional<std::string> reply = SetAsideHeard(p, std::move(line))) return *reply;
       heard = true;
       continue;
     }
-    if (Age(p, start) >= timeout) {
+    if (late) {
+      // Whole lines still waiting are the receive path's; no reply came in time.
+      if (lines.HasLine()) return {};
       DropLeadingControls(lines);
       const size_t prompt = PromptLength(lines.Pending());
       if (!MayBeHeardLineStart(lines.Pending().substr(prompt))) return lines.TakeAll();
@@ -220,10 +244,7 @@ void KeepHeardChars(Program& p) {
 void HoldHeardLines(Program& p) {
   platform::LineFramer& lines = p.rx.TncLines;
   TakeWaiting(p);
-  for (std::string line; lines.Next(line);) {
-    DropLeadingControls(line);
-    SetAsideHeard(p, std::move(line));
-  }
+  for (std::string line; TakeLine(p.rx, line);) SetAsideHeard(p, std::move(line));
   lines.Clear();
 }
 
@@ -237,6 +258,7 @@ bool NextHeardLine(Program& p, double turn_start, std::string& line) {
   if (!rx.HeldLines.empty()) {
     line = std::move(rx.HeldLines.front());
     rx.HeldLines.pop_front();
+    rx.InsidePacketText = false;  // a notice inside a packet's text was never held
     return true;
   }
   TakeWaiting(p);

@@ -15,6 +15,9 @@ namespace vantro {
 
 struct Program;
 
+// A connection notice, believed only on a line the TNC itself began.
+bool IsConnectNotice(const ReceiveState& rx, std::string_view line);
+
 // A monitored packet: a source call, ">", a destination and path without blanks, ":".
 bool IsMonitoredLine(std::string_view line);
 

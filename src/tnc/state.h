@@ -50,6 +50,7 @@ struct ReceiveState {
   // Heard lines that arrived while the station waited for the TNC's replies; they go through
   // the receive path before anything read later.
   std::deque<std::string> HeldLines;
+  long DroppedHeldLines = 0;  // the oldest held lines dropped to keep HeldLines bounded
   std::array<std::string, kRecentLines> RecentLines;  // the last lines, for the VIEW page
   int RecentLineIndex = 0;                            // next slot of RecentLines to write
   double SatfacHeardTime = 0;  // a "SATFAC..." station was last heard (status line)
