@@ -10,6 +10,7 @@
 #include "maps/maplist.h"
 #include "messaging/position_editor.h"
 #include "plot/cursor.h"
+#include "plot/plot.h"
 #include "stations/store.h"
 #include "stations/tables.h"
 
@@ -50,15 +51,13 @@ void StoreAndSchedule(Program& p, int slot, const PositRecord& rec) {
 
 }  // namespace
 
-void RewriteObject(Program& p, std::string& line, int gt, int& colon, std::string& call,
-                   bool standard) {
+bool RewriteObject(std::string& line, int gt, int& colon, std::string& call, bool standard) {
   const char table = At(line, colon + kInfoSymbolTable);
   const bool any_table = standard && kSymbolTableCharacters.find(table) != std::string_view::npos;
-  if (table != '/' && !any_table) return;
+  if (table != '/' && !any_table) return false;
   std::string name(Mid(line, colon + 1, kNameWidth));
   name.resize(kNameWidth, ' ');
   name += ' ';
-  FindPosits(p, name);
 
   const std::string owner = "<" + std::string(Right(RightTrimmed(call), kOwnerCallChars)) + ">";
   std::string rewritten = name + std::string(Mid(line, gt + 1, colon - gt)) +
@@ -68,6 +67,7 @@ void RewriteObject(Program& p, std::string& line, int gt, int& colon, std::strin
   rewritten.replace(static_cast<size_t>(colon + kInfoOwner - 1), owner.size(), owner);
   line = std::move(rewritten);
   call = name;
+  return true;
 }
 
 void AddObject(Program& p) {

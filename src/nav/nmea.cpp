@@ -12,6 +12,7 @@
 #include "core/menu.h"
 #include "core/program.h"
 #include "core/waits.h"
+#include "plot/plot.h"
 #include "plot/symbols.h"
 #include "stations/store.h"
 #include "stations/tables.h"
@@ -189,7 +190,7 @@ void Vtg(Program& p, const Sentence& n, int& good_fix, int gps_data_seen) {
   p.rx.VtgSeen = kOn;
 }
 
-void Rmc(Program& p, const Sentence& n, int& good_fix, int& gps_data_seen, PositRecord& candidate) {
+bool Rmc(Program& p, const Sentence& n, int& good_fix, int& gps_data_seen, PositRecord& candidate) {
   gps_data_seen = kOn;
   good_fix = kOn;
   int pos = 1;
@@ -200,7 +201,7 @@ void Rmc(Program& p, const Sentence& n, int& good_fix, int& gps_data_seen, Posit
   const bool void_fix = At(n.s, pos) == 'V';
   std::string position;
   ParseNmeaLatLon(p, n.s, pos, position, error);
-  if (void_fix || IsOn(error)) return;
+  if (void_fix || IsOn(error)) return false;
   const int speed_at = NextField(n.s, pos);
   const std::string speed = ThreeDigits(FieldText(n.s, speed_at));
   const std::string course = ThreeDigits(FieldText(n.s, NextField(n.s, speed_at)));
@@ -213,7 +214,7 @@ void Rmc(Program& p, const Sentence& n, int& good_fix, int& gps_data_seen, Posit
     if (course_speed != "NUL/NUL")
       PutField(p.nav.PendingFix, kColComment, kColCourseSpeedEnd, course_speed);
     p.rx.VtgSeen = kOn;
-    return;
+    return false;
   }
   const PositRecord fix =
       Candidate(p, n.call10, stamp, position, n.symbol, course_speed, n.own, "/RMC Fix");
@@ -223,10 +224,10 @@ void Rmc(Program& p, const Sentence& n, int& good_fix, int& gps_data_seen, Posit
     HandOverPendingFix(p);
     MakePending(p, fix);
     p.rx.VtgSeen = kOn;
-    return;
+    return false;
   }
   candidate = fix;
-  p.decode.PosAccepted = kOn;
+  return true;
 }
 
 // What the own device's data does besides the fix: the own-position prompt goes, the read
@@ -336,7 +337,7 @@ char SymbolForGpsStation(const Program& p) {
   return symbol;
 }
 
-void ParseNmea(Program& p, std::string_view line, int& nmea_start, std::string_view call,
+bool ParseNmea(Program& p, std::string_view line, int& nmea_start, std::string_view call,
                int& good_fix, int& gps_data_seen, PositRecord& candidate) {
   p.core.TraceText = "In ParseNmea";
   DecodeState& d = p.decode;
@@ -359,9 +360,8 @@ void ParseNmea(Program& p, std::string_view line, int& nmea_start, std::string_v
     Gll(p, n, gps_data_seen);
   } else if (type == "VTG") {
     Vtg(p, n, good_fix, gps_data_seen);
-  } else if (type == "RMC") {
-    Rmc(p, n, good_fix, gps_data_seen, candidate);
   }
+  const bool handed = type == "RMC" && Rmc(p, n, good_fix, gps_data_seen, candidate);
 
   // Sentences heard in packets say nothing about the own device.
   if (n.own && IsOn(gps_data_seen)) OwnDataSeen(p, good_fix);
@@ -369,6 +369,7 @@ void ParseNmea(Program& p, std::string_view line, int& nmea_start, std::string_v
     const int rows = p.core.ScreenRows;
     FrameTextRows(p, rows - 3, rows - 2, kViewColour);
   }
+  return handed;
 }
 
 void RepairGga(std::string& line, int start, char& dti) {

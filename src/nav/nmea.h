@@ -19,9 +19,9 @@ struct Program;
 
 // Handles one sentence (GGA, GLL, VTG, RMC) for the station `call`.  A good GGA or GLL fix
 // becomes the pending fix; a VTG completes it with course and speed; an RMC hands a complete
-// candidate to the caller (PosAccepted on), or completes a pending GGA/GLL fix of the same
-// station.  `good_fix` and `gps_data_seen` are the caller's flags for this read.
-void ParseNmea(Program& p, std::string_view line, int& nmea_start, std::string_view call,
+// candidate to the caller (true), or completes a pending GGA/GLL fix of the same station.
+// `good_fix` and `gps_data_seen` are the caller's flags for this read.
+bool ParseNmea(Program& p, std::string_view line, int& nmea_start, std::string_view call,
                int& good_fix, int& gps_data_seen, PositRecord& candidate);
 
 // Moves `pos` to the character after the next ","; sets `error` when there is none or the

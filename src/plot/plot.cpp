@@ -12,6 +12,7 @@
 #include "maps/view.h"
 #include "plot/phg.h"
 #include "screens/lists.h"
+#include "stations/store.h"
 #include "weather/alarms.h"
 
 namespace vantro {
@@ -378,6 +379,17 @@ void PlotPreviousPosition(Program& p, const PositRecord& stored) {
   float erase = 0;
   PlotStation(p, stored, erase, mark, p.screens.ShowJustFilter, 0, kPlotPrevious);
   if (hidden_map) s.SetPages(active, s.visual_page());
+}
+
+void StorePosition(Program& p, const PositRecord& candidate) {
+  const PositionUpdate update = PreparePositionUpdate(p, candidate);
+  if (!update.store) return;
+  const bool map_shown = p.core.DisplayPage == "MAP";
+  if (map_shown || IsOn(p.core.SecondPage))
+    PlotPreviousPosition(p, p.tables.PositsList[update.slot]);
+  ApplyPositionUpdate(p, update, candidate);
+  if (map_shown) PlotStoredPosition(p, update.slot);
+  if (p.core.DisplayPage == "POSITS") RefreshPositsRow(p, update.slot);
 }
 
 void PlotStoredPosition(Program& p, int slot) {

@@ -123,7 +123,7 @@ void InitTnc(Program& p) {
 void FlushTnc(Program& p) {
   if (!IsOn(p.core.TncEnabled)) return;
   TncWait(p, kCommandWait);
-  p.rx.TncPending.clear();
+  p.rx.TncLines.Clear();
   ReadChars(p, kTncChannel, Waiting(p, kTncChannel));
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/heard.h"
 #include "core/timestamp.h"
 #include "link/link_fixture.h"
 #include "link/peers.h"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/heard.h"
 #include "core/channels.h"
 #include "core/timestamp.h"
 #include "core/waits.h"

@@ -2,6 +2,7 @@
 // GPS) or heard in packets on the TNC port, through the real main loop and receive path.
 #include <gtest/gtest.h>
 
+#include "app/heard.h"
 #include "nav/nav_fixture.h"
 #include "nav/nmea.h"
 #include "platform/text.h"

@@ -8,6 +8,7 @@
 #include <memory>
 #include <sstream>
 
+#include "app/heard.h"
 #include "common/session.h"
 #include "maps/maplist.h"
 #include "plot/cursor.h"

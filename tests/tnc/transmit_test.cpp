@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "app/heard.h"
 #include "messaging/object_report.h"
 #include "tnc/receive.h"
 #include "tnc/tnc_init.h"
