@@ -373,6 +373,9 @@ void ParseNmea(Program& p, std::string_view line, int& nmea_start, std::string_v
 
 void RepairGga(std::string& line, int start, char& dti) {
   const int s = start;
+  // Only a body is repaired: a sentence with its own "$" head (a GLL, a waypoint) is read as
+  // itself.
+  if (At(line, s + 1) == '$') return;
   const int e = InStr(s + 7, line, ",");
   const int extra = (e > s + 6 && e < s + 11) ? e - (s + 7) : 0;
   const int lat_end = InStr(s + 12, line, ",");

@@ -265,6 +265,29 @@ TEST(NmeaHeard, ABeaconTextInBracesChoosesTheSymbol) {
   EXPECT_EQ(rec->at(kColSymbol), 'U');
 }
 
+// A relayed sentence with its own "$" head is read as what it is: the headerless-GGA repair
+// takes only bodies.  Before, a GLL or a waypoint was rewritten "$GPGGA,$GPGLL,..." and its
+// fields read as a GGA fix, so a waypoint moved its sender.
+TEST(NmeaHeard, ARelayedGllOrWaypointIsNotMadeIntoAGgaFix) {
+  NavStation st;
+  platform::LoopbackChannel& tnc = st.AttachTnc();
+  tnc.Inject("K3WPT>APRS:!3915.60N/07634.81W-Home\r");
+  st.Turns(1);
+  tnc.Inject("K3WPT>APRS:$GPWPL,4000.000,N,07500.000,W,CAMP*00\r");
+  st.Turns(5);
+  const PositRecord* rec = st.StationRecord("K3WPT");
+  ASSERT_NE(rec, nullptr);
+  EXPECT_EQ(Field(*rec, kColLatitude, kColLongitudeEnd), "3915.60N/07634.81W")
+      << "a waypoint does not move its sender";
+
+  tnc.Inject("K3GLL>APRS:$GPGLL,3904.00,N,07631.00,W,171206,A*00\r");
+  st.Turns(5);
+  rec = st.StationRecord("K3GLL");
+  ASSERT_NE(rec, nullptr);
+  EXPECT_EQ(Field(*rec, kColLatitude, kColLongitudeEnd), "3904.00N/07631.00W");
+  EXPECT_EQ(std::string(rec->Trimmed()).find("GGA"), std::string::npos) << rec->Trimmed();
+}
+
 TEST(RepairGga, RebuildsOnlyTheBodyOfAGgaSentence) {
   struct Case {
     std::string info;
