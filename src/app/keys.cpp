@@ -491,6 +491,23 @@ void OperationsMenu(Program& p) {
   BlankRow(p, MenuRow(p));
 }
 
+namespace {
+
+// The positions page with just the NWS sites loaded (GetNWSsites), their readings when the data
+// file has been read; a note on the prompt line when none are loaded.
+void ShowNwsSites(Program& p) {
+  const StationTables& t = p.tables;
+  for (int slot = 1; slot <= t.PositsCount; ++slot) {
+    if (IsNwsSite(t.PositsList[slot])) {
+      ShowPositsWhere(p, IsNwsSite, "Just the NWS weather sites are shown...");
+      return;
+    }
+  }
+  PromptNotice(p, "No NWS sites loaded: GetNWSsites loads those in range of the cursor");
+}
+
+}  // namespace
+
 void WxMenu(Program& p) {
   const std::string answer = Menu(p, kWxMenuText);
   if (answer == "A") {
@@ -509,7 +526,7 @@ void WxMenu(Program& p) {
     SendingNotice(p);
     WriteLine(p, kTncChannel, "?WX?");
   } else if (answer == "S") {
-    NotYetImplemented(p);
+    ShowNwsSites(p);
   }
 }
 

@@ -16,6 +16,7 @@
 #include "plot/cursor.h"
 #include "screens/status.h"
 #include "tnc/tnc_init.h"
+#include "tnc/transmit.h"
 
 namespace vantro {
 
@@ -318,11 +319,8 @@ void DeviceRatesDialog(Program& p) {
   const std::string answer =
       AskLine(p, "Enter transmit period for your GPS/WX/DF packet in secs (" +
                      NumText(c.DeviceTxPeriod) + ") ");
-  if (!answer.empty()) {
-    c.DeviceTxPeriod = ValueOf(answer);
-    p.transmit.NextDeviceTxTime = Clock(p);
-    p.transmit.PositionInterval = std::floor(c.DeviceTxPeriod / 2);
-  }
+  if (!answer.empty()) SetDeviceTxPeriod(p, ValueOf(answer));
+  // A period below 10 seconds read from an old configuration is raised all the same.
   if (c.DeviceTxPeriod < 10) c.DeviceTxPeriod = 10;
   ClearPromptLine(p);
 }

@@ -115,10 +115,6 @@ void PromptNotice(Program& p, std::string_view text) {
   p.io.host.Present();
 }
 
-void NotYetImplemented(Program& p) {
-  PromptNotice(p, "Not yet implemented..");
-}
-
 namespace {
 
 // Reads a typed answer on the prompt line from column `first`, with room for `room` characters.
