@@ -56,7 +56,10 @@ TEST_P(DeviceLog, LeavesTheOwnRecord) {
   EXPECT_EQ(st.OwnField(18, 25), c.stamp);
   EXPECT_EQ(st.OwnField(26, 43), c.position);
   EXPECT_EQ(st.OwnField(45, 51), c.course_speed);
-  EXPECT_EQ(RightTrimmed(FieldFrom(st.Own(), 52)), c.tail);
+  // The own record's comment ("Default Posit") is kept after the fix's labels, as far as the
+  // record has room; a fix wrote its labels over it before.
+  const std::string tail = std::string(c.tail) + " Default Posit";
+  EXPECT_EQ(RightTrimmed(FieldFrom(st.Own(), 52)), RightTrimmed(Left(tail, 29)));
   EXPECT_EQ(st.p.plot.OwnPositionUnset, kOff);
 }
 
