@@ -17,6 +17,7 @@
 #include "platform/headless/sound_wav.h"
 #include "platform/options.h"
 #include "platform/platform.h"
+#include "stations/tables.h"
 
 #if __has_include("platform/sdl/desktop.h")
 #include "platform/sdl/desktop.h"

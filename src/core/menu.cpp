@@ -11,7 +11,6 @@
 #include "core/record.h"
 #include "core/waits.h"
 #include "platform/keyboard.h"
-#include "plot/mouse.h"
 
 namespace vantro {
 
@@ -70,9 +69,12 @@ std::string ReadMenuKey(Program& p) {
   for (;;) {
     answer = UpperKey(p.io.keyboard.ReadKey());
     if (!answer.empty()) ReportSeen(p);
-    if (answer.empty() && IsOn(p.core.MouseMode) && Waiting(p, kDeviceChannel) > 2)
-      answer = UpperKey(SerialMouseKey(p));
-    if (answer.empty() && p.io.mouse) answer = UpperKey(DesktopMouse(p, *p.io.mouse));
+    const FloorDuties& duties = p.duties;
+    if (answer.empty() && duties.SerialMouseKey && IsOn(p.core.MouseMode) &&
+        Waiting(p, kDeviceChannel) > 2)
+      answer = UpperKey(duties.SerialMouseKey(p));
+    if (answer.empty() && duties.DesktopMouseKey && p.io.mouse)
+      answer = UpperKey(duties.DesktopMouseKey(p, *p.io.mouse));
     if (!answer.empty()) break;
     const double age = Age(p, start);
     if (age >= kMenuTimeout) break;
