@@ -255,7 +255,7 @@ TEST(LinkTncTest, HeardControlCharactersNeverReachTheTnc) {
   const Tnc2& tnc = s.channel->tnc();
   EXPECT_TRUE(tnc.converse());
   EXPECT_EQ(tnc.station_call(), "N0CALL-5");
-  EXPECT_EQ(AddressText(tnc.destination()), "APRS");
+  EXPECT_EQ(AddressText(tnc.destination()), "APZVNT");
   EXPECT_EQ(tnc.path().size(), 2u);
   EXPECT_EQ(s.p.messaging.InMsgCount, 1);
   EXPECT_EQ(SentPackets(s.stream().written), std::vector<std::string>{});
@@ -264,7 +264,7 @@ TEST(LinkTncTest, HeardControlCharactersNeverReachTheTnc) {
   SendPacketLine(s.p, ":K1MSG    :ack\x03UN X\x16\x18\x7f");
   EXPECT_TRUE(s.channel->tnc().converse());
   EXPECT_EQ(SentPackets(s.stream().written),
-            std::vector<std::string>{"N0CALL-5>APRS,WIDE1-1,WIDE2-1::K1MSG    :ackUN X"});
+            std::vector<std::string>{"N0CALL-5>APZVNT,WIDE1-1,WIDE2-1::K1MSG    :ackUN X"});
 }
 
 TEST(LinkTncTest, PacketsHeardDuringCommandsWaitForConverseMode) {
