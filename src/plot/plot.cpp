@@ -165,6 +165,18 @@ void RecordToLatLon(const PositRecord& r, float& lat, float& lon) {
   if (std::toupper(static_cast<unsigned char>(r.at(kColLongitudeEnd))) == 'E') lon = -lon;
 }
 
+namespace {
+
+// An area is the "l" of the alternate table.  The operator's own areas keep the primary
+// table in their records and go out on the alternate one; a heard "/l" is a laptop.
+bool IsArea(const PositRecord& rec) {
+  if (rec.at(kColSymbol) != 'l') return false;
+  const char type = rec.at(kColType);
+  return rec.at(kColSymbolTable) == '\\' || type == '+' || type == '_';
+}
+
+}  // namespace
+
 float AgeHours(const Program& p, std::string_view stamp) {
   auto hours = [](std::string_view ddhhmm) {
     return 24 * ValueOf(Mid(ddhhmm, 1, 2)) + ValueOf(Mid(ddhhmm, 3, 2)) +
@@ -211,7 +223,8 @@ void PlotStation(Program& p, const PositRecord& rec, float& erase, float mark,
   const DataExtension ext = ParseDataExtension(rec, rec.at(kColSymbol));
   float course = ext.Course, speed = ext.Speed;
 
-  if (symbol == 'l') {  // an area: shape digit and extents in place of course and speed
+  const bool area = IsArea(rec);
+  if (area) {  // an area: shape digit and extents in place of course and speed
     const float t = std::floor(course / 100), a = course - 100 * t;
     const float c = std::floor(speed / 100), b = speed - 100 * c;
     const float y2 = LatToY(p, lat + a * a / 6000);
@@ -223,7 +236,7 @@ void PlotStation(Program& p, const PositRecord& rec, float& erase, float mark,
 
   // Dead reckoning.  Areas and killed stations do not move; a report without a time of its
   // own is reckoned from when it was heard.
-  if (symbol != '_' && symbol != 'l' && symbol != ' ' && IsOn(p.core.DeadReckoning) && speed != 0 &&
+  if (symbol != '_' && !area && symbol != ' ' && IsOn(p.core.DeadReckoning) && speed != 0 &&
       course != 0) {
     if (Field(rec, kColStationTime, kColStationTimeEnd) != "******")
       age = AgeHours(p, Field(rec, kColType, kColZone));
@@ -239,7 +252,13 @@ void PlotStation(Program& p, const PositRecord& rec, float& erase, float mark,
     if (k != 6 && k != 8) k = kOverflowColour;
   }
 
-  if (ps.PlotMode != kPlotDfRunning) DrawSymbol(p, symbol, course, speed, x, y, k);
+  if (ps.PlotMode != kPlotDfRunning) {
+    if (symbol == 'l' && !area) {
+      DrawLaptop(p, x, y, k);
+    } else {
+      DrawSymbol(p, symbol, course, speed, x, y, k);
+    }
+  }
 
   ps.LastVectorX = x;
   ps.LastVectorY = y;
@@ -248,8 +267,7 @@ void PlotStation(Program& p, const PositRecord& rec, float& erase, float mark,
     const float a = (90 - course) / kCourseRadians;
     const float ex = x + std::cos(a) * length / p.view.CosLat;
     const float ey = y - std::sin(a) * length * static_cast<float>(p.core.VertScale);
-    if (symbol != ' ' && symbol != 'l')
-      s.Line(ToPixel(x), ToPixel(y), ToPixel(ex), ToPixel(ey), 15);
+    if (symbol != ' ' && !area) s.Line(ToPixel(x), ToPixel(y), ToPixel(ex), ToPixel(ey), 15);
     ps.LastVectorX = ex;
     ps.LastVectorY = ey;
   }
