@@ -210,7 +210,8 @@ Response Reply(const Request& request, http::status status, std::string_view typ
   response.set(http::field::cache_control, "no-store");
   response.set("X-Content-Type-Options", "nosniff");
   response.set("X-Frame-Options", "DENY");
-  response.set("Referrer-Policy", "no-referrer");
+  // Not "no-referrer": with it the browser sends a form's Origin as "null".
+  response.set("Referrer-Policy", "same-origin");
   response.set("Content-Security-Policy",
                beast::string_view(kSecurityPolicy.data(), kSecurityPolicy.size()));
   response.keep_alive(request.keep_alive());
