@@ -10,13 +10,13 @@
 #include <string>
 
 #include "core/program.h"
+#include "core/timestamp.h"
 #include "maps/draw.h"
 #include "maps/maplist.h"
 #include "maps/view.h"
 #include "platform/headless/fakes.h"
 #include "plot/plot.h"
 #include "stations/tables.h"
-#include "tnc/timestamp.h"
 
 namespace vantro {
 namespace {

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "app/startup.h"
+#include "core/filing.h"
 #include "core/program.h"
-#include "core/startup.h"
-#include "persistence/filing.h"
 #include "platform/headless/frontend.h"
 #include "platform/headless/keyscript.h"
 #include "platform/headless/sound_wav.h"

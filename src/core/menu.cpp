@@ -5,13 +5,13 @@
 #include <cctype>
 #include <vector>
 
+#include "core/channels.h"
 #include "core/display.h"
 #include "core/program.h"
+#include "core/record.h"
 #include "core/waits.h"
 #include "platform/keyboard.h"
 #include "plot/mouse.h"
-#include "stations/record.h"
-#include "tnc/ports.h"
 
 namespace vantro {
 
@@ -113,10 +113,6 @@ void PromptNotice(Program& p, std::string_view text) {
   PromptLine(p);
   PrintText(p, PromptRow(p), 2, text.substr(0, std::min<size_t>(text.size(), kColumns - 2)));
   p.io.host.Present();
-}
-
-void NotYetImplemented(Program& p) {
-  PromptNotice(p, "Not yet implemented..");
 }
 
 namespace {

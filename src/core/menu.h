@@ -47,8 +47,6 @@ void ClearPromptLine(Program& p);
 // Shows a notice on the prompt line (prepared as by PromptLine); it stays until something
 // else is drawn there.
 void PromptNotice(Program& p, std::string_view text);
-// The notice of a command whose subsystem is not in the program yet.
-void NotYetImplemented(Program& p);
 
 // Reads a typed answer on the prompt line: the prompt at column 2 (or nowhere when empty), the
 // answer typed after it, or from `answer_col` when that is given.  Backspace edits, Enter ends,

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/state.h"
+#include "core/timestamp.h"
 #include "df/df.h"
 #include "dxcluster/dxcluster.h"
 #include "maps/draw.h"
@@ -19,9 +20,8 @@
 #include "stations/decode.h"
 #include "stations/tables.h"
 #include "telemetry/telemetry.h"
-#include "tnc/ports.h"
 #include "tnc/receive.h"
-#include "tnc/timestamp.h"
+#include "tnc/state.h"
 #include "tnc/timing.h"
 #include "tnc/tnc_init.h"
 #include "weather/state.h"

@@ -4,13 +4,12 @@
 // non-zero value counts as on.
 #pragma once
 
-#include <array>
 #include <deque>
 #include <string>
 #include <string_view>
 
+#include "core/record.h"
 #include "platform/surface.h"
-#include "stations/record.h"
 
 namespace vantro {
 
@@ -94,11 +93,6 @@ struct CoreState {
   std::string TraceText;
   long PacketCount = 0;
   std::string LastPathAnswer;  // the last digipeater path typed at a prompt
-
-  // What the diagnostic screen shows of the step that failed: six scratch values and the last
-  // four drawing coordinates, left by the steps that keep them.
-  std::array<double, 6> TraceValues{};
-  std::array<double, 4> TraceCoords{};
 
   ErrorPhase RecoveryPhase = ErrorPhase::General;
 

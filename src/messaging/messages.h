@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "stations/record.h"
+#include "core/record.h"
 
 namespace vantro {
 

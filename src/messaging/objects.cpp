@@ -3,11 +3,11 @@
 
 #include "core/menu.h"
 #include "core/program.h"
+#include "core/record.h"
 #include "core/waits.h"
 #include "maps/maplist.h"
 #include "messaging/position_editor.h"
 #include "plot/cursor.h"
-#include "stations/record.h"
 #include "stations/store.h"
 #include "stations/tables.h"
 

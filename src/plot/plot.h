@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "core/record.h"
 #include "core/state.h"
 #include "plot/symbols.h"
-#include "stations/record.h"
 
 namespace vantro {
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "stations/record.h"
+#include "core/record.h"
 
 namespace vantro {
 

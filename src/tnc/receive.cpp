@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/channels.h"
 #include "core/program.h"
 #include "core/waits.h"
 #include "nav/arnav.h"

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/channels.h"
 #include "core/display.h"
 #include "core/menu.h"
 #include "core/numtext.h"

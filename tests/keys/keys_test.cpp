@@ -3,7 +3,8 @@
 
 #include <deque>
 
-#include "core/keys.h"
+#include "app/keys.h"
+#include "app/maintenance.h"
 #include "core/menu.h"
 #include "core/program.h"
 #include "maps/maplist.h"
@@ -14,7 +15,6 @@
 #include "screens/lists.h"
 #include "screens/screen_fixture.h"
 #include "screens/status.h"
-#include "stations/maintenance.h"
 #include "stations/tables.h"
 
 namespace vantro {

@@ -4,9 +4,9 @@
 #include "persistence/backup.h"
 
 #include "core/errors.h"
+#include "core/filing.h"
+#include "core/timestamp.h"
 #include "fixture.h"
-#include "persistence/filing.h"
-#include "tnc/timestamp.h"
 
 namespace vantro {
 namespace {

@@ -1,12 +1,13 @@
 // The first-time set-up, the device rates and the SETUP menus, answered by key script.
-#include "persistence/setup.h"
+#include "app/setup.h"
 
 #include <functional>
 
 #include "core/numtext.h"
+#include "core/timestamp.h"
+#include "core/waits.h"
 #include "fixture.h"
 #include "tnc/ports.h"
-#include "tnc/timestamp.h"
 
 namespace vantro {
 namespace {
@@ -156,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
                     EXPECT_EQ(p.weather.RainCalibration, 100);
                     EXPECT_EQ(p.core.DeviceRefreshPeriod, 5) << "0 is raised to 5";
                     EXPECT_EQ(p.core.DeviceTxPeriod, 10) << "3 is raised to 10";
-                    EXPECT_EQ(p.transmit.PositionInterval, 1);
+                    EXPECT_EQ(p.transmit.PositionInterval, 5) << "half the raised period";
                     EXPECT_EQ(p.transmit.NextDeviceTxTime, 12 * 3600);
                   }},
         SetupCase{"doppler_direction_finder",
@@ -242,6 +243,18 @@ TEST(DeviceRates, SinglePortGpsIsAskedOnlyTheTransmitPeriod) {
   EXPECT_EQ(st.p.core.DeviceTxPeriod, 120);
   EXPECT_EQ(st.p.transmit.PositionInterval, 60);
   EXPECT_EQ(st.p.core.DeviceRefreshPeriod, 30);
+}
+
+// A transmit period below 10 seconds is raised to 10 before the report interval is taken from
+// it: an answer of 5 sends every 5 seconds at first, not every 2.
+TEST(DeviceRates, AShortTransmitPeriodIsRaisedBeforeTheIntervalIsTaken) {
+  Station st;
+  st.p.core.SinglePortMode = kOn;
+  st.keys.Answer("5");
+  DeviceRatesDialog(st.p);
+  EXPECT_EQ(st.p.core.DeviceTxPeriod, 10);
+  EXPECT_EQ(st.p.transmit.PositionInterval, 5);
+  EXPECT_EQ(st.p.transmit.NextDeviceTxTime, Clock(st.p));
 }
 
 TEST(DeviceRates, EmptyAnswersKeepTheRatesAndTheSchedule) {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/decode_aprs.h"
-#include "stations/record.h"
+#include "core/record.h"
 #include "tnc/tnc_station.h"
 #include "tnc/transmit.h"
 

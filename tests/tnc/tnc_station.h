@@ -13,10 +13,10 @@
 
 #include "common/screen_output.h"
 #include "core/program.h"
+#include "core/timestamp.h"
 #include "core/waits.h"
 #include "platform/headless/fakes.h"
 #include "tnc/sim_tnc.h"
-#include "tnc/timestamp.h"
 #include "tnc/transmit.h"
 
 namespace vantro::test {

@@ -1,21 +1,22 @@
 // First-time set-up, device rates and the SETUP menus.
-#include "persistence/setup.h"
+#include "app/setup.h"
 
 #include <cctype>
 #include <cmath>
 
 #include "core/display.h"
+#include "core/filing.h"
 #include "core/menu.h"
 #include "core/numtext.h"
 #include "core/program.h"
+#include "core/record.h"
 #include "core/waits.h"
 #include "maps/grid.h"
 #include "nav/nmea.h"
-#include "persistence/filing.h"
 #include "plot/cursor.h"
 #include "screens/status.h"
-#include "stations/record.h"
 #include "tnc/tnc_init.h"
+#include "tnc/transmit.h"
 
 namespace vantro {
 
@@ -318,11 +319,8 @@ void DeviceRatesDialog(Program& p) {
   const std::string answer =
       AskLine(p, "Enter transmit period for your GPS/WX/DF packet in secs (" +
                      NumText(c.DeviceTxPeriod) + ") ");
-  if (!answer.empty()) {
-    c.DeviceTxPeriod = ValueOf(answer);
-    p.transmit.NextDeviceTxTime = Clock(p);
-    p.transmit.PositionInterval = std::floor(c.DeviceTxPeriod / 2);
-  }
+  if (!answer.empty()) SetDeviceTxPeriod(p, ValueOf(answer));
+  // A period below 10 seconds read from an old configuration is raised all the same.
   if (c.DeviceTxPeriod < 10) c.DeviceTxPeriod = 10;
   ClearPromptLine(p);
 }

@@ -1,4 +1,4 @@
-// Start-up and program end.
+// Start-up.
 #pragma once
 
 #include <string>
@@ -21,11 +21,5 @@ void StartupSequence(Program& p, std::string_view command_line);
 // "\CFIG65D." and the extension the command line gives: the (up to) three characters after its
 // first "/", else "VNT".
 std::string ConfigFileNameFor(std::string_view command_line);
-
-// Closes every file and channel the program holds.
-void CloseAllFiles(Program& p);
-
-// Closes all files and ends the program (throws platform::ExitRequest).
-[[noreturn]] void ProgramEnd(Program& p, int code = 0);
 
 }  // namespace vantro

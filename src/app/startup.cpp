@@ -1,20 +1,20 @@
 // Start-up: display probes with their fallbacks, built-in defaults, configuration, map list,
-// ports, the first screen; and the program's end.
-#include "core/startup.h"
+// ports, the first screen.
+#include "app/startup.h"
 
+#include "app/mainloop.h"
+#include "app/quit.h"
+#include "app/setup.h"
 #include "core/display.h"
 #include "core/errors.h"
-#include "core/mainloop.h"
+#include "core/filing.h"
 #include "core/program.h"
+#include "core/timestamp.h"
 #include "core/waits.h"
 #include "maps/maplist.h"
 #include "persistence/config.h"
-#include "persistence/filing.h"
-#include "persistence/quit.h"
-#include "persistence/setup.h"
 #include "screens/status.h"
 #include "tnc/ports.h"
-#include "tnc/timestamp.h"
 #include "tnc/tnc_init.h"
 
 namespace vantro {
@@ -158,17 +158,6 @@ void Startup(Program& p, std::string_view command_line) {
   } catch (const platform::EndRequest&) {
     EndWithoutQuestions(p);
   }
-}
-
-void CloseAllFiles(Program& p) {
-  // File readers and writers hold no file open between calls; the channels are what stays open.
-  p.ports.tnc.reset();
-  p.ports.device.reset();
-}
-
-void ProgramEnd(Program& p, int code) {
-  CloseAllFiles(p);
-  throw platform::ExitRequest{code};
 }
 
 }  // namespace vantro
