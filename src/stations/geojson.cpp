@@ -9,7 +9,7 @@
 #include "core/program.h"
 #include "platform/text.h"
 #include "plot/plot.h"
-#include "stations/record.h"
+#include "core/record.h"
 
 namespace vantro {
 
