@@ -13,8 +13,10 @@
 #include "core/waits.h"
 #include "maps/maplist.h"
 #include "persistence/config.h"
+#include "plot/mouse.h"
 #include "screens/status.h"
 #include "tnc/ports.h"
+#include "tnc/receive.h"
 #include "tnc/tnc_init.h"
 
 namespace vantro {
@@ -98,7 +100,14 @@ std::string ConfigFileNameFor(std::string_view command_line) {
   return "\\CFIG65D." + std::string(extension);
 }
 
+void HandFloorDuties(Program& p) {
+  p.duties.KeepHeardChars = KeepHeardChars;
+  p.duties.SerialMouseKey = SerialMouseKey;
+  p.duties.DesktopMouseKey = DesktopMouse;
+}
+
 void StartupSequence(Program& p, std::string_view command_line) {
+  HandFloorDuties(p);
   CoreState& c = p.core;
   // 1. Build constants and the first screen state.  The station tables were made with the
   // program; tones always play in the background here.

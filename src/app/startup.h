@@ -14,6 +14,10 @@ struct Program;
 // does, without its questions; during the start-up it reaches the caller.
 void Startup(Program& p, std::string_view command_line);
 
+// Hands the floor its duties while it waits (core's FloorDuties): keeping heard TNC characters,
+// a mouse click as a menu answer.  The start-up sequence does it first.
+void HandFloorDuties(Program& p);
+
 // The start-up sequence up to the first turn of the main loop: display probes, built-in
 // defaults, configuration or first-time set-up, map list, ports and TNC, first screen.
 void StartupSequence(Program& p, std::string_view command_line);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,12 @@
 #include "platform/surface.h"
 
 namespace vantro {
+
+namespace platform {
+class Mouse;
+}  // namespace platform
+
+struct Program;
 
 constexpr int kOn = -1;
 constexpr int kOff = 0;
@@ -116,6 +123,17 @@ struct LoopTimers {
   // The last turn took lines from the TNC: the next sleep lets the next ones gather instead of
   // waking for each (a fast feed is taken in helpings, not a line at a time).
   bool Received = false;
+};
+
+// What the floor does while it waits that belongs to the subsystems above it: keeping the
+// characters heard on the TNC port, and taking a mouse click as a menu answer.  The top hands
+// them over at start-up; a duty not handed over is skipped.
+struct FloorDuties {
+  std::function<void(Program&)> KeepHeardChars;
+  // A serial mouse packet waiting on the device port, as a key ("" for none).
+  std::function<std::string(Program&)> SerialMouseKey;
+  // The desktop pointer, polled, as a key ("" for none).
+  std::function<std::string(Program&, platform::Mouse&)> DesktopMouseKey;
 };
 
 }  // namespace vantro

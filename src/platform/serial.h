@@ -18,6 +18,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/link/settings.h"
 #include "platform/web/settings.h"
@@ -109,6 +111,11 @@ class PortMap {
   bool LoadFile(const std::string& path, std::string* error);
   // "COM1=SPEC" or "COM1:=SPEC"; false when malformed.
   bool SetFromOption(std::string_view option);
+  // The same for a command-line option, which also wins over the file when it is read again.
+  bool Override(std::string_view option);
+  // Reads the ports file of the last LoadFile again (after the set-up rewrote it), with the
+  // command line's overrides over it.  On a bad line the map stays as it was.
+  bool Reload(std::string* error);
   // "COM1:" (or "COM1") -> spec; empty when the name is not a COM port.
   std::string SpecFor(std::string_view port_name) const;
   // The link settings read from the ports file ("APRSIS_PASSCODE=", "APRSIS_FILTER=").
@@ -123,7 +130,19 @@ class PortMap {
   link::LinkSettings links_;
   web::WebSettings web_;
   int station_capacity_ = 0;
+  std::string path_;
+  std::vector<std::string> overrides_;
 };
+
+// A ports file's text with settings changed: each KEY's line ("COM1", "APRSIS_PASSCODE")
+// becomes KEY=VALUE, or goes when VALUE is empty; keys the text lacks are added at its end.
+// Comments, blank lines and every other line stay as they are.
+std::string PortsFileWith(std::string_view text,
+                          const std::vector<std::pair<std::string, std::string>>& settings);
+
+// The serial devices present on this machine that a TNC or GPS may be on (USB and Bluetooth
+// adapters, built-in ports that have a UART), sorted.
+std::vector<std::string> SerialDevicesPresent();
 
 // Opens the channel of a port name ("COM1:" to "COM4:") for the program.
 class ChannelOpener {
@@ -131,6 +150,14 @@ class ChannelOpener {
   virtual ~ChannelOpener() = default;
   virtual std::unique_ptr<SerialChannel> Open(const std::string& port_name, int baud,
                                               size_t buffer_size, std::string* error) = 0;
+  // Whether a service on this machine answers on a TCP port (Dire Wolf's KISS port, gpsd):
+  // the set-up offers what is running.
+  virtual bool LocalServiceAnswers(int /*port*/) { return false; }
+  // The serial devices present, for the set-up to list.
+  virtual std::vector<std::string> SerialDevices() { return {}; }
+  // The ports file was rewritten: the names map to its specs from now on.  False (and *error)
+  // when it cannot be read.
+  virtual bool ReloadPortsFile(std::string* /*error*/) { return true; }
 };
 
 // The real ports: the name goes through the port map to a spec, then to OpenChannel.
@@ -139,6 +166,9 @@ class SystemPorts : public ChannelOpener {
   SystemPorts(PortMap& map, const Clock& clock) : map_(map), clock_(clock) {}
   std::unique_ptr<SerialChannel> Open(const std::string& port_name, int baud, size_t buffer_size,
                                       std::string* error) override;
+  bool LocalServiceAnswers(int port) override;
+  std::vector<std::string> SerialDevices() override { return SerialDevicesPresent(); }
+  bool ReloadPortsFile(std::string* error) override { return map_.Reload(error); }
 
  private:
   PortMap& map_;

@@ -35,20 +35,47 @@ int McrAddress(std::string_view port_name) {
   return 0;
 }
 
-void OpenPorts(Program& p) {
+namespace {
+
+void OpenTnc(Program& p) {
   CoreState& c = p.core;
-  p.view.StartupView = {p.view.MapCenterLat, p.view.MapCenterLon, p.view.ViewRange};
-  if (IsOn(c.TncEnabled)) {
-    p.ports.TncMcrPort = McrAddress(c.TncPortName);
-    p.ports.tnc = OpenChannel(p, c.TncPortName, c.TncBaud, kTncBufferSize);
-    if (p.ports.tnc) InitTnc(p);
-  }
+  if (!IsOn(c.TncEnabled)) return;
+  p.ports.TncMcrPort = McrAddress(c.TncPortName);
+  p.ports.tnc = OpenChannel(p, c.TncPortName, c.TncBaud, kTncBufferSize);
+  if (p.ports.tnc) InitTnc(p);
+}
+
+void OpenDevice(Program& p) {
+  CoreState& c = p.core;
   if (IsOn(c.LoranMode)) c.DeviceBaud = "600";
   if (IsOn(c.GpsMode) || IsOn(c.WxMode) || IsOn(c.DfMode) || IsOn(c.LoranMode) ||
       IsOn(c.MouseMode)) {
     p.ports.device = OpenChannel(p, c.DevicePortName, c.DeviceBaud, kDeviceBufferSize);
   }
+}
+
+}  // namespace
+
+void OpenPorts(Program& p) {
+  p.view.StartupView = {p.view.MapCenterLat, p.view.MapCenterLon, p.view.ViewRange};
+  OpenTnc(p);
+  OpenDevice(p);
   p.transmit.NextBeaconTime = p.transmit.NextDeviceTxTime = Clock(p) + 2;
+}
+
+void ReopenTnc(Program& p) {
+  // The old link goes first: a serial device can only be open once.
+  p.ports.tnc.reset();
+  OpenTnc(p);
+  if (p.ports.tnc) p.ports.tnc->Start();
+  p.transmit.NextBeaconTime = Clock(p) + 2;
+}
+
+void ReopenDevice(Program& p) {
+  p.ports.device.reset();
+  OpenDevice(p);
+  if (p.ports.device) p.ports.device->Start();
+  p.transmit.NextDeviceTxTime = Clock(p) + 2;
 }
 
 void StartPorts(Program& p) {

@@ -19,6 +19,10 @@ int McrAddress(std::string_view port_name);
 // port that does not open is reported ("COM1:-BadName", and the reason on the bottom row) and
 // the station goes on without it.
 void OpenPorts(Program& p);
+// The TNC's or the device's channel closed and opened again from the present settings (after
+// SETUP Links changed them), the TNC initialised, the channel started.
+void ReopenTnc(Program& p);
+void ReopenDevice(Program& p);
 
 // The end of the start-up: the ports may now deliver (a recorded stream starts playing).
 void StartPorts(Program& p);

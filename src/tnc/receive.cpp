@@ -1,6 +1,7 @@
 // The receive path: line framing, the ring of recent lines, the fixed screening order of each
 // line, the store requests, and the bottom-row echo.
 #include "tnc/receive.h"
+#include "dxcluster/dxcluster.h"
 #include "platform/text.h"
 
 #include <algorithm>

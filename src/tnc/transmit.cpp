@@ -1,6 +1,7 @@
 // The station's own packets and the transmission pass.
 #include "tnc/transmit.h"
 #include "platform/text.h"
+#include "stations/tables.h"
 
 #include <algorithm>
 #include <cmath>

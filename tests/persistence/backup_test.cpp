@@ -2,6 +2,7 @@
 // tables, add mode, the caps on every table, names for frequencies, and the save and load
 // dialogs with their files.
 #include "persistence/backup.h"
+#include "stations/tables.h"
 
 #include "core/errors.h"
 #include "core/filing.h"

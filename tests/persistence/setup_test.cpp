@@ -15,7 +15,8 @@ namespace {
 using testing::Station;
 
 constexpr const char* kCallQ = "Enter your  CALLSIGN or USERID ?";
-constexpr const char* kTncPortQ = "Enter TNC COM port (1,2,3,4 or None) [1]";
+constexpr const char* kTncPortQ =
+    "Your TNC: Dire Wolf here, KISS, TNC-2, APRS-IS, None or COM 1-4 [N]";
 constexpr const char* kBaudQ = "TNC baud rate (9600)";
 constexpr const char* kBandQ = "Band HF or VHF (VHF)";
 constexpr const char* kTypeQ =
@@ -23,7 +24,7 @@ constexpr const char* kTypeQ =
 constexpr const char* kClockQ = "PC clock in (Z)ulu or (L)ocal? (L)";
 constexpr const char* kZoneQ = "Enter Time Zone (-5 if EST, -8 if PST etc) [-5]";
 constexpr const char* kDevicePortQ =
-    "Which port is GPS/LORAN/DF/WX/MOUSE on?  COM (1,2,3,4 or None) [N]";
+    "Device: GPS via gpsd, Serial GPS, Weather station, None or COM 1-4 [N]";
 
 // One set-up run: the answers typed, the questions expected (none: not checked), the result.
 struct SetupCase {
@@ -54,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SetupCase{
             "vhf_kam_and_gps",
-            {"n0call-9", "", "", "", "kam", "", "-8", "2", "gps", "", "", ""},
+            {"n0call-9", "1", "", "", "kam", "", "-8", "2", "gps", "", "", ""},
             {kCallQ, kTncPortQ, kBaudQ, kBandQ, kTypeQ, kClockQ, kZoneQ, kDevicePortQ,
              "Type of device on COM2: (Wx, Df, Gps, Loran, Mouse)", "NMEA-0183 baudrate (4800)",
              "Enter desired GPS/LORAN/WX/DF screen refresh period in secs ( 30 )",
@@ -100,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                     EXPECT_EQ(p.core.DevicePortName, "NONE");
                   }},
         SetupCase{"local_clock_empty_answers_take_the_shown_defaults",
-                  {"n0abc", "", "", "", "", "", "", ""},
+                  {"n0abc", "1", "", "", "", "", "", ""},
                   {kCallQ, kTncPortQ, kBaudQ, kBandQ, kTypeQ, kClockQ, kZoneQ, kDevicePortQ},
                   [](const Program& p) {
                     EXPECT_EQ(p.core.TncIsAea, kOff);
@@ -141,12 +142,9 @@ INSTANTIATE_TEST_SUITE_P(
                                   "*** COMM PORT CONFLICT.  GPS/LORAN/WX/DF IGNORED!"),
                               std::string::npos);
                   }},
-        SetupCase{"device_answer_none_is_a_port_name",
-                  {"N0CALL", "1", "", "", "", "", "-5", "None", "x", "", ""},
-                  {kCallQ, kTncPortQ, kBaudQ, kBandQ, kTypeQ, kClockQ, kZoneQ, kDevicePortQ,
-                   "Type of device on COMNone: (Wx, Df, Gps, Loran, Mouse)",
-                   "Enter desired GPS/LORAN/WX/DF screen refresh period in secs ( 30 )",
-                   "Enter transmit period for your GPS/WX/DF packet in secs ( 600 )"},
+        SetupCase{"device_answer_none_is_no_device",
+                  {"N0CALL", "1", "", "", "", "", "-5", "None"},
+                  {kCallQ, kTncPortQ, kBaudQ, kBandQ, kTypeQ, kClockQ, kZoneQ, kDevicePortQ},
                   [](const Program& p) { EXPECT_EQ(p.core.DevicePortName, "NONE"); }},
         SetupCase{"weather_station_with_rates_raised",
                   {"N0CALL", "1", "", "", "", "", "-5", "2", "wx", "100", "0", "3"},

@@ -8,6 +8,7 @@
 
 #include "common/decode_aprs.h"
 #include "core/record.h"
+#include "tnc/tnc_init.h"
 #include "tnc/tnc_station.h"
 #include "tnc/transmit.h"
 

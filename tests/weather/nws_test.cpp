@@ -1,6 +1,7 @@
 // NWS sites within range of the cursor, the hourly NWS data written into them, and both drawn
 // on the map.
 #include "weather/nws.h"
+#include "maps/view.h"
 
 #include <gtest/gtest.h>
 
