@@ -417,6 +417,8 @@ void InputsMenu(Program& p) {
     StorePosition(p, record);
     RedrawStation(p, 0);
     PlotCur(p);
+  } else if (answer == "H") {
+    PutMeHere(p);
   } else if (answer == "M") {
     PlaceOwnStation(p);
   } else if (answer == "P") {
@@ -604,7 +606,8 @@ void DosShell(Program& p) {
   s.SetTextRows(25);
   c.ScreenRows = 25;
   c.CharHeight = static_cast<int>(std::lround(14 * c.VertScale));
-  PrintText(p, 25, 1, "To return to VANTRO, be sure you are in VANTRO directory and type EXIT...");
+  PrintText(p, 25, 1,
+            "A shell runs in the terminal VANTRO was started from: type exit there to return");
   p.io.host.Present();
   // The shell steps the window aside while it runs and brings it back afterwards.
   const int status = p.io.shell.Run();

@@ -23,6 +23,7 @@ namespace vantro {
 namespace {
 
 constexpr int kSetupFrameColour = 14;
+constexpr int kNewStationColour = 10;
 constexpr int kCallWidth = 9;
 constexpr double kDefaultTimeZone = -5;
 constexpr double kNewStationRange = 8192;
@@ -166,6 +167,12 @@ void FirstTimeSetup(Program& p) {
   PrintText(p, 1, 52, std::string(29, ' '));
   p.io.screen.Box(0, 0, 638, RowTop(p, c.ScreenRows - 3), kSetupFrameColour, false);
 
+  // A missing configuration is what a new station has: say so instead of a red file error.
+  if (!p.io.files.Exists(DiskName(c.ConfigFileName)))
+    ShowMessage(p,
+                " A new station: no " + DiskName(c.ConfigFileName).substr(1) +
+                    " yet.  These questions set it up.",
+                kNewStationColour);
   AskCallSign(p);
   c.TncBaud = "9600";
   c.TncMode = "TNC";

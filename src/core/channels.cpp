@@ -96,7 +96,8 @@ void WriteMcr(Program& p, int value) {
 }
 
 bool TncIsAprsIs(const Program& p) {
-  return p.core.TncPortName.starts_with("aprs-is:");
+  // The set-up puts APRS-IS on a COM port's spec: the channel knows what it is.
+  return p.core.TncPortName.starts_with("aprs-is:") || (p.ports.tnc && p.ports.tnc->NetworkFeed());
 }
 
 }  // namespace vantro

@@ -97,7 +97,7 @@ void WaitForEnter(Program& p) {
   } else {
     PrintDump(p);
   }
-  s.Print("OOOPS! ERR number " + NumText(number) + "  Hit ENTER to return to DOS");
+  s.Print("OOOPS! ERR number " + NumText(number) + "  Hit ENTER to end VANTRO");
   p.io.host.Present();
   WaitForEnter(p);
   ProgramEnd(p, 1);

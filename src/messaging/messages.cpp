@@ -375,7 +375,8 @@ void ComposeMessage(Program& p) {
   }
   ++m.OutMsgCount;
   m.OutMsgTexts[m.OutMsgCount].clear();
-  ShowMessage(p, kRagChew, kWarningColour);
+  // A busy radio frequency is no worry on the APRS-IS network.
+  if (!TncIsAprsIs(p)) ShowMessage(p, kRagChew, kWarningColour);
   ShowMessages(p);
 
   std::string to = DefaultAddressee(p);

@@ -65,6 +65,9 @@ class SerialChannel {
   // True when the TNC behind the channel is the program's own emulation of one (the links to
   // Dire Wolf, KISS and APRS-IS): it keeps nothing, such as a beacon, after the program ends.
   virtual bool EmulatedTnc() const { return false; }
+  // True when the channel is a feed from the APRS-IS network, not a radio channel: notices
+  // about digipeaters and a busy frequency mean nothing there.
+  virtual bool NetworkFeed() const { return false; }
   // The program is ready for what the port sends (its start-up is done): a recorded stream
   // starts playing now.
   virtual void Start() {}

@@ -171,7 +171,7 @@ TEST(ErrorRecovery, UnknownErrorEndsWithTheDiagnosticScreenAfterClosingTheFiles)
       "A$ N0CALL>APRS:!3900.00N/07630.00W-",
       "c$ WIDE2-2",
       "ES$ In DoRcvPkt",
-      "OOOPS! ERR number  13   Hit ENTER to return to DOS",
+      "OOOPS! ERR number  13   Hit ENTER to end VANTRO",
   };
   for (int i = 0; i < 6; ++i) {
     EXPECT_EQ(s.TextRow(3 + i).substr(0, std::string(expected[i]).size()), expected[i]);
@@ -184,7 +184,7 @@ TEST(ErrorRecovery, OutOfMemoryEndsWithItsOwnAdvice) {
   EXPECT_THROW(RunStep(d.p, [] { throw std::bad_alloc(); }), platform::ExitRequest);
   const platform::Surface& s = d.tp.screen;
   EXPECT_EQ(s.TextRow(3).substr(0, 45), "OUT OF MEMORY!  TRY ELIMINATING SOME TSR's...");
-  const std::string prompt = "OOOPS! ERR number  7   Hit ENTER to return to DOS";
+  const std::string prompt = "OOOPS! ERR number  7   Hit ENTER to end VANTRO";
   EXPECT_EQ(s.TextRow(4).substr(0, prompt.size()), prompt);
 }
 

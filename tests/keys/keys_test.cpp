@@ -262,12 +262,12 @@ TEST(Menus, AreReachedByTheirKeys) {
     std::vector<std::string> menus;  // bottom rows offered, in order
   };
   const std::string file =
-      " FILE CMDs: Append, ChgMpLst, DOS, Load, OrderLsts, Replay, Save, ZeroMem ? _";
+      " FILE:  Append, ChgMpLst, Shell(D), Load, OrderLsts, Replay, Save, ZeroMem ? _";
   const std::string mapcmds =
       " MAPcmds:  Altmap, Brdrs, Features, Hrchry, Lock, Overlay, Plots, Save ? _";
   const Case cases[] = {
       {{"f", "\r"}, {file}},
-      {{"i", "\r"}, {" INPUTS:  AddOBJ, DF-brg/sig, My-pos, PwrHtGain ? _"}},
+      {{"i", "\r"}, {" INPUTS:  AddOBJ, DF-brg/sig, Here (put me here), My-pos, PwrHtGain ? _"}},
       {{"m", "\r"}, {mapcmds}},
       {{"m", "p", "\r"},
        {mapcmds, " PLOTS:  CAP, DF, FadeDF, GridSq, Heard, NotHrd, PwrHtGn, RngRngs ? _"}},
