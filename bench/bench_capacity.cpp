@@ -21,8 +21,9 @@
 #include <string>
 #include <vector>
 
-#include "core/mainloop.h"
+#include "app/mainloop.h"
 #include "core/program.h"
+#include "core/timestamp.h"
 #include "maps/draw.h"
 #include "maps/maplist.h"
 #include "persistence/backup.h"
@@ -32,7 +33,6 @@
 #include "stations/tables.h"
 #include "tnc/ports.h"
 #include "tnc/receive.h"
-#include "tnc/timestamp.h"
 
 namespace vantro {
 namespace {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/program.h"
+#include "core/timestamp.h"
 #include "maps/draw.h"
 #include "maps/maplist.h"
 #include "maps/view.h"
@@ -17,7 +18,6 @@
 #include "plot/cursor.h"
 #include "plot/plot.h"
 #include "stations/tables.h"
-#include "tnc/timestamp.h"
 
 namespace vantro {
 namespace {

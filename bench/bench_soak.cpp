@@ -19,13 +19,13 @@
 #include <string>
 #include <vector>
 
-#include "core/mainloop.h"
+#include "app/mainloop.h"
 #include "core/program.h"
+#include "core/timestamp.h"
 #include "platform/headless/fakes.h"
 #include "stations/tables.h"
 #include "tnc/ports.h"
 #include "tnc/receive.h"
-#include "tnc/timestamp.h"
 
 namespace vantro {
 namespace {

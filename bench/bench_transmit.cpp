@@ -9,9 +9,9 @@
 #include <string>
 
 #include "core/program.h"
+#include "core/timestamp.h"
 #include "platform/headless/fakes.h"
 #include "tnc/ports.h"
-#include "tnc/timestamp.h"
 #include "tnc/transmit.h"
 
 namespace vantro {

@@ -9,14 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "app/startup.h"
+#include "core/filing.h"
 #include "core/program.h"
-#include "core/startup.h"
-#include "persistence/filing.h"
 #include "platform/headless/frontend.h"
 #include "platform/headless/keyscript.h"
 #include "platform/headless/sound_wav.h"
 #include "platform/options.h"
 #include "platform/platform.h"
+#include "stations/tables.h"
 
 #if __has_include("platform/sdl/desktop.h")
 #include "platform/sdl/desktop.h"
@@ -53,14 +54,13 @@ int Run(int argc, char** argv) {
   }
 
   std::filesystem::path dir = options.dir ? std::filesystem::path(*options.dir) : DefaultDataDir();
-  if (!PrepareWorkingDir(dir, FindTemplateDir(argc > 0 ? argv[0] : ""), &error))
-    return Fail(1, error);
+  if (!PrepareWorkingDir(dir, FindTemplateDir(RunningExecutable()), &error)) return Fail(1, error);
 
   Files files(dir);
   PortMap port_map;
   if (!port_map.LoadFile(files.Resolve("ports.cfg").string(), &error)) return Fail(2, error);
   for (const std::string& port : options.ports) {
-    if (!port_map.SetFromOption(port))
+    if (!port_map.Override(port))
       return Fail(2, "--port " + port + ": expected COMn=SPEC with n from 1 to 4");
   }
 

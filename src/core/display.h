@@ -3,12 +3,12 @@
 // Text row n covers the pixel rows (n - 1) x CharHeight to n x CharHeight; the bottom row ends
 // one pixel higher, at ScreenRows x CharHeight - 1, so its frame stays on the screen.  The edges
 // follow ScreenRows and CharHeight whenever they change.  RowTop, RowBottom and BlankRow are
-// the map drawing's (maps/screen_text.h), shared from here.
+// in core/screen_text.h, shared from here.
 #pragma once
 
 #include <string_view>
 
-#include "maps/screen_text.h"
+#include "core/screen_text.h"
 
 namespace vantro {
 

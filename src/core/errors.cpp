@@ -7,7 +7,7 @@
 #include "core/display.h"
 #include "core/numtext.h"
 #include "core/program.h"
-#include "core/startup.h"
+#include "core/program_end.h"
 
 namespace vantro {
 
@@ -68,11 +68,11 @@ std::string Numbers(std::initializer_list<double> values) {
 void PrintDump(Program& p) {
   platform::Surface& s = p.io.screen;
   const CoreState& c = p.core;
-  const auto& v = c.TraceValues;
-  const auto& xy = c.TraceCoords;
+  // The last station drawn: where its symbol went and where its course line ended.
+  const PlotState& plot = p.plot;
   s.Print("LM,PM:" + Numbers({double(p.tables.LatestIndex), double(p.tables.PositsIndex)}) + "\n");
-  s.Print("a,I,J,K,fdx,LDx:" + Numbers({v[0], v[1], v[2], v[3], v[4], v[5]}) + "\n");
-  s.Print("X,Y,X1,Y1" + Numbers({xy[0], xy[1], xy[2], xy[3]}) + "\n");
+  s.Print("X,Y,X1,Y1" +
+          Numbers({plot.LastPlotX, plot.LastPlotY, plot.LastVectorX, plot.LastVectorY}) + "\n");
   s.Print("A$ " + c.PendingInput + "\n");
   s.Print("c$ " + c.LastPathAnswer + "\n");
   s.Print("ES$ " + c.TraceText + "\n");
@@ -97,7 +97,7 @@ void WaitForEnter(Program& p) {
   } else {
     PrintDump(p);
   }
-  s.Print("OOOPS! ERR number " + NumText(number) + "  Hit ENTER to return to DOS");
+  s.Print("OOOPS! ERR number " + NumText(number) + "  Hit ENTER to end VANTRO");
   p.io.host.Present();
   WaitForEnter(p);
   ProgramEnd(p, 1);

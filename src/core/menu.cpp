@@ -5,13 +5,12 @@
 #include <cctype>
 #include <vector>
 
+#include "core/channels.h"
 #include "core/display.h"
 #include "core/program.h"
+#include "core/record.h"
 #include "core/waits.h"
 #include "platform/keyboard.h"
-#include "plot/mouse.h"
-#include "stations/record.h"
-#include "tnc/ports.h"
 
 namespace vantro {
 
@@ -70,9 +69,12 @@ std::string ReadMenuKey(Program& p) {
   for (;;) {
     answer = UpperKey(p.io.keyboard.ReadKey());
     if (!answer.empty()) ReportSeen(p);
-    if (answer.empty() && IsOn(p.core.MouseMode) && Waiting(p, kDeviceChannel) > 2)
-      answer = UpperKey(SerialMouseKey(p));
-    if (answer.empty() && p.io.mouse) answer = UpperKey(DesktopMouse(p, *p.io.mouse));
+    const FloorDuties& duties = p.duties;
+    if (answer.empty() && duties.SerialMouseKey && IsOn(p.core.MouseMode) &&
+        Waiting(p, kDeviceChannel) > 2)
+      answer = UpperKey(duties.SerialMouseKey(p));
+    if (answer.empty() && duties.DesktopMouseKey && p.io.mouse)
+      answer = UpperKey(duties.DesktopMouseKey(p, *p.io.mouse));
     if (!answer.empty()) break;
     const double age = Age(p, start);
     if (age >= kMenuTimeout) break;
@@ -115,21 +117,17 @@ void PromptNotice(Program& p, std::string_view text) {
   p.io.host.Present();
 }
 
-void NotYetImplemented(Program& p) {
-  PromptNotice(p, "Not yet implemented..");
-}
-
 namespace {
 
 // Reads a typed answer on the prompt line from column `first`, with room for `room` characters.
-std::optional<std::string> ReadAnswer(Program& p, int first, int room) {
+std::optional<std::string> ReadAnswer(Program& p, int first, int room, bool hidden = false) {
   const int row = PromptRow(p);
   first = std::clamp(first, 1, kColumns);
   room = std::clamp(room, 0, kColumns - first);
   std::string answer;
   // The answer and the typing mark; column 80 stays free for the mark.
   auto show = [&](bool mark) {
-    std::string text = answer + (mark ? "_" : "");
+    std::string text = (hidden ? std::string(answer.size(), '*') : answer) + (mark ? "_" : "");
     text.resize(static_cast<size_t>(room + 1), ' ');
     PrintText(p, row, first, text);
   };
@@ -180,6 +178,18 @@ std::optional<std::string> ReadAnswerHere(Program& p, int max_length) {
 
 std::string AskLine(Program& p, std::string_view prompt, int answer_col) {
   return InputLine(p, prompt, answer_col).value_or("");
+}
+
+std::string AskSecret(Program& p, std::string_view prompt) {
+  PromptLine(p);
+  std::string shown(prompt.substr(0, std::min<size_t>(prompt.size(), kColumns - 3)));
+  if (!shown.empty() && shown.back() != ' ') shown += ' ';
+  PrintText(p, PromptRow(p), 2, shown);
+  std::string answer =
+      ReadAnswer(p, 2 + static_cast<int>(shown.size()), kColumns, true).value_or("");
+  // The typed stars go too: the line shows nothing of the secret once it is read.
+  ClearPromptLine(p);
+  return answer;
 }
 
 std::optional<double> AskNumber(Program& p, std::string_view prompt, int answer_col) {

@@ -47,8 +47,6 @@ void ClearPromptLine(Program& p);
 // Shows a notice on the prompt line (prepared as by PromptLine); it stays until something
 // else is drawn there.
 void PromptNotice(Program& p, std::string_view text);
-// The notice of a command whose subsystem is not in the program yet.
-void NotYetImplemented(Program& p);
 
 // Reads a typed answer on the prompt line: the prompt at column 2 (or nowhere when empty), the
 // answer typed after it, or from `answer_col` when that is given.  Backspace edits, Enter ends,
@@ -61,6 +59,8 @@ std::optional<std::string> InputLine(Program& p, std::string_view prompt, int an
 std::optional<std::string> ReadAnswerHere(Program& p, int max_length = 78);
 // The same as InputLine with a cancelled answer taken as empty.
 std::string AskLine(Program& p, std::string_view prompt, int answer_col = 0);
+// A typed secret (a passcode): each character shown as "*", the line cleared after Enter.
+std::string AskSecret(Program& p, std::string_view prompt);
 // A typed number: its value, or nothing when the answer was empty or cancelled.
 std::optional<double> AskNumber(Program& p, std::string_view prompt, int answer_col = 0);
 

@@ -1,29 +1,22 @@
-// The whole program state: one struct per subsystem, each declared in its own header, put
-// together here.  One Program is made at start-up and kept for the run; tests make fresh ones
-// with fake platform facilities.
+// The whole program state: one struct per subsystem, each declared in its folder's state.h (data
+// only), put together here.  One Program is made at start-up and kept for the run; tests make fresh
+// ones with fake platform facilities.
 #pragma once
 
 #include "core/state.h"
-#include "df/df.h"
-#include "dxcluster/dxcluster.h"
-#include "maps/draw.h"
-#include "maps/grid.h"
-#include "maps/maplist.h"
-#include "maps/view.h"
-#include "messaging/messages.h"
+#include "core/timestamp.h"
+#include "df/state.h"
+#include "dxcluster/state.h"
+#include "maps/state.h"
+#include "messaging/state.h"
 #include "nav/state.h"
 #include "persistence/state.h"
 #include "platform/platform.h"
-#include "plot/plot.h"
+#include "plot/state.h"
 #include "screens/state.h"
-#include "stations/decode.h"
-#include "stations/tables.h"
-#include "telemetry/telemetry.h"
-#include "tnc/ports.h"
-#include "tnc/receive.h"
-#include "tnc/timestamp.h"
-#include "tnc/timing.h"
-#include "tnc/tnc_init.h"
+#include "stations/state.h"
+#include "telemetry/state.h"
+#include "tnc/state.h"
 #include "weather/state.h"
 
 namespace vantro {
@@ -55,7 +48,9 @@ struct Program {
   MessagingState messaging;  // messages, traffic ring, bulletins
   TelemetryState telemetry;  // telemetry definitions heard and sent, the screen's arrays
   PersistenceState persist;
-  WeatherState weather;  // rain history, alarm limits, raised alarm
+  WeatherState weather;
+  FloorDuties
+      duties;  // handed over by the top at start-up  // rain history, alarm limits, raised alarm
 };
 
 }  // namespace vantro

@@ -4,15 +4,21 @@
 // non-zero value counts as on.
 #pragma once
 
-#include <array>
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 
+#include "core/record.h"
 #include "platform/surface.h"
-#include "stations/record.h"
 
 namespace vantro {
+
+namespace platform {
+class Mouse;
+}  // namespace platform
+
+struct Program;
 
 constexpr int kOn = -1;
 constexpr int kOff = 0;
@@ -95,11 +101,6 @@ struct CoreState {
   long PacketCount = 0;
   std::string LastPathAnswer;  // the last digipeater path typed at a prompt
 
-  // What the diagnostic screen shows of the step that failed: six scratch values and the last
-  // four drawing coordinates, left by the steps that keep them.
-  std::array<double, 6> TraceValues{};
-  std::array<double, 4> TraceCoords{};
-
   ErrorPhase RecoveryPhase = ErrorPhase::General;
 
   // Reports the operator has not yet had a chance to read (core/display.h): the first is kept
@@ -122,6 +123,17 @@ struct LoopTimers {
   // The last turn took lines from the TNC: the next sleep lets the next ones gather instead of
   // waking for each (a fast feed is taken in helpings, not a line at a time).
   bool Received = false;
+};
+
+// What the floor does while it waits that belongs to the subsystems above it: keeping the
+// characters heard on the TNC port, and taking a mouse click as a menu answer.  The top hands
+// them over at start-up; a duty not handed over is skipped.
+struct FloorDuties {
+  std::function<void(Program&)> KeepHeardChars;
+  // A serial mouse packet waiting on the device port, as a key ("" for none).
+  std::function<std::string(Program&)> SerialMouseKey;
+  // The desktop pointer, polled, as a key ("" for none).
+  std::function<std::string(Program&, platform::Mouse&)> DesktopMouseKey;
 };
 
 }  // namespace vantro

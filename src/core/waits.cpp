@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "core/program.h"
-#include "tnc/receive.h"
 
 namespace vantro {
 
@@ -35,7 +34,7 @@ void Wait(Program& p, double seconds) {
   for (;;) {
     const double now = Clock(p);
     if (now < start) start = now;  // midnight: start again from the new day's clock
-    KeepHeardChars(p);
+    if (p.duties.KeepHeardChars) p.duties.KeepHeardChars(p);
     const double remaining = start + seconds - now;
     if (remaining < 0) return;
     // No channel descriptors: the wait must not end early for data nobody reads meanwhile.

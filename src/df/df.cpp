@@ -6,18 +6,18 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/channels.h"
+#include "core/filing.h"
 #include "core/menu.h"
 #include "core/program.h"
 #include "core/waits.h"
 #include "maps/view.h"
-#include "persistence/filing.h"
 #include "platform/text.h"
 #include "plot/cursor.h"
 #include "plot/phg.h"
 #include "plot/plot.h"
 #include "stations/store.h"
 #include "stations/tables.h"
-#include "tnc/ports.h"
 
 namespace vantro {
 

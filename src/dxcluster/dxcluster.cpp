@@ -5,13 +5,13 @@
 #include <cctype>
 #include <cmath>
 
+#include "core/filing.h"
 #include "core/menu.h"
 #include "core/program.h"
 #include "maps/grid.h"
 #include "maps/view.h"
 #include "messaging/messages.h"
 #include "morse/morse.h"
-#include "persistence/filing.h"
 #include "platform/text.h"
 #include "plot/cursor.h"
 #include "screens/lists.h"

@@ -10,16 +10,16 @@
 #include "core/menu.h"
 #include "core/numtext.h"
 #include "core/program.h"
+#include "core/record.h"
+#include "core/screen_text.h"
+#include "core/timestamp.h"
 #include "maps/maplist.h"
-#include "maps/screen_text.h"
 #include "maps/view.h"
 #include "plot/labels.h"
 #include "plot/onscreen.h"
 #include "plot/plot.h"
 #include "plot/symbols.h"
 #include "screens/status.h"
-#include "stations/record.h"
-#include "tnc/timestamp.h"
 
 namespace vantro {
 

@@ -9,31 +9,11 @@
 #include <string_view>
 
 #include "core/state.h"
+#include "maps/state.h"
 
 namespace vantro {
 
 struct Program;
-
-// The operator's feature switches (on -1, off 0).
-struct MapFeatures {
-  int All = kOn;       // off: no map polylines at all
-  int Borders = kOn;   // off: colour 6 hidden
-  int Calls = kOn;     // station call labels
-  int Dim = kOff;      // on: colours 9..15 drawn as colour - 8
-  int Headings = kOn;  // course vectors of moving stations
-  int Labels = kOn;    // map place names
-  int Roads = kOn;     // off: colours 4, 7 and 12 hidden
-  int Water = kOn;     // off: colour 3 hidden
-  int Tint = kOff;     // on: dark text on a light background
-};
-
-struct MapDrawing {
-  MapFeatures Features;
-  int BorderMode = kOff;        // the outlines of all maps are shown
-  int HierarchyFill = kOff;     // ... filled, largest first
-  float BorderThreshold = 256;  // only maps larger than this get an outline
-  int OverlayFlag = kOff;       // the next map is drawn over the present screen
-};
 
 // Polyline colours.
 constexpr int kWaterColour = 3;

@@ -7,12 +7,12 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/filing.h"
 #include "core/menu.h"
 #include "core/program.h"
 #include "maps/draw.h"
 #include "maps/view.h"
 #include "morse/morse.h"
-#include "persistence/filing.h"
 #include "platform/text.h"
 #include "plot/cursor.h"
 

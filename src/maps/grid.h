@@ -8,22 +8,11 @@
 #include <string>
 #include <string_view>
 
+#include "maps/state.h"
+
 namespace vantro {
 
 struct Program;
-
-// Entries of "CAPGRID.dat": 24 characters each, columns 1-6 the name, 8-12 the latitude of the
-// north-west corner, 14-18 its longitude (west positive), 20-21 the number of quarter-degree
-// columns, 23-24 the number of quarter-degree rows.
-constexpr int kSearchGridEntries = 37;
-constexpr int kSearchGridEntryWidth = 24;
-constexpr std::string_view kSearchGridFile = "CAPGRID.dat";
-
-struct GridState {
-  std::array<std::string, kSearchGridEntries> SearchGrid;
-  // The table is loaded once its first entry names the first chart ("ALB...").
-  bool SearchGridLoaded() const { return SearchGrid[0].starts_with("ALB"); }
-};
 
 // Decodes "[" + 4 or 6 locator characters + "]" + comment, where `start` is the position just
 // before the "[" (1-based).  `jitter_key` (4 characters) moves the point inside the square so

@@ -8,17 +8,17 @@
 
 #include "core/errors.h"
 #include "core/program.h"
-#include "core/startup.h"
+#include "core/program_end.h"
+#include "core/record.h"
+#include "core/screen_text.h"
 #include "core/waits.h"
 #include "maps/draw.h"
 #include "maps/reader.h"
-#include "maps/screen_text.h"
 #include "maps/view.h"
 #include "plot/cursor.h"
 #include "plot/plot.h"
 #include "plot/symbols.h"
 #include "screens/lists.h"
-#include "stations/record.h"
 
 namespace vantro {
 

@@ -19,62 +19,11 @@
 #include <string>
 #include <string_view>
 
+#include "maps/state.h"
+
 namespace vantro {
 
 struct Program;
-
-constexpr int kMaxMapEntries = 170;
-constexpr int kMapSlots = 4;
-constexpr int kMaxSlotPoints = 3000;
-constexpr int kMaxSlotLabels = 99;
-constexpr size_t kMapNameWidth = 12;
-constexpr std::string_view kDefaultMapListName = "MAPLIST.VNT";
-
-struct MapEntry {
-  std::string Name = std::string(kMapNameWidth, ' ');  // 12 characters, blank padded
-  float Lat = 0;
-  float Lon = 0;    // west positive
-  float Range = 0;  // miles from the centre, at 60 miles per degree
-};
-
-struct MapLabel {
-  std::string Name = std::string(kMapNameWidth, ' ');
-  float Lat = 0;
-  float Lon = 0;
-  float MaxRange = 0;  // drawn only while the view range is at most this
-};
-
-struct MapSlot {
-  std::string SlotName;  // the map's name as listed, 12 characters; empty while unused
-  float OriginLat = 0;
-  float OriginLon = 0;
-  float UnitsPerDeg = 1;
-  int PointCount = 0;
-  float UseCount = 0;  // draws since the last replacement
-  // Vector records 1..PointCount (index 0 unused).  PtX = 0 starts a polyline whose PtY is its
-  // colour; otherwise PtY is already multiplied by the screen's vertical scale.
-  std::array<int16_t, kMaxSlotPoints + 1> PtX{};
-  std::array<int16_t, kMaxSlotPoints + 1> PtY{};
-  std::array<MapLabel, kMaxSlotLabels + 1> Labels{};  // 1..LabelCount
-  int LabelCount = 0;
-};
-
-struct MapStore {
-  std::array<MapEntry, kMaxMapEntries + 1> MapEntries{};  // 1..MapCount
-  int MapCount = 0;
-  int CurrentEntry = 1;
-  int AltEntry = 1;
-  bool DefaultList = false;  // the list calls itself a default list (own-position prompt)
-
-  std::array<MapSlot, kMapSlots> Slots{};
-  int NextSlot = 0;
-  int CurrentSlot = 0;
-  int MapLock = -1;  // -1: chosen automatically; otherwise the locked slot
-  bool MapLoadedOnce = false;
-  // What was wrong with the map list last read ("MAPLIST.VNT line 6: not a number"); told
-  // instead of the missing-maps message when nothing could be loaded.
-  std::string ListFault;
-};
 
 // Reads MapListName and draws the map.  With use_list_centre (at start-up when no centre was
 // configured, and after the operator changed the list) the list's first three lines give the

@@ -7,11 +7,11 @@
 
 #include "core/numtext.h"
 #include "core/program.h"
+#include "core/record.h"
+#include "core/screen_text.h"
 #include "maps/maplist.h"
-#include "maps/screen_text.h"
 #include "platform/keyboard.h"
 #include "plot/cursor.h"
-#include "stations/record.h"
 #include "stations/tables.h"
 
 namespace vantro {

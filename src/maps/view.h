@@ -12,49 +12,11 @@
 #include <string_view>
 #include <vector>
 
+#include "maps/state.h"
+
 namespace vantro {
 
 struct Program;
-
-// A view as the quick-recall table and the start-up copy keep it.
-struct ViewPoint {
-  float Lat = 0;
-  float Lon = 0;
-  float Range = 0;
-};
-
-constexpr float kMinViewRange = 0.125f;
-constexpr float kMaxViewRange = 8192;
-// Pixel-aspect correction of the 350-line display (480 / 350).
-constexpr float kAspect350 = 1.3714286f;
-constexpr float kRadiansPerDegree = 57.296f;
-constexpr int kScreenCenterX = 320;
-constexpr int kSavedViewCount = 11;  // entries 0..10; 1 (the USA view), 3, 5, 7, 9 are used
-
-struct MapView {
-  float MapCenterLat = 0;
-  float MapCenterLon = 0;
-  float ViewRange = 64;  // about the statute miles spanned by 200 pixels across
-  // Derived values: CosLat follows the centre when a view is selected; the other three are
-  // recomputed at every map redraw (PrepareRedraw).
-  float CosLat = 1;
-  float PixPerDeg = 10000 / 64.0f;
-  float LonFactor = kAspect350;
-  float PixPerDegY = 10000 / 64.0f;
-
-  float CursorLat = 0, CursorLon = 0;  // where the cursor is on the earth
-  float CursorX = 0, CursorY = 0;      // where its glyph was last drawn
-
-  // Quick-recall views; entry 1 starts as the whole of the United States.
-  std::array<ViewPoint, kSavedViewCount> SavedViews{
-      {{}, {39, 96, 1024}, {}, {}, {}, {}, {}, {}, {}, {}, {}}};
-  ViewPoint StartupView;
-
-  // The mouse zoom bar: open between a right-button press and the next left-button press;
-  // the cursor goes back to where it was when the bar opened.
-  bool ZoomBarOpen = false;
-  float ZoomBarLat = 0, ZoomBarLon = 0;
-};
 
 // How far longitude a lies west of b, the short way round: -180..180 (179W is 2 degrees west
 // of 179E).

@@ -6,16 +6,16 @@
 #include <cctype>
 #include <optional>
 
+#include "core/channels.h"
 #include "core/display.h"
 #include "core/menu.h"
 #include "core/program.h"
+#include "core/screen_text.h"
 #include "core/waits.h"
-#include "maps/screen_text.h"
 #include "messaging/bulletins.h"
 #include "platform/text.h"
 #include "stations/tables.h"
 #include "telemetry/telemetry.h"
-#include "tnc/ports.h"
 #include "tnc/transmit.h"
 
 namespace vantro {
@@ -300,6 +300,8 @@ std::string_view MessageBody(std::string_view field) {
 }
 
 bool IsMessageField(std::string_view line, int colon) {
+  // A status report's text may hold a ":" where the older message form keeps its own.
+  if (At(line, colon + 1) == '>') return false;
   return (At(line, colon + 1) == ':' && At(line, colon + 11) == ':') || At(line, colon + 10) == ':';
 }
 
@@ -373,7 +375,8 @@ void ComposeMessage(Program& p) {
   }
   ++m.OutMsgCount;
   m.OutMsgTexts[m.OutMsgCount].clear();
-  ShowMessage(p, kRagChew, kWarningColour);
+  // A busy radio frequency is no worry on the APRS-IS network.
+  if (!TncIsAprsIs(p)) ShowMessage(p, kRagChew, kWarningColour);
   ShowMessages(p);
 
   std::string to = DefaultAddressee(p);

@@ -4,8 +4,8 @@
 #include <cctype>
 
 #include "core/program.h"
+#include "core/record.h"
 #include "stations/compressed.h"
-#include "stations/record.h"
 
 namespace vantro {
 

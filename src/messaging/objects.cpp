@@ -1,13 +1,15 @@
 // Objects and areas: the receive rewrite, adding, moving and killing objects, the NETCON banner.
 #include "messaging/objects.h"
 
+#include <cctype>
+
 #include "core/menu.h"
 #include "core/program.h"
+#include "core/record.h"
 #include "core/waits.h"
 #include "maps/maplist.h"
 #include "messaging/position_editor.h"
 #include "plot/cursor.h"
-#include "stations/record.h"
 #include "stations/store.h"
 #include "stations/tables.h"
 
@@ -26,6 +28,8 @@ constexpr std::string_view kNetconBanner =
     "***  CAUTION !  NETCON is enabled!  You control ALL POSITS!  (^N to cancel)  ***";
 constexpr std::string_view kNamePrompt = "Enter callsign or object name to add";
 constexpr std::string_view kNewObjectTail = "/object";  // symbol "/", comment "object"
+constexpr std::string_view kPutMeWhere =
+    "Put your station at the Cursor, a Typed lat/lon, or the GPS fix (C/T/G) [C]";
 
 // The cursor's position as an 18-character text; the cursor is redrawn only on the map.
 std::string CursorPosition(Program& p) {
@@ -89,28 +93,88 @@ void AddObject(Program& p) {
 
 namespace {
 
+// The own station's new record stored and its position report sent at once.
+void StoreOwnRecord(Program& p, PositRecord& rec) {
+  p.transmit.NextDeviceTxTime = Clock(p);
+  p.transmit.PositionInterval = kObjectInterval;
+  // A new station placed at last: the map drops the prompt that asked for it.
+  if (IsOn(p.plot.OwnPositionUnset)) {
+    p.plot.OwnPositionUnset = kOff;
+    if (p.core.DisplayPage == "MAP") {
+      SelectAndDrawMap(p);
+      p.screens.MapRedrawDue = false;
+    }
+  }
+  StoreAndSchedule(p, 0, rec);
+}
+
 void Move(Program& p, int slot, const std::string& position) {
   StationTables& t = p.tables;
   PositRecord rec = t.PositsList[slot];
   PutField(rec, kColLatitude, kColLongitudeEnd, position);
   if (EditPosition(p, rec) != "Y") return;
-  if (slot > 0) Put(rec, kColType, "+");
-  if (slot == 0) {
-    p.transmit.NextDeviceTxTime = Clock(p);
-    p.transmit.PositionInterval = kObjectInterval;
-    // A new station placed at last: the map drops the prompt that asked for it.
-    if (IsOn(p.plot.OwnPositionUnset)) {
-      p.plot.OwnPositionUnset = kOff;
-      if (p.core.DisplayPage == "MAP") {
-        SelectAndDrawMap(p);
-        p.screens.MapRedrawDue = false;
-      }
-    }
+  if (slot > 0) {
+    Put(rec, kColType, "+");
+    StoreAndSchedule(p, slot, rec);
+    return;
   }
-  StoreAndSchedule(p, slot, rec);
+  StoreOwnRecord(p, rec);
+}
+
+char FirstUpper(std::string_view text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return '\0';
+  return static_cast<char>(std::toupper(static_cast<unsigned char>(text[first])));
+}
+
+// Where "put me here" puts the station: the cursor, a typed position, or the GPS fix.  False
+// when there is no position to take.
+bool ChooseOwnPosition(Program& p, std::string& position) {
+  position = CursorPosition(p);
+  const char where = FirstUpper(AskLine(p, kPutMeWhere));
+  if (where == 'T') return EnterLatLon(p, position);
+  if (where != 'G') return true;
+  if (p.nav.LastFixTime <= 0) {
+    PromptNotice(p, "No GPS fix yet: the station stays where it is");
+    return false;
+  }
+  position = std::string(Field(p.nav.PendingFix, kColLatitude, kColLongitudeEnd));
+  return ValidPositionText(position);
+}
+
+// A symbol typed as its table and code ("/-" a house, "/>" a car, "\\n" an overlay digit).
+bool ValidSymbol(std::string_view symbol) {
+  if (symbol.size() != 2) return false;
+  const char table = symbol[0], code = symbol[1];
+  const bool table_ok = table == '/' || table == '\\' ||
+                        std::isdigit(static_cast<unsigned char>(table)) ||
+                        std::isupper(static_cast<unsigned char>(table));
+  return table_ok && code > ' ' && code <= '~';
 }
 
 }  // namespace
+
+void PutMeHere(Program& p) {
+  std::string position;
+  if (!ChooseOwnPosition(p, position)) return;
+  PositRecord rec = p.tables.PositsList[0];
+  PutField(rec, kColLatitude, kColLongitudeEnd, position);
+  // The symbol and the comment, each asked once with the present one as the default.
+  const std::string symbol = std::string(Field(rec, kColSymbolTable, kColSymbolTable)) +
+                             std::string(Field(rec, kColSymbol, kColSymbol));
+  const std::string typed(RightTrimmed(
+      AskLine(p, "Your symbol: /- house, /> car, /_ weather, /# digi (" + symbol + ")")));
+  const std::string chosen = ValidSymbol(typed) ? typed : symbol;
+  Put(rec, kColSymbolTable, chosen.substr(0, 1));
+  Put(rec, kColSymbol, chosen.substr(1, 1));
+  const std::string comment(RightTrimmed(FieldFrom(rec, kColComment)));
+  const std::string answer(RightTrimmed(AskLine(p, "Comment (" + comment.substr(0, 40) + ")")));
+  ClearPromptLine(p);
+  if (!answer.empty()) PutField(rec, kColComment, kPositWidth, answer);
+  StoreOwnRecord(p, rec);
+}
+
+namespace {}  // namespace
 
 void MoveStation(Program& p, int slot) {
   if (slot < 0 || slot > p.tables.PositsCount || slot >= p.tables.Slots()) return;

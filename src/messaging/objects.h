@@ -36,6 +36,10 @@ void MoveStation(Program& p, int slot);
 // latitude/longitude dialogue, through the position editor; its position report is sent at
 // once.
 void PlaceOwnStation(Program& p);
+// INPUTS Here ("put me here"): the own station at the cursor, a typed latitude and longitude,
+// or the GPS fix, with its symbol and comment asked once (Enter keeps them); no course, speed,
+// time or confirmation questions.  Its position report is sent at once.
+void PutMeHere(Program& p);
 
 // K on the map with a station hooked: the operator's uplinked object is killed (and still sent,
 // so that every receiver marks it killed), then the map is redrawn.

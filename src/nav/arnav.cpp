@@ -1,12 +1,12 @@
 // ARNAV unit lines to a position report and a waypoint.
 #include "nav/arnav.h"
 
+#include "core/channels.h"
 #include "core/display.h"
 #include "core/program.h"
+#include "core/record.h"
 #include "core/waits.h"
 #include "nav/nmea.h"
-#include "stations/record.h"
-#include "tnc/ports.h"
 #include "tnc/receive.h"
 
 namespace vantro {

@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <string>
 
+#include "core/filing.h"
 #include "core/menu.h"
 #include "core/program.h"
 #include "maps/grid.h"
 #include "maps/maplist.h"
-#include "persistence/filing.h"
 #include "platform/text.h"
 #include "plot/cursor.h"
 #include "plot/plot.h"

@@ -6,15 +6,15 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/channels.h"
 #include "core/display.h"
+#include "core/filing.h"
 #include "core/menu.h"
 #include "core/program.h"
 #include "core/waits.h"
-#include "persistence/filing.h"
 #include "plot/symbols.h"
 #include "stations/store.h"
 #include "stations/tables.h"
-#include "tnc/ports.h"
 
 namespace vantro {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "stations/record.h"
+#include "core/record.h"
 
 namespace vantro {
 

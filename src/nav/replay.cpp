@@ -3,17 +3,17 @@
 
 #include <vector>
 
+#include "app/mainloop.h"
 #include "core/display.h"
 #include "core/errors.h"
-#include "core/mainloop.h"
+#include "core/filing.h"
 #include "core/menu.h"
 #include "core/program.h"
+#include "core/screen_text.h"
 #include "core/waits.h"
 #include "maps/grid.h"
 #include "maps/maplist.h"
-#include "maps/screen_text.h"
 #include "maps/view.h"
-#include "persistence/filing.h"
 #include "persistence/logs.h"
 #include "platform/text.h"
 #include "plot/plot.h"

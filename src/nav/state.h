@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "core/record.h"
 #include "core/state.h"
-#include "stations/record.h"
 
 namespace vantro {
 

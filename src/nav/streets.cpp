@@ -5,9 +5,9 @@
 #include <string>
 
 #include "core/errors.h"
+#include "core/filing.h"
 #include "core/numtext.h"
 #include "core/program.h"
-#include "persistence/filing.h"
 #include "plot/plot.h"
 
 namespace vantro {

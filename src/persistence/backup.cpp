@@ -6,14 +6,15 @@
 #include <cmath>
 #include <optional>
 
+#include "app/keys.h"
+#include "core/channels.h"
 #include "core/display.h"
-#include "core/keys.h"
+#include "core/filing.h"
 #include "core/menu.h"
 #include "core/numtext.h"
 #include "core/program.h"
 #include "core/waits.h"
 #include "messaging/messages.h"
-#include "persistence/filing.h"
 #include "persistence/logs.h"
 #include "screens/lists.h"
 

@@ -9,10 +9,10 @@
 
 #include "core/display.h"
 #include "core/errors.h"
+#include "core/filing.h"
 #include "core/menu.h"
 #include "core/numtext.h"
 #include "core/program.h"
-#include "persistence/filing.h"
 #include "screens/status.h"
 
 namespace vantro {

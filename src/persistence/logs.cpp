@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
+#include "core/filing.h"
 #include "core/menu.h"
 #include "core/program.h"
-#include "persistence/filing.h"
 
 namespace vantro {
 

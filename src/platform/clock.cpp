@@ -30,6 +30,39 @@ std::string Clock::TimeText() const {
 
 namespace {
 
+CivilTime FromParts(const tm& parts, double fraction) {
+  CivilTime t;
+  t.year = parts.tm_year + 1900;
+  t.month = parts.tm_mon + 1;
+  t.day = parts.tm_mday;
+  t.hour = parts.tm_hour;
+  t.minute = parts.tm_min;
+  t.second = parts.tm_sec + fraction;
+  t.weekday = parts.tm_wday;
+  return t;
+}
+
+}  // namespace
+
+CivilTime Clock::UtcNow() const {
+  const CivilTime local = Now();
+  tm parts{};
+  parts.tm_year = local.year - 1900;
+  parts.tm_mon = local.month - 1;
+  parts.tm_mday = local.day;
+  parts.tm_hour = local.hour;
+  parts.tm_min = local.minute;
+  const double whole = std::floor(local.second);
+  parts.tm_sec = static_cast<int>(whole);
+  parts.tm_isdst = -1;  // the zone's rules say whether summer time applies
+  const time_t secs = mktime(&parts);
+  tm utc{};
+  gmtime_r(&secs, &utc);
+  return FromParts(utc, local.second - whole);
+}
+
+namespace {
+
 double WallSeconds() {
   using namespace std::chrono;
   return duration<double>(system_clock::now().time_since_epoch()).count();
@@ -46,20 +79,20 @@ CivilTime SystemClock::LocalTimeAt(double epoch_seconds) const {
     localtime_r(&secs, &cached_parts_);
     cached_second_ = secs;
   }
-  const tm& parts = cached_parts_;
-  CivilTime t;
-  t.year = parts.tm_year + 1900;
-  t.month = parts.tm_mon + 1;
-  t.day = parts.tm_mday;
-  t.hour = parts.tm_hour;
-  t.minute = parts.tm_min;
-  t.second = parts.tm_sec + (epoch_seconds - whole);
-  t.weekday = parts.tm_wday;
-  return t;
+  return FromParts(cached_parts_, epoch_seconds - whole);
 }
 
 CivilTime SystemClock::Now() const {
   return LocalTimeAt(WallSeconds() + offset_);
+}
+
+CivilTime SystemClock::UtcNow() const {
+  const double now = WallSeconds() + offset_;
+  const double whole = std::floor(now);
+  const time_t secs = static_cast<time_t>(whole);
+  tm parts{};
+  gmtime_r(&secs, &parts);
+  return FromParts(parts, now - whole);
 }
 
 void SystemClock::SetTimeOfDay(double seconds) {

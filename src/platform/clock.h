@@ -19,6 +19,9 @@ class Clock {
   virtual ~Clock() = default;
   // Local civil time now, with the program's offset applied.
   virtual CivilTime Now() const = 0;
+  // The same moment in UTC.  By default Now() is read as the local time of the machine's
+  // time zone (TZ) and turned into UTC.
+  virtual CivilTime UtcNow() const;
   // Moves the program's clock so that the time of day is now `seconds` after midnight.
   virtual void SetTimeOfDay(double seconds) = 0;
 
@@ -31,6 +34,7 @@ class Clock {
 class SystemClock : public Clock {
  public:
   CivilTime Now() const override;
+  CivilTime UtcNow() const override;
   void SetTimeOfDay(double seconds) override;
 
  private:

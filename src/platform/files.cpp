@@ -153,7 +153,8 @@ std::optional<std::string> Files::ReadAll(std::string_view dos_name) const {
   return content.str();
 }
 
-bool Files::WriteAtomic(std::string_view dos_name, std::string_view content) const {
+bool Files::WriteAtomic(std::string_view dos_name, std::string_view content,
+                        bool owner_only) const {
   fs::path path = Resolve(dos_name);
   if (path.empty()) return false;
   std::string temp = (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
@@ -163,7 +164,7 @@ bool Files::WriteAtomic(std::string_view dos_name, std::string_view content) con
   // mkstemp makes the file private; give it the usual permissions of a new file.
   mode_t mask = ::umask(0);
   ::umask(mask);
-  ::fchmod(fd, 0666 & ~mask);
+  ::fchmod(fd, owner_only ? 0600 : 0666 & ~mask);
   ok = ::close(fd) == 0 && ok;
   if (ok) ok = ::rename(temp.c_str(), path.c_str()) == 0;
   if (!ok) {

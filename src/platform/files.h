@@ -29,7 +29,9 @@ class Files {
   std::optional<std::string> ReadAll(std::string_view dos_name) const;
   // Writes through a temporary file renamed over the old one, so a crash or a full disk never
   // leaves a half-written file in place of a good one.
-  bool WriteAtomic(std::string_view dos_name, std::string_view content) const;
+  // With `owner_only` the file is readable by its owner alone (it holds a secret).
+  bool WriteAtomic(std::string_view dos_name, std::string_view content,
+                   bool owner_only = false) const;
   bool Append(std::string_view dos_name, std::string_view content) const;
   // Replaces `to` by `from` (a rename).
   bool Replace(std::string_view from, std::string_view to) const;

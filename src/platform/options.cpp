@@ -134,6 +134,7 @@ std::string UsageText() {
          "                     agw:HOST[:PORT]       AGW protocol (Dire Wolf, port 8000)\n"
          "                     kiss:DEVICE[@BAUD]    a KISS TNC or radio on a serial port\n"
          "                     aprs-is:HOST[:PORT]   an APRS-IS server (port 14580)\n"
+         "                     gpsd:[HOST[:PORT]]    the GPS that gpsd serves (port 2947)\n"
          "  --headless         no window\n"
          "  --keys FILE        play a key script\n"
          "  --screenshot FILE  PNG of the screen at the end\n"
@@ -153,17 +154,44 @@ fs::path DefaultDataDir() {
   return fs::current_path() / "vantro-data";
 }
 
-fs::path FindTemplateDir(const fs::path& executable) {
+fs::path RunningExecutable() {
   std::error_code ec;
-#ifdef VANTRO_SOURCE_DIR
-  fs::path source = fs::path(VANTRO_SOURCE_DIR) / "data";
-  if (fs::is_directory(source, ec)) return source;
-#endif
-  if (!executable.empty()) {
-    fs::path beside = fs::absolute(executable, ec).parent_path() / "data";
-    if (fs::is_directory(beside, ec)) return beside;
+  fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? fs::path() : self;
+}
+
+fs::path FindTemplateDir(const fs::path& executable, const TemplatePlaces& places) {
+  std::error_code ec;
+  if (executable.empty()) return {};
+  const fs::path folder = fs::weakly_canonical(fs::absolute(executable, ec), ec).parent_path();
+  // Only the program that was built in this build tree takes the source tree's data; an
+  // installed copy never looks there, whatever happens to be on the disk.
+  if (!places.build_dir.empty() && !places.source_data.empty() &&
+      folder == fs::weakly_canonical(places.build_dir, ec) &&
+      fs::is_directory(places.source_data, ec))
+    return places.source_data;
+  // Installed: PREFIX/bin/vantro finds PREFIX/share/vantro, wherever PREFIX was moved to.
+  if (folder.filename() == "bin") {
+    fs::path installed = folder.parent_path() / "share" / "vantro";
+    if (fs::is_directory(installed, ec)) return installed;
   }
+  if (!places.installed_data.empty() && fs::is_directory(places.installed_data, ec))
+    return places.installed_data;
+  fs::path beside = folder / "data";
+  if (fs::is_directory(beside, ec)) return beside;
   return {};
+}
+
+TemplatePlaces BuiltTemplatePlaces() {
+  TemplatePlaces places;
+#ifdef VANTRO_BUILD_DIR
+  places.build_dir = VANTRO_BUILD_DIR;
+  places.source_data = fs::path(VANTRO_SOURCE_DIR) / "data";
+#endif
+#ifdef VANTRO_INSTALL_DATA_DIR
+  places.installed_data = VANTRO_INSTALL_DATA_DIR;
+#endif
+  return places;
 }
 
 bool PrepareWorkingDir(const fs::path& dir, const fs::path& templ, std::string* error) {

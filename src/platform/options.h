@@ -43,9 +43,25 @@ std::string UsageText();
 // The per-user data directory: $XDG_DATA_HOME/vantro, else ~/.local/share/vantro.
 std::filesystem::path DefaultDataDir();
 
-// The shipped template of a new working directory: the source tree's data/ folder, else a
-// data/ folder beside the executable; empty when neither exists.
-std::filesystem::path FindTemplateDir(const std::filesystem::path& executable);
+// The path of the running program (from /proc/self/exe); empty when it cannot be read.
+std::filesystem::path RunningExecutable();
+
+// Where a template of a new working directory can be: the build tree the program was built
+// in with its source tree's data/, and the data folder of the installation (PREFIX/share/vantro).
+struct TemplatePlaces {
+  std::filesystem::path build_dir;
+  std::filesystem::path source_data;
+  std::filesystem::path installed_data;
+};
+// The places this program was built with.
+TemplatePlaces BuiltTemplatePlaces();
+
+// The shipped template of a new working directory for the program at `executable`: the
+// source tree's data/ only for the program in its own build tree; else PREFIX/share/vantro
+// beside an executable in PREFIX/bin, the installation's data folder, or a data/ folder beside
+// the executable; empty when none exists.
+std::filesystem::path FindTemplateDir(const std::filesystem::path& executable,
+                                      const TemplatePlaces& places = BuiltTemplatePlaces());
 
 // Makes sure `dir` exists.  A directory that is missing or empty is filled from `templ` (when
 // given); files already there are never overwritten.  False with *error when it cannot be made.

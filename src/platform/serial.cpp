@@ -156,7 +156,22 @@ std::string SettingName(std::string_view text) {
 
 }  // namespace
 
+bool PortMap::Override(std::string_view option) {
+  if (!SetFromOption(option)) return false;
+  overrides_.emplace_back(option);
+  return true;
+}
+
+bool PortMap::Reload(std::string* error) {
+  PortMap fresh;
+  if (!fresh.LoadFile(path_, error)) return false;
+  for (const std::string& option : overrides_) fresh.Override(option);
+  *this = std::move(fresh);
+  return true;
+}
+
 bool PortMap::LoadFile(const std::string& path, std::string* error) {
+  path_ = path;
   auto fail = [&](const std::string& why) {
     if (error) *error = path + ": " + why;
     return false;
@@ -227,6 +242,77 @@ std::unique_ptr<SerialChannel> SystemPorts::Open(const std::string& port_name, i
   auto channel = OpenChannel(spec, baud, buffer_size, clock_, &why, map_.link_settings());
   if (!channel && error) *error = "COM" + std::to_string(number) + ": " + why;
   return channel;
+}
+
+namespace {
+
+// The name of a ports-file line's setting, upper case ("com1:=..." -> "COM1"); empty for a
+// comment or a blank line.
+std::string LineKey(std::string_view line) {
+  const std::string_view text = Trim(line);
+  if (text.empty() || text.front() == '#') return {};
+  return Upper(SettingName(text));
+}
+
+constexpr std::string_view kPortsFileHeader =
+    "# COMn=SPEC, one a line; blank lines and lines starting with # are skipped\n";
+
+}  // namespace
+
+std::string PortsFileWith(std::string_view text,
+                          const std::vector<std::pair<std::string, std::string>>& settings) {
+  std::string out = text.empty() ? std::string(kPortsFileHeader) : std::string();
+  std::vector<bool> written(settings.size(), false);
+  auto line_for = [&](size_t i) { return settings[i].first + "=" + settings[i].second + "\n"; };
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    end = end == std::string_view::npos ? text.size() : end + 1;
+    const std::string_view line = text.substr(start, end - start);
+    start = end;
+    const std::string key = LineKey(line);
+    size_t i = 0;
+    while (i < settings.size() && (key.empty() || Upper(settings[i].first) != key)) ++i;
+    if (i == settings.size()) {
+      out += line;
+      if (!line.empty() && line.back() != '\n') out += '\n';
+      continue;
+    }
+    // The first line of a key takes the new value; repeats of it go.
+    if (!written[i] && !settings[i].second.empty()) out += line_for(i);
+    written[i] = true;
+  }
+  for (size_t i = 0; i < settings.size(); ++i) {
+    if (!written[i] && !settings[i].second.empty()) out += line_for(i);
+  }
+  return out;
+}
+
+std::vector<std::string> SerialDevicesPresent() {
+  namespace fs = std::filesystem;
+  std::vector<std::string> found;
+  std::error_code ec;
+  for (const fs::directory_entry& entry : fs::directory_iterator("/dev", ec)) {
+    const std::string name = entry.path().filename().string();
+    const bool adapter = name.starts_with("ttyUSB") || name.starts_with("ttyACM") ||
+                         name.starts_with("rfcomm") || name.starts_with("ttyAMA");
+    // Every PC lists ttyS0 to ttyS3 whether a UART is there or not; the kernel knows which.
+    bool uart = false;
+    if (name.starts_with("ttyS")) {
+      std::ifstream type("/sys/class/tty/" + name + "/type");
+      int kind = 0;
+      uart = (type >> kind) && kind != 0;
+    }
+    if (adapter || uart) found.push_back(entry.path().string());
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+bool SystemPorts::LocalServiceAnswers(int port) {
+  // A service on this machine answers (or refuses) at once; a short wait is plenty.
+  constexpr int kLocalAnswerMs = 300;
+  return TcpServiceAnswers("localhost", port, kLocalAnswerMs);
 }
 
 }  // namespace vantro::platform

@@ -18,6 +18,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/link/settings.h"
 
@@ -62,6 +64,9 @@ class SerialChannel {
   // True when the TNC behind the channel is the program's own emulation of one (the links to
   // Dire Wolf, KISS and APRS-IS): it keeps nothing, such as a beacon, after the program ends.
   virtual bool EmulatedTnc() const { return false; }
+  // True when the channel is a feed from the APRS-IS network, not a radio channel: notices
+  // about digipeaters and a busy frequency mean nothing there.
+  virtual bool NetworkFeed() const { return false; }
   // The program is ready for what the port sends (its start-up is done): a recorded stream
   // starts playing now.
   virtual void Start() {}
@@ -108,6 +113,11 @@ class PortMap {
   bool LoadFile(const std::string& path, std::string* error);
   // "COM1=SPEC" or "COM1:=SPEC"; false when malformed.
   bool SetFromOption(std::string_view option);
+  // The same for a command-line option, which also wins over the file when it is read again.
+  bool Override(std::string_view option);
+  // Reads the ports file of the last LoadFile again (after the set-up rewrote it), with the
+  // command line's overrides over it.  On a bad line the map stays as it was.
+  bool Reload(std::string* error);
   // "COM1:" (or "COM1") -> spec; empty when the name is not a COM port.
   std::string SpecFor(std::string_view port_name) const;
   // The link settings read from the ports file ("APRSIS_PASSCODE=", "APRSIS_FILTER=").
@@ -119,7 +129,19 @@ class PortMap {
   std::map<int, std::string> specs_;
   link::LinkSettings links_;
   int station_capacity_ = 0;
+  std::string path_;
+  std::vector<std::string> overrides_;
 };
+
+// A ports file's text with settings changed: each KEY's line ("COM1", "APRSIS_PASSCODE")
+// becomes KEY=VALUE, or goes when VALUE is empty; keys the text lacks are added at its end.
+// Comments, blank lines and every other line stay as they are.
+std::string PortsFileWith(std::string_view text,
+                          const std::vector<std::pair<std::string, std::string>>& settings);
+
+// The serial devices present on this machine that a TNC or GPS may be on (USB and Bluetooth
+// adapters, built-in ports that have a UART), sorted.
+std::vector<std::string> SerialDevicesPresent();
 
 // Opens the channel of a port name ("COM1:" to "COM4:") for the program.
 class ChannelOpener {
@@ -127,6 +149,14 @@ class ChannelOpener {
   virtual ~ChannelOpener() = default;
   virtual std::unique_ptr<SerialChannel> Open(const std::string& port_name, int baud,
                                               size_t buffer_size, std::string* error) = 0;
+  // Whether a service on this machine answers on a TCP port (Dire Wolf's KISS port, gpsd):
+  // the set-up offers what is running.
+  virtual bool LocalServiceAnswers(int /*port*/) { return false; }
+  // The serial devices present, for the set-up to list.
+  virtual std::vector<std::string> SerialDevices() { return {}; }
+  // The ports file was rewritten: the names map to its specs from now on.  False (and *error)
+  // when it cannot be read.
+  virtual bool ReloadPortsFile(std::string* /*error*/) { return true; }
 };
 
 // The real ports: the name goes through the port map to a spec, then to OpenChannel.
@@ -135,6 +165,9 @@ class SystemPorts : public ChannelOpener {
   SystemPorts(PortMap& map, const Clock& clock) : map_(map), clock_(clock) {}
   std::unique_ptr<SerialChannel> Open(const std::string& port_name, int baud, size_t buffer_size,
                                       std::string* error) override;
+  bool LocalServiceAnswers(int port) override;
+  std::vector<std::string> SerialDevices() override { return SerialDevicesPresent(); }
+  bool ReloadPortsFile(std::string* error) override { return map_.Reload(error); }
 
  private:
   PortMap& map_;

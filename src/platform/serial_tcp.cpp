@@ -32,7 +32,7 @@ bool SplitHostPort(const std::string& text, std::string* host, std::string* port
 }
 
 // Connects one address within the timeout; returns the descriptor or -1 with errno set.
-int ConnectOne(const addrinfo* ai) {
+int ConnectOne(const addrinfo* ai, int timeout_ms = kConnectTimeoutMs) {
   int fd = ::socket(ai->ai_family, ai->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, ai->ai_protocol);
   if (fd < 0) return -1;
   if (::connect(fd, ai->ai_addr, ai->ai_addrlen) != 0) {
@@ -45,7 +45,7 @@ int ConnectOne(const addrinfo* ai) {
     pollfd p{fd, POLLOUT, 0};
     int ready;
     do {
-      ready = ::poll(&p, 1, kConnectTimeoutMs);
+      ready = ::poll(&p, 1, timeout_ms);
     } while (ready < 0 && errno == EINTR);
     int error = ETIMEDOUT;
     socklen_t len = sizeof error;
@@ -92,6 +92,21 @@ std::unique_ptr<SerialChannel> OpenTcpChannel(const std::string& host_port, size
     return nullptr;
   }
   return std::make_unique<FdChannel>(fd, "tcp:" + host_port, buffer_size);
+}
+
+bool TcpServiceAnswers(const std::string& host, int port, int timeout_ms) {
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* found = nullptr;
+  if (::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0) return false;
+  int fd = -1;
+  for (addrinfo* ai = found; ai != nullptr && fd < 0; ai = ai->ai_next)
+    fd = ConnectOne(ai, timeout_ms);
+  ::freeaddrinfo(found);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
 }
 
 }  // namespace vantro::platform

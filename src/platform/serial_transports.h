@@ -17,6 +17,8 @@ std::unique_ptr<SerialChannel> OpenDeviceChannel(const std::string& path, int ba
                                                  bool reopens = false);
 std::unique_ptr<SerialChannel> OpenExecChannel(const std::string& command, size_t buffer_size,
                                                std::string* why);
+// Whether a TCP service takes a connection within `timeout_ms` (the connection is closed again).
+bool TcpServiceAnswers(const std::string& host, int port, int timeout_ms);
 std::unique_ptr<SerialChannel> OpenTcpChannel(const std::string& host_port, size_t buffer_size,
                                               std::string* why);
 std::unique_ptr<SerialChannel> OpenReplayChannel(const std::string& path, size_t buffer_size,

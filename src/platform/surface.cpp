@@ -537,15 +537,6 @@ uint64_t Repeated(uint8_t colour) {
 
 }  // namespace
 
-void Surface::MarkGlyph(int row, int col) {
-  const size_t cell = static_cast<size_t>(row - 1) * kColumns + (col - 1);
-  cell_colours_[active_][cell] = static_cast<uint8_t>(fg_ << 4 | bg_);
-  uint64_t& word = pending_cells_[active_][row - 1][(col - 1) / 64];
-  const uint64_t bit = uint64_t{1} << ((col - 1) % 64);
-  if (!(word & bit)) ++pending_[active_];
-  word |= bit;
-}
-
 void Surface::DrawGlyph(int page, int row, int col) const {
   static_assert(kCellWidth == 8, "a glyph row is one 64-bit store");
   const size_t cell = static_cast<size_t>(row - 1) * kColumns + (col - 1);

@@ -142,7 +142,6 @@ class Surface {
   // Glyph pixels are drawn lazily: printing records the cell's colours and marks it pending,
   // and the pending cells are drawn before anything reads or draws over their pixels.  A row
   // echoed many times between two shown frames is then drawn once.
-  void MarkGlyph(int row, int col);
   // Stores plain characters from the cursor on, all on its row, and marks their cells pending.
   void PutRun(std::string_view run);
   void DrawGlyph(int page, int row, int col) const;

@@ -246,9 +246,9 @@ void CenterOnHooked(Program& p) {
 
 void OwnPositionPrompt(Program& p, bool default_list) {
   platform::Surface& s = p.io.screen;
-  PrintText(p, 3, 51, "Move cursor to your  QTH with");
-  PrintText(p, 4, 51, "(shift)arrows, NumLok off and");
-  PrintText(p, 5, 51, "(ctrl) PgDn. Then press I & M");
+  PrintText(p, 3, 51, "Move the cursor to your QTH");
+  PrintText(p, 4, 51, "with the arrows (PgDn zooms)");
+  PrintText(p, 5, 51, "then I, H puts your station");
   s.Box(396, RowTop(p, 3), 639, RowTop(p, 6), 10, false);
   const int rows = p.core.ScreenRows;
   PrintText(p, rows - 6, 65, "Use F1 for HELP");

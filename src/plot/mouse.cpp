@@ -3,12 +3,12 @@
 
 #include <cmath>
 
+#include "app/maintenance.h"
+#include "core/channels.h"
 #include "core/program.h"
 #include "maps/view.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
-#include "stations/maintenance.h"
-#include "tnc/ports.h"
 
 namespace vantro {
 

@@ -18,7 +18,7 @@
 
 #include "platform/surface.h"
 #include "plot/labels.h"
-#include "stations/record.h"
+#include "core/record.h"
 
 namespace vantro {
 

@@ -5,12 +5,12 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/channels.h"
 #include "core/menu.h"
 #include "core/numtext.h"
 #include "core/program.h"
 #include "core/waits.h"
 #include "maps/view.h"
-#include "tnc/ports.h"
 
 namespace vantro {
 

@@ -7,70 +7,14 @@
 #include <string>
 #include <string_view>
 
+#include "core/record.h"
 #include "core/state.h"
-#include "plot/labels.h"
-#include "plot/onscreen.h"
+#include "plot/state.h"
 #include "plot/symbols.h"
-#include "stations/record.h"
 
 namespace vantro {
 
 struct Program;
-
-// The plot modes: none, the power-height-gain range plot, the DF signal plot while it runs and
-// after it.
-constexpr int kPlotNone = 0;
-constexpr int kPlotPhg = -1;
-constexpr int kPlotDfRunning = 2;
-constexpr int kPlotDfDone = 3;
-
-// How a single station is plotted: normally, as the own position just updated by a fix, or as
-// a previous position (the track dot).
-constexpr int kPlotNormal = 0;
-constexpr int kPlotOwnFix = 1;
-constexpr int kPlotPrevious = 2;
-
-struct PlotState {
-  std::string SsidSymbolTable{kInitialSsidSymbols};
-
-  int PlotMode = kPlotNone;
-  // The DF signal plot of the PLOTS menu ("DF", "Heard", "NotHrd"): drawn by every map redraw
-  // while it is on, for all reports (-1), the heard ones (1) or the not-heard ones (0).
-  int DfPlotOn = kOff;
-  int DfPlotWhich = -1;
-
-  // Where the last station was drawn and where its course vector ended.
-  float LastPlotX = 0, LastPlotY = 0;
-  float LastVectorX = 0, LastVectorY = 0;
-
-  // The hook circle now on the screen, and the station the +/- keys step from.
-  float HookCircleX = 0, HookCircleY = 0;
-  bool HookCircleShown = false;
-  int HookCircleColour = 14;
-  int HookStep = 0;
-
-  // The cursor read-out waits for the keys to pause before it is printed.
-  bool ReadoutPending = false;
-  bool GridRefShown = false;  // row 4 of the read-out holds a national grid reference
-
-  // The own position has not been placed yet: every map redraw asks for it.
-  int OwnPositionUnset = kOff;
-
-  // The serial mouse: the last packet read was a button press, so what follows it is dropped.
-  bool MouseButtonEvent = false;
-  // The desktop pointer as last polled, and the part of a vertical move on a list screen that
-  // has not made a whole row yet.
-  bool PointerSeen = false;
-  int PointerX = 0, PointerY = 0;
-  bool PointerLeft = false, PointerRight = false;
-  int ListRowRemainder = 0;
-
-  // What the stations left on the screen, their tracks, and the cells their labels take.
-  OnScreen Drawn;
-  LabelGrid Labels;
-  // A station moved while the map waited on its own page: that page is out of date.
-  bool KeptMapStale = false;
-};
 
 // A station's position from its record: DDMM.mm and hemisphere in columns 26-33, DDDMM.mm
 // and hemisphere in columns 35-43; south and east (either case) are negative.
@@ -105,8 +49,8 @@ void RedrawStationBody(Program& p, const PositRecord& record, float mark, int mo
 // first, stronger over them.
 void PlotDfLevels(Program& p, int which);
 
-// The call label three columns right of (x, y), unless it would leave the map or the symbol,
-// the range or the display says otherwise.
+// The call label beside (x, y), three columns right of it when there is room, unless the map's
+// edges, the symbol, the range or the display say otherwise.
 void DrawCallLabel(Program& p, float x, float y, char symbol, float age, float mark,
                    std::string_view text);
 

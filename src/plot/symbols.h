@@ -9,12 +9,11 @@
 #include <string>
 #include <string_view>
 
+#include "plot/state.h"
+
 namespace vantro {
 
 struct Program;
-
-// The symbol of SSID n (1..15) is character n; SSID 0 or none gives "/".
-inline constexpr std::string_view kInitialSsidSymbols = "aBfbYX's>SOjRkv";
 
 // Draws the glyph of `code` centred at pixel (x, y) in `colour`.  The course (degrees) turns
 // the aircraft.  For an area object ("l") `colour` is the area code (shape + 10 x colour) and

@@ -5,16 +5,16 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/maintenance.h"
 #include "core/display.h"
 #include "core/menu.h"
 #include "core/numtext.h"
 #include "core/program.h"
+#include "core/record.h"
 #include "maps/maplist.h"
 #include "messaging/messages.h"
 #include "plot/symbols.h"
 #include "screens/status.h"
-#include "stations/maintenance.h"
-#include "stations/record.h"
 
 namespace vantro {
 
@@ -261,17 +261,25 @@ void ShowPositsJust(Program& p, std::string_view filter) {
     PrintText(p, p.io.screen.cursor_row(), p.io.screen.cursor_col(), "Feature not yet implemented");
     return;
   }
+  ShowPositsWhere(
+      p, [filter](const PositRecord& r) { return ShowJustMatch(filter, r.at(kColSymbol)); },
+      "Just the selected station or object types are shown...");
+}
+
+void ShowPositsWhere(Program& p, const std::function<bool(const PositRecord&)>& shown,
+                     std::string_view note) {
   StationTables& t = p.tables;
   PositsHeader(p);
   p.core.DisplayPage = "POSITS-J";
   int row = kListFirstRow;
   for (int slot = 0; slot <= t.PositsCount; ++slot) {
-    if (!ShowJustMatch(filter, t.PositsList[slot].at(kColSymbol))) continue;
+    if (!shown(t.PositsList[slot])) continue;
     PrintRow(p, row++, PositsRowText(p, slot));
   }
   const int r = Rows(p);
-  PrintText(p, r - 1, 1,
-            "Just the selected station or object types are shown...                          ");
+  std::string line(note);
+  line.resize(kColumns, ' ');
+  PrintText(p, r - 1, 1, line);
   FrameTextRows(p, r - 1, r - 1, kJustColour);
   FinishFrame(p, IsOn(p.core.PosFilter) ? kPositsFineColour : kPositsColour);
 }

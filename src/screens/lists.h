@@ -9,8 +9,11 @@
 // mail, "ALL" all beacons, "VIEW" raw packets.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
+
+#include "core/record.h"
 
 namespace vantro {
 
@@ -27,6 +30,10 @@ void PageRange(Program& p, int& top, int count);
 void ShowLatest(Program& p);
 void ShowPosits(Program& p);
 void ShowPositsJust(Program& p, std::string_view filter);
+// The positions page with only the records `shown` picks, and `note` boxed on the row above
+// the bottom.
+void ShowPositsWhere(Program& p, const std::function<bool(const PositRecord&)>& shown,
+                     std::string_view note);
 void ShowHeardLog(Program& p);
 void ShowDigis(Program& p);
 void ShowAllBeacons(Program& p, bool redraw_header);

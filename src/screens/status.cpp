@@ -5,15 +5,15 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/channels.h"
 #include "core/display.h"
 #include "core/menu.h"
 #include "core/numtext.h"
 #include "core/program.h"
+#include "core/record.h"
 #include "core/waits.h"
 #include "morse/morse.h"
 #include "nav/nmea.h"
-#include "stations/record.h"
-#include "tnc/ports.h"
 #include "tnc/tnc_init.h"
 #include "tnc/transmit.h"
 

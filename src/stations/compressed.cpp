@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "stations/record.h"
+#include "core/record.h"
 
 namespace vantro {
 

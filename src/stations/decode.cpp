@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "core/channels.h"
 #include "core/program.h"
 #include "core/waits.h"
 #include "dxcluster/dxcluster.h"
@@ -21,7 +22,6 @@
 #include "stations/mic_e.h"
 #include "stations/tables.h"
 #include "stations/weather_report.h"
-#include "tnc/ports.h"
 #include "tnc/receive.h"
 #include "weather/alarms.h"
 #include "weather/remote.h"
@@ -415,7 +415,9 @@ void DecodePacket(Program& p, std::string& line, Header& h) {
   const bool position_form =
       !standard_object &&
       (IsMicE(line, h) || HasCompressedBlock(line, colon, At(line, colon + 1), compressed));
-  const char mark = position_form ? ' ' : At(line, colon + 10);
+  // A status report (">") is a status whatever its text holds at the old markers' place.
+  const bool status = At(line, colon + 1) == '>';
+  const char mark = position_form || status ? ' ' : At(line, colon + 10);
   const bool kill = mark == '_';
   if (kill) line[static_cast<size_t>(colon + 10 - 1)] = '-';  // handled as a killed station
 

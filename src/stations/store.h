@@ -3,7 +3,7 @@
 // stations, and the redraw of the station.
 #pragma once
 
-#include "stations/record.h"
+#include "core/record.h"
 
 namespace vantro {
 

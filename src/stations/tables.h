@@ -11,82 +11,15 @@
 #include <string_view>
 #include <vector>
 
-#include "stations/record.h"
+#include "core/record.h"
+#include "stations/state.h"
 
 namespace vantro {
 
 struct Program;
 
-// How many stations the position list, the latest list and the beacon log hold.  An RF channel
-// needs no more than the default; an APRS-IS feed brings hundreds of stations and thousands
-// with a wide filter.
-constexpr int kDefaultCapacity = 78;
-constexpr int kLargestCapacity = 20000;
-constexpr int kHeardColumns = 26;  // HeardCounts columns 0..25
-constexpr int kMaxHeard = 99;
-constexpr int kNone = -1;
-
 // Whether AddLatest is making an ordinary entry or one for a DX-cluster user.
 enum class LatestKind { Station, DxClusterUser };
-
-// The tables are sized once, before the station starts; every list has Capacity live entries
-// in slots 1..Capacity, slot 0 for the own station and one slot past the end that is never
-// written.
-struct StationTables {
-  explicit StationTables(int capacity = kDefaultCapacity);
-
-  int Capacity = kDefaultCapacity;
-  // Slots 0..Slots()-1 of PositsList, LatestList, DigiList, BeaconLog and the companions.
-  int Slots() const { return Capacity + 2; }
-  // The track history holds a snapshot of every station and as many moves again (200 slots,
-  // 0..199, for the default list).
-  int TrackSlots() const { return 2 * Capacity + 44; }
-  // How full the track history is, in whole percent of its slots.
-  int TrackMemoryPercent() const { return TrackHistoryCount * 100 / TrackSlots(); }
-
-  std::vector<PositRecord> PositsList;
-  int PositsCount = 0;
-  std::vector<float> PositsMark;          // -1 marked for special display
-  std::vector<float> PositsSendTime;      // own objects: next due time
-  std::vector<float> PositsSendInterval;  // own objects: repeat interval
-
-  std::vector<LatestRecord> LatestList;
-  int LatestCount = 0;
-  std::vector<PositRecord> DigiList;  // one per LatestList slot
-  // [column][LatestList slot]; row slot 0 holds the clock hour each column was opened.
-  std::array<std::vector<int16_t>, kHeardColumns> HeardCounts;
-  int HeardColumn = 0;
-
-  std::vector<LatestRecord> BeaconLog;
-  int BeaconLogCount = 0;
-  int BeaconLogSaveDue = 0;  // raised when the full log rolls over; the main loop saves it
-  // Lines appended since the log was last written to its file; a save within the same minute
-  // adds just these to that minute's file.
-  int BeaconLogUnsaved = 0;
-
-  std::vector<PositRecord> TrackHistory;
-  int TrackHistoryCount = 0;
-
-  // Shared indexes into PositsList (LatestIndex into LatestList), -1 when unset.
-  int PositsIndex = kNone;
-  int LatestIndex = kNone;
-  int HookedIndex = kNone;
-  int TrackedIndex = kNone;
-  int AlarmIndex = kNone;
-  int OwnGpsIndex = kNone;
-
-  // Where each call field was last found in PositsList and LatestList: four cells per hash of
-  // the call, each a slot plus the list's count of front drops when it was written (so that
-  // dropping slot 1, which moves every later station up a slot, leaves the hints right), or
-  // kNoHint.  A hint is checked against the list before it is used and the list is searched
-  // when it fails, so a write anywhere in the tables can make a lookup slower, never wrong;
-  // with hundreds of stations it saves a search of the whole list for most lines heard.  Sized
-  // with the lists, so memory stays fixed however many calls come and go.
-  std::vector<int64_t> PositsHints;
-  std::vector<int64_t> LatestHints;
-  int64_t PositsFrontDrops = 0;  // times slot 1 of PositsList went and the rest moved up
-  int64_t LatestFrontDrops = 0;  // the same for LatestList
-};
 
 // Sizes the empty tables for `capacity` stations (kDefaultCapacity to kLargestCapacity); the
 // own records stay.  Used at start-up, before anything is heard.

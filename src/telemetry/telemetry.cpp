@@ -9,9 +9,9 @@
 #include "core/menu.h"
 #include "core/numtext.h"
 #include "core/program.h"
+#include "core/record.h"
 #include "messaging/messages.h"
 #include "platform/text.h"
-#include "stations/record.h"
 #include "stations/tables.h"
 
 namespace vantro {

@@ -1,6 +1,7 @@
 // The receive path: line framing, the ring of recent lines, the fixed screening order of each
 // line, the store requests, and the bottom-row echo.
 #include "tnc/receive.h"
+#include "dxcluster/dxcluster.h"
 #include "platform/text.h"
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/channels.h"
 #include "core/program.h"
 #include "core/waits.h"
 #include "nav/arnav.h"

@@ -11,42 +11,12 @@
 #include <string>
 #include <string_view>
 
-#include "stations/record.h"
+#include "core/record.h"
+#include "tnc/state.h"
 
 namespace vantro {
 
 struct Program;
-
-constexpr int kRecentLines = 13;    // RecentLines slots 0..12
-constexpr double kLineTimeout = 1;  // seconds ReadTncLine waits for a line end
-// No monitored packet is longer (a full AX.25 frame with eight digipeaters and its time stamp
-// is well under this); the rest of a longer line is dropped and counted.
-constexpr int kMostTncLineLength = 512;
-
-struct ReceiveState {
-  std::string TncPending;      // characters read that do not yet form a complete line
-  double PendingSince = 0;     // when the partial line at the end of TncPending began
-  bool DroppingLine = false;   // the line being read reached its cap; drop up to its end
-  long DroppedCharacters = 0;  // characters dropped from lines over the cap
-  int CutLines = 0;            // lines cut at the cap
-  // A line end inside a monitored packet's text: the line after it is that packet's text,
-  // never a notice of the TNC's own.
-  bool TextFollows = false;
-  bool InsidePacketText = false;
-  // Heard lines that arrived while the station waited for the TNC's replies; they go through
-  // the receive path before anything read later.
-  std::deque<std::string> HeldLines;
-  std::array<std::string, kRecentLines> RecentLines;  // the last lines, for the VIEW page
-  int RecentLineIndex = 0;                            // next slot of RecentLines to write
-  std::string ExtraLine;       // a line a decoder hands back to be processed as if received
-  double SatfacHeardTime = 0;  // a "SATFAC..." station was last heard (status line)
-
-  // Store requests of the GPS decoder, taken after each line: a fix that was still waiting
-  // for its VTG sentence when the next fix came, and a fix completed by a VTG sentence.
-  PositRecord PreviousFix;
-  int PreviousFixSlot = -1;
-  int VtgSeen = 0;
-};
 
 // A monitored packet: a source call, ">", a destination and path without blanks, ":".
 bool IsMonitoredLine(std::string_view line);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/channels.h"
 #include "core/display.h"
 #include "core/program.h"
 #include "core/waits.h"

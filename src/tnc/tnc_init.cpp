@@ -5,6 +5,7 @@
 #include <cctype>
 #include <iterator>
 
+#include "core/channels.h"
 #include "core/display.h"
 #include "core/menu.h"
 #include "core/program.h"

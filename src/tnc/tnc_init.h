@@ -12,29 +12,12 @@
 #include <string>
 #include <string_view>
 
-#include "stations/record.h"
+#include "core/record.h"
+#include "tnc/state.h"
 
 namespace vantro {
 
 struct Program;
-
-constexpr int kSavedDigipathCount = 13;
-constexpr int kSavedDigipathWidth = 64;
-// The key letter of each saved path, in slot order.
-constexpr std::string_view kDigipathKeys = "NESW1234BDHOR";
-
-using DigipathRecord = FixedRecord<kSavedDigipathWidth>;
-// Its Assign is compiled in tnc_init.cpp.
-template <>
-void FixedRecord<kSavedDigipathWidth>::Assign(std::string_view text);
-
-struct TncLink {
-  // The longitude sign of queries: on for dates after March of a year ending in 5, and for
-  // years ending in 6 to 9 (set at every initialisation).
-  int QueryLonNegated = 0;
-  // Key letter, ":" and a path (configuration lines 50 to 62).
-  std::array<DigipathRecord, kSavedDigipathCount> SavedDigipaths;
-};
 
 // Ctrl-C alone: the TNC leaves converse mode for command mode.
 void SendCtrlC(Program& p);

@@ -1,10 +1,12 @@
 // The station's own packets and the transmission pass.
 #include "tnc/transmit.h"
 #include "platform/text.h"
+#include "stations/tables.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "core/channels.h"
 #include "core/display.h"
 #include "core/menu.h"
 #include "core/numtext.h"

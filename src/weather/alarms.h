@@ -3,7 +3,7 @@
 // every housekeeping pass, and the map centred on the station once), and the Alarms menu.
 #pragma once
 
-#include "stations/record.h"
+#include "core/record.h"
 
 namespace vantro {
 

@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "core/display.h"
+#include "core/filing.h"
 #include "core/menu.h"
 #include "core/program.h"
-#include "persistence/filing.h"
 #include "platform/text.h"
 #include "weather/text.h"
 
@@ -23,7 +23,9 @@ constexpr std::string_view kLoadingSites =
 constexpr std::string_view kParsingData =
     "Parsing NWS data for all stations in P-List...                                 ";
 constexpr std::string_view kGarbled = "NWS Wx garbled...                   ";
-constexpr int kColObservationTime = 21;  // 21-24 HHMM
+constexpr std::string_view kSiteText = "NWS in ";    // from column 45 of a loaded site
+constexpr std::string_view kDataText = "/NWS data";  // ends the readings of a site
+constexpr int kColObservationTime = 21;              // 21-24 HHMM
 constexpr int kColObservationEnd = 24;
 constexpr int kColNwsReport = 26;  // the latest list's copy of the report
 
@@ -56,7 +58,8 @@ void AddSite(Program& p, std::string_view line) {
   r.Assign(std::string(Mid(line, 1, 5)) + "     " + now + " *" + now + "/");
   Put(r, kColLatitude, std::string(Mid(line, 8, 4)) + ".  N/");
   Put(r, kColLongitude,
-      std::string(Mid(line, 13, 5)) + ".  W_NWS in " + std::string(MidFrom(line, 20)));
+      std::string(Mid(line, 13, 5)) + ".  W_" + std::string(kSiteText) +
+          std::string(MidFrom(line, 20)));
   t.PositsMark[static_cast<size_t>(t.PositsCount)] = 0;
   t.LatestList[static_cast<size_t>(t.LatestCount)].Assign(std::string(Left(r.view(), 25)) +
                                                           std::string(MidFrom(line, 20)));
@@ -86,7 +89,15 @@ std::string NwsWeatherText(std::string_view line) {
   const bool garbled = "/D" + dew > "/D130" || "/T" + temperature > "/T130" || direction > "360" ||
                        direction.size() != 3 || speed.size() != 3;
   if (garbled) return std::string(kGarbled);
-  return direction + "/" + speed + "/T" + temperature + "/D" + dew + "/B" + pressure + "/NWS data";
+  return direction + "/" + speed + "/T" + temperature + "/D" + dew + "/B" + pressure +
+         std::string(kDataText);
+}
+
+bool IsNwsSite(const PositRecord& record) {
+  if (record.at(kColType) != '*' || record.at(kColSymbol) != '_') return false;
+  const std::string_view text = FieldFrom(record, kColComment);
+  return text.starts_with(kSiteText) || text.starts_with(kGarbled) ||
+         text.find(kDataText) != std::string_view::npos;
 }
 
 void LoadNwsSites(Program& p) {

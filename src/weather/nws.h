@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/record.h"
+
 namespace vantro {
 
 struct Program;
@@ -24,6 +26,11 @@ constexpr std::string_view kNwsDataFile = "NWSDATA.TXT";
 // The record text from column 45 for one data line: "ddd/0ff/TTTT/DDDD/BBBB/NWS data", or
 // "NWS Wx garbled..." when a value is implausible or the line has another layout.
 std::string NwsWeatherText(std::string_view line);
+
+// Whether a position record is an NWS site as the site loader wrote it: an object with the
+// weather symbol whose text from column 45 is "NWS in " and the site's name, or the readings
+// the data file put there since.
+bool IsNwsSite(const PositRecord& record);
 
 // The WX menu entries GetNWSsites and LoadWXfile.
 void LoadNwsSites(Program& p);

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "stations/record.h"
+#include "core/record.h"
 
 namespace vantro {
 

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/channels.h"
 #include "core/menu.h"
 #include "core/program.h"
 #include "core/waits.h"
-#include "tnc/ports.h"
 #include "weather/alarms.h"
 #include "weather/readout.h"
 #include "weather/text.h"

@@ -4,14 +4,14 @@
 #include <cmath>
 #include <vector>
 
-#include "core/mainloop.h"
+#include "app/mainloop.h"
 #include "core/menu.h"
+#include "core/timestamp.h"
 #include "core/waits.h"
 #include "maps/maplist.h"
 #include "maps/view.h"
 #include "platform/mouse.h"
 #include "station.h"
-#include "tnc/timestamp.h"
 
 namespace vantro {
 namespace {

@@ -151,7 +151,10 @@ TEST(ErrorRecovery, UnknownErrorEndsWithTheDiagnosticScreenAfterClosingTheFiles)
   d.p.core.LastPathAnswer = "WIDE2-2";
   d.p.tables.LatestIndex = 3;
   d.p.tables.PositsIndex = 5;
-  d.p.core.TraceValues = {1, 2, 3, 4, 0.5, -1};
+  d.p.plot.LastPlotX = 320;
+  d.p.plot.LastPlotY = 175.5f;
+  d.p.plot.LastVectorX = 330;
+  d.p.plot.LastVectorY = 160;
   try {
     ErrorRecovery(d.p, 13);
     FAIL() << "the program should have ended";
@@ -164,14 +167,13 @@ TEST(ErrorRecovery, UnknownErrorEndsWithTheDiagnosticScreenAfterClosingTheFiles)
   EXPECT_EQ(s.TextRow(2).substr(0, 3), "***");
   const char* expected[] = {
       "LM,PM: 3  5 ",
-      "a,I,J,K,fdx,LDx: 1  2  3  4  .5 -1 ",
-      "X,Y,X1,Y1 0  0  0  0 ",
+      "X,Y,X1,Y1 320  175.5  330  160 ",
       "A$ N0CALL>APRS:!3900.00N/07630.00W-",
       "c$ WIDE2-2",
       "ES$ In DoRcvPkt",
-      "OOOPS! ERR number  13   Hit ENTER to return to DOS",
+      "OOOPS! ERR number  13   Hit ENTER to end VANTRO",
   };
-  for (int i = 0; i < 7; ++i) {
+  for (int i = 0; i < 6; ++i) {
     EXPECT_EQ(s.TextRow(3 + i).substr(0, std::string(expected[i]).size()), expected[i]);
   }
   EXPECT_EQ(d.p.core.ErrorFlag, 13);
@@ -182,7 +184,7 @@ TEST(ErrorRecovery, OutOfMemoryEndsWithItsOwnAdvice) {
   EXPECT_THROW(RunStep(d.p, [] { throw std::bad_alloc(); }), platform::ExitRequest);
   const platform::Surface& s = d.tp.screen;
   EXPECT_EQ(s.TextRow(3).substr(0, 45), "OUT OF MEMORY!  TRY ELIMINATING SOME TSR's...");
-  const std::string prompt = "OOOPS! ERR number  7   Hit ENTER to return to DOS";
+  const std::string prompt = "OOOPS! ERR number  7   Hit ENTER to end VANTRO";
   EXPECT_EQ(s.TextRow(4).substr(0, prompt.size()), prompt);
 }
 

@@ -1,6 +1,6 @@
 // The main loop's turn in its order, the housekeeping pass across midnight, the deferred GPS
 // fix, the own-device duties, the object cycle, the screen saver and the idle sleep.
-#include "core/mainloop.h"
+#include "app/mainloop.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Start-up: display probes and their fallbacks, the first screen, the configuration file's
 // name and presence.
-#include "core/startup.h"
+#include "app/startup.h"
 
 #include <gtest/gtest.h>
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "app/startup.h"
 #include "common/screen_output.h"
 #include "core/program.h"
 #include "persistence/config.h"
@@ -16,6 +17,7 @@ namespace vantro::testing {
 struct Station {
   // The working directory holds the small fixture map list and its maps.
   explicit Station(platform::DisplayCaps caps = {}) : tp(caps), p(tp.platform) {
+    HandFloorDuties(p);  // as the start-up does
     std::filesystem::copy(std::filesystem::path(VANTRO_FIXTURES) / "maps", tp.dir,
                           std::filesystem::copy_options::recursive);
   }

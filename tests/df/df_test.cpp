@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "../plot/plot_fixture.h"
-#include "core/keys.h"
+#include "app/keys.h"
 #include "core/waits.h"
 #include "df/df.h"
 #include "platform/keyboard.h"

@@ -9,7 +9,7 @@
 
 #include "../common/screen_output.h"
 #include "../stations/station_fixture.h"
-#include "core/keys.h"
+#include "app/keys.h"
 #include "dxcluster/dxcluster.h"
 #include "maps/view.h"
 #include "platform/keyboard.h"

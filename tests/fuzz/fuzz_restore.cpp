@@ -1,7 +1,7 @@
 // RESTORE.TNC, the TNC's own settings sent back at the end: the backup is saved first, then
 // each line that is a TNC command goes to the TNC; nothing else reaches it.
+#include "app/quit.h"
 #include "fuzz_station.h"
-#include "persistence/quit.h"
 
 namespace {
 

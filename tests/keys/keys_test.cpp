@@ -3,7 +3,8 @@
 
 #include <deque>
 
-#include "core/keys.h"
+#include "app/keys.h"
+#include "app/maintenance.h"
 #include "core/menu.h"
 #include "core/program.h"
 #include "maps/maplist.h"
@@ -14,7 +15,6 @@
 #include "screens/lists.h"
 #include "screens/screen_fixture.h"
 #include "screens/status.h"
-#include "stations/maintenance.h"
 #include "stations/tables.h"
 
 namespace vantro {
@@ -262,12 +262,12 @@ TEST(Menus, AreReachedByTheirKeys) {
     std::vector<std::string> menus;  // bottom rows offered, in order
   };
   const std::string file =
-      " FILE CMDs: Append, ChgMpLst, DOS, Load, OrderLsts, Replay, Save, ZeroMem ? _";
+      " FILE:  Append, ChgMpLst, Shell(D), Load, OrderLsts, Replay, Save, ZeroMem ? _";
   const std::string mapcmds =
       " MAPcmds:  Altmap, Brdrs, Features, Hrchry, Lock, Overlay, Plots, Save ? _";
   const Case cases[] = {
       {{"f", "\r"}, {file}},
-      {{"i", "\r"}, {" INPUTS:  AddOBJ, DF-brg/sig, My-pos, PwrHtGain ? _"}},
+      {{"i", "\r"}, {" INPUTS:  AddOBJ, DF-brg/sig, Here (put me here), My-pos, PwrHtGain ? _"}},
       {{"m", "\r"}, {mapcmds}},
       {{"m", "p", "\r"},
        {mapcmds, " PLOTS:  CAP, DF, FadeDF, GridSq, Heard, NotHrd, PwrHtGn, RngRngs ? _"}},

@@ -4,13 +4,13 @@
 
 #include <functional>
 
-#include "core/keys.h"
+#include "app/keys.h"
+#include "app/maintenance.h"
 #include "core/program.h"
 #include "maps/maplist.h"
 #include "platform/keyboard.h"
 #include "screens/lists.h"
 #include "screens/screen_fixture.h"
-#include "stations/maintenance.h"
 #include "stations/tables.h"
 
 namespace vantro {

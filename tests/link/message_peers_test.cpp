@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/timestamp.h"
 #include "link/link_fixture.h"
 #include "link/peers.h"
 #include "messaging/message_reading.h"
@@ -21,7 +22,6 @@
 #include "platform/link/open.h"
 #include "tnc/ports.h"
 #include "tnc/receive.h"
-#include "tnc/timestamp.h"
 #include "tnc/tnc_init.h"
 #include "tnc/transmit.h"
 

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "core/channels.h"
+#include "core/timestamp.h"
 #include "link/link_fixture.h"
 #include "link/peers.h"
 #include "platform/clock.h"
@@ -19,7 +21,6 @@
 #include "platform/serial.h"
 #include "stations/tables.h"
 #include "tnc/receive.h"
-#include "tnc/timestamp.h"
 #include "tnc/tnc_init.h"
 #include "tnc/transmit.h"
 

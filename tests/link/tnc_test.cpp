@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/channels.h"
+#include "core/timestamp.h"
 #include "core/waits.h"
 #include "link/link_fixture.h"
 #include "platform/link/ax25.h"
@@ -13,7 +15,6 @@
 #include "platform/link/tnc2.h"
 #include "stations/tables.h"
 #include "tnc/receive.h"
-#include "tnc/timestamp.h"
 #include "tnc/tnc_init.h"
 #include "tnc/transmit.h"
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "map_fixture.h"
+#include "stations/tables.h"
 
 namespace vantro::testing {
 namespace {

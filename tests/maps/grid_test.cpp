@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "../plot/plot_fixture.h"
-#include "core/keys.h"
+#include "app/keys.h"
 #include "maps/grid.h"
 #include "plot/cursor.h"
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "app/keys.h"
+#include "app/mainloop.h"
 #include "common/screen_output.h"
-#include "core/keys.h"
-#include "core/mainloop.h"
 #include "messaging/bulletins.h"
 #include "messaging/message_fixture.h"
 #include "platform/keyboard.h"

@@ -13,8 +13,10 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "common/reviewed.h"
 
 #include "common/session.h"
+#include "core/timestamp.h"
 #include "core/waits.h"
 #include "link/link_fixture.h"
 #include "messaging/message_reading.h"
@@ -24,7 +26,6 @@
 #include "platform/link/kiss.h"
 #include "tnc/ports.h"
 #include "tnc/receive.h"
-#include "tnc/timestamp.h"
 #include "tnc/tnc_init.h"
 #include "tnc/transmit.h"
 
@@ -146,13 +147,7 @@ TEST(MessageExchange, ThroughTheTncAsReviewed) {
   KissMessageStation s;
   const Timeline t = Play(s, kSessions + "messages.tnc");
   const std::string expected_path = kSessions + "messages.expected";
-  const char* rebuild = std::getenv("VANTRO_REBUILD_EXPECTED");
-  if (rebuild && std::string(rebuild) == "1") {
-    std::ofstream(expected_path, std::ios::binary) << t.log;
-    GTEST_SKIP() << "rebuilt " << expected_path;
-  }
-  EXPECT_EQ(t.log, testing::ReadFixture(expected_path))
-      << "if the change is meant, rebuild with VANTRO_REBUILD_EXPECTED=1 and review the diff";
+  testing::ExpectAsReviewed(t.log, expected_path);
 
   // The first message until its ack: sent at once, then after gaps of 14, 23, 36.5 seconds.
   std::vector<double> first;

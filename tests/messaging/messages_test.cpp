@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "app/keys.h"
 #include "common/screen_output.h"
-#include "core/keys.h"
+#include "core/timestamp.h"
 #include "core/waits.h"
 #include "messaging/bulletins.h"
 #include "messaging/message_fixture.h"
 #include "messaging/messages.h"
 #include "persistence/backup.h"
 #include "screens/lists.h"
-#include "tnc/timestamp.h"
 #include "tnc/transmit.h"
 
 namespace vantro {

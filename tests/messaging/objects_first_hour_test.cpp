@@ -23,7 +23,7 @@ TEST(FirstHour, PlacedWithTheCursorSentAndKept) {
   st.p.tables.PositsList[0].Assign("N0CALL    201200 @201200/0000.00N/00000.00W/NewUser");
   st.p.plot.OwnPositionUnset = kOn;
   st.View(39.25f, 76.6f, 16);
-  ASSERT_TRUE(ScreenHas(st, "(ctrl) PgDn. Then press I & M"));
+  ASSERT_TRUE(ScreenHas(st, "then I, H puts your station"));
   st.RunPasses(12, [] {});
   for (const std::string& line : st.Sent()) EXPECT_EQ(line.find("0000.00N"), std::string::npos);
 
@@ -45,7 +45,7 @@ TEST(FirstHour, PlacedWithTheCursorSentAndKept) {
   const std::string own = st.Posit(0);
   EXPECT_EQ(own.substr(25), "3915.50N/07636.50W-Home station");
   EXPECT_FALSE(IsOn(st.p.plot.OwnPositionUnset));
-  EXPECT_FALSE(ScreenHas(st, "Then press I & M")) << "the prompt is gone from the map";
+  EXPECT_FALSE(ScreenHas(st, "I, H puts your station")) << "the prompt is gone from the map";
   EXPECT_EQ(st.p.transmit.PositionInterval, 5);
 
   // The next pass sends it.
@@ -72,6 +72,55 @@ TEST(FirstHour, PlacedWithTheCursorSentAndKept) {
   EXPECT_EQ(next.Posit(0).substr(25), "3915.50N/07636.50W-Home station");
   EXPECT_FALSE(IsOn(next.p.plot.OwnPositionUnset));
 }
+
+// Put me here: the cursor, a symbol and a comment, three answers in all, and the report goes
+// out; the typed position and the GPS fix are the other two places.
+struct HereCase {
+  const char* name;
+  std::vector<std::string> answers;
+  bool gps_fix;
+  std::string expected;  // the own record from column 26
+};
+
+class PutMeHereTest : public ::testing::TestWithParam<HereCase> {};
+
+TEST_P(PutMeHereTest, ThreeAnswersPlaceTheStation) {
+  const HereCase& c = GetParam();
+  ObjectStation st;
+  st.p.tables.PositsList[0].Assign("N0CALL    201200 @201200/0000.00N/00000.00W/NewUser");
+  st.p.plot.OwnPositionUnset = kOn;
+  st.View(39.25f, 76.6f, 16);
+  if (c.gps_fix) {
+    st.p.nav.LastFixTime = 100;
+    st.p.nav.PendingFix.Assign("N0CALL    201200 @201200/3900.00N/07632.99W/GGA");
+  }
+  st.Cursor(39.2583f, 76.6083f);
+  st.Key("H");
+  for (const std::string& a : c.answers) st.Answer(a);
+  st.Run("I");
+  EXPECT_EQ(st.keys.starved, 0);
+  EXPECT_EQ(st.Posit(0).substr(25), c.expected);
+  EXPECT_FALSE(IsOn(st.p.plot.OwnPositionUnset));
+  st.Sent();
+  st.RunPasses(6, [] {});
+  bool sent = false;
+  for (const std::string& line : st.Sent()) sent = sent || line.ends_with(c.expected);
+  EXPECT_TRUE(sent) << "the position report goes out at once";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, PutMeHereTest,
+    ::testing::Values(
+        HereCase{
+            "cursor_house", {"", "/-", "Home station"}, false, "3915.50N/07636.50W-Home station"},
+        HereCase{"typed_keeps_symbol_and_comment",
+                 {"t", "3930.00N", "07700.00W", "", ""},
+                 false,
+                 "3930.00N/07700.00W/NewUser"},
+        HereCase{"gps_fix_car", {"g", "/>", "Mobile"}, true, "3900.00N/07632.99W>Mobile"},
+        HereCase{
+            "bad_symbol_keeps_the_old_one", {"c", "xyz", ""}, false, "3915.50N/07636.50W/NewUser"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FirstHour, MyPosOffTheMapPlacesTheStationToo) {
   ObjectStation st;

@@ -12,10 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include "app/keys.h"
+#include "app/mainloop.h"
 #include "common/screen_output.h"
-#include "core/keys.h"
-#include "core/mainloop.h"
 #include "core/program.h"
+#include "core/timestamp.h"
 #include "core/waits.h"
 #include "maps/maplist.h"
 #include "maps/view.h"
@@ -24,7 +25,6 @@
 #include "stations/tables.h"
 #include "tnc/ports.h"
 #include "tnc/receive.h"
-#include "tnc/timestamp.h"
 #include "tnc/transmit.h"
 
 namespace vantro::testing {

@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "core/mainloop.h"
+#include "app/mainloop.h"
 #include "core/station.h"
+#include "core/timestamp.h"
 #include "core/waits.h"
 #include "maps/maplist.h"
 #include "maps/view.h"
 #include "plot/plot.h"
 #include "stations/tables.h"
-#include "tnc/timestamp.h"
 
 namespace vantro::testing {
 

@@ -2,11 +2,12 @@
 // tables, add mode, the caps on every table, names for frequencies, and the save and load
 // dialogs with their files.
 #include "persistence/backup.h"
+#include "stations/tables.h"
 
 #include "core/errors.h"
+#include "core/filing.h"
+#include "core/timestamp.h"
 #include "fixture.h"
-#include "persistence/filing.h"
-#include "tnc/timestamp.h"
 
 namespace vantro {
 namespace {

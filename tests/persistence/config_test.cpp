@@ -6,10 +6,10 @@
 #include <functional>
 
 #include "core/errors.h"
+#include "core/filing.h"
 #include "core/numtext.h"
+#include "core/timestamp.h"
 #include "fixture.h"
-#include "persistence/filing.h"
-#include "tnc/timestamp.h"
 
 namespace vantro {
 namespace {

@@ -1,10 +1,10 @@
 // A new station's first two starts: the set-up questions answered by key script, SETUP SAVE,
 // and a second start that reads the saved file and asks nothing.
-#include "core/startup.h"
+#include "app/startup.h"
 
+#include "app/setup.h"
 #include "fixture.h"
 #include "persistence/config.h"
-#include "persistence/setup.h"
 
 namespace vantro {
 namespace {

@@ -4,9 +4,9 @@
 #include <set>
 
 #include "core/errors.h"
+#include "core/timestamp.h"
 #include "fixture.h"
 #include "stations/tables.h"
-#include "tnc/timestamp.h"
 
 namespace vantro {
 namespace {

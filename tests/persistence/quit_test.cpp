@@ -1,14 +1,14 @@
 // The quit sequence: going back, the TNC restored from RESTORE.TNC, the quit backup.
-#include "persistence/quit.h"
+#include "app/quit.h"
 
 #include <functional>
 
+#include "core/timestamp.h"
 #include "fixture.h"
 #include "persistence/backup.h"
 #include "persistence/config.h"
 #include "stations/tables.h"
 #include "tnc/ports.h"
-#include "tnc/timestamp.h"
 
 namespace vantro {
 namespace {

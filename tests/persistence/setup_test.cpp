@@ -1,12 +1,13 @@
 // The first-time set-up, the device rates and the SETUP menus, answered by key script.
-#include "persistence/setup.h"
+#include "app/setup.h"
 
 #include <functional>
 
 #include "core/numtext.h"
+#include "core/timestamp.h"
+#include "core/waits.h"
 #include "fixture.h"
 #include "tnc/ports.h"
-#include "tnc/timestamp.h"
 
 namespace vantro {
 namespace {
@@ -14,7 +15,8 @@ namespace {
 using testing::Station;
 
 constexpr const char* kCallQ = "Enter your  CALLSIGN or USERID ?";
-constexpr const char* kTncPortQ = "Enter TNC COM port (1,2,3,4 or None) [1]";
+constexpr const char* kTncPortQ =
+    "Your TNC: Dire Wolf here, KISS, TNC-2, APRS-IS, None or COM 1-4 [N]";
 constexpr const char* kBaudQ = "TNC baud rate (9600)";
 constexpr const char* kBandQ = "Band HF or VHF (VHF)";
 constexpr const char* kTypeQ =
@@ -22,7 +24,7 @@ constexpr const char* kTypeQ =
 constexpr const char* kClockQ = "PC clock in (Z)ulu or (L)ocal? (L)";
 constexpr const char* kZoneQ = "Enter Time Zone (-5 if EST, -8 if PST etc) [-5]";
 constexpr const char* kDevicePortQ =
-    "Which port is GPS/LORAN/DF/WX/MOUSE on?  COM (1,2,3,4 or None) [N]";
+    "Device: GPS via gpsd, Serial GPS, Weather station, None or COM 1-4 [N]";
 
 // One set-up run: the answers typed, the questions expected (none: not checked), the result.
 struct SetupCase {
@@ -53,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SetupCase{
             "vhf_kam_and_gps",
-            {"n0call-9", "", "", "", "kam", "", "-8", "2", "gps", "", "", ""},
+            {"n0call-9", "1", "", "", "kam", "", "-8", "2", "gps", "", "", ""},
             {kCallQ, kTncPortQ, kBaudQ, kBandQ, kTypeQ, kClockQ, kZoneQ, kDevicePortQ,
              "Type of device on COM2: (Wx, Df, Gps, Loran, Mouse)", "NMEA-0183 baudrate (4800)",
              "Enter desired GPS/LORAN/WX/DF screen refresh period in secs ( 30 )",
@@ -99,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                     EXPECT_EQ(p.core.DevicePortName, "NONE");
                   }},
         SetupCase{"local_clock_empty_answers_take_the_shown_defaults",
-                  {"n0abc", "", "", "", "", "", "", ""},
+                  {"n0abc", "1", "", "", "", "", "", ""},
                   {kCallQ, kTncPortQ, kBaudQ, kBandQ, kTypeQ, kClockQ, kZoneQ, kDevicePortQ},
                   [](const Program& p) {
                     EXPECT_EQ(p.core.TncIsAea, kOff);
@@ -140,12 +142,9 @@ INSTANTIATE_TEST_SUITE_P(
                                   "*** COMM PORT CONFLICT.  GPS/LORAN/WX/DF IGNORED!"),
                               std::string::npos);
                   }},
-        SetupCase{"device_answer_none_is_a_port_name",
-                  {"N0CALL", "1", "", "", "", "", "-5", "None", "x", "", ""},
-                  {kCallQ, kTncPortQ, kBaudQ, kBandQ, kTypeQ, kClockQ, kZoneQ, kDevicePortQ,
-                   "Type of device on COMNone: (Wx, Df, Gps, Loran, Mouse)",
-                   "Enter desired GPS/LORAN/WX/DF screen refresh period in secs ( 30 )",
-                   "Enter transmit period for your GPS/WX/DF packet in secs ( 600 )"},
+        SetupCase{"device_answer_none_is_no_device",
+                  {"N0CALL", "1", "", "", "", "", "-5", "None"},
+                  {kCallQ, kTncPortQ, kBaudQ, kBandQ, kTypeQ, kClockQ, kZoneQ, kDevicePortQ},
                   [](const Program& p) { EXPECT_EQ(p.core.DevicePortName, "NONE"); }},
         SetupCase{"weather_station_with_rates_raised",
                   {"N0CALL", "1", "", "", "", "", "-5", "2", "wx", "100", "0", "3"},
@@ -156,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
                     EXPECT_EQ(p.weather.RainCalibration, 100);
                     EXPECT_EQ(p.core.DeviceRefreshPeriod, 5) << "0 is raised to 5";
                     EXPECT_EQ(p.core.DeviceTxPeriod, 10) << "3 is raised to 10";
-                    EXPECT_EQ(p.transmit.PositionInterval, 1);
+                    EXPECT_EQ(p.transmit.PositionInterval, 5) << "half the raised period";
                     EXPECT_EQ(p.transmit.NextDeviceTxTime, 12 * 3600);
                   }},
         SetupCase{"doppler_direction_finder",
@@ -242,6 +241,18 @@ TEST(DeviceRates, SinglePortGpsIsAskedOnlyTheTransmitPeriod) {
   EXPECT_EQ(st.p.core.DeviceTxPeriod, 120);
   EXPECT_EQ(st.p.transmit.PositionInterval, 60);
   EXPECT_EQ(st.p.core.DeviceRefreshPeriod, 30);
+}
+
+// A transmit period below 10 seconds is raised to 10 before the report interval is taken from
+// it: an answer of 5 sends every 5 seconds at first, not every 2.
+TEST(DeviceRates, AShortTransmitPeriodIsRaisedBeforeTheIntervalIsTaken) {
+  Station st;
+  st.p.core.SinglePortMode = kOn;
+  st.keys.Answer("5");
+  DeviceRatesDialog(st.p);
+  EXPECT_EQ(st.p.core.DeviceTxPeriod, 10);
+  EXPECT_EQ(st.p.transmit.PositionInterval, 5);
+  EXPECT_EQ(st.p.transmit.NextDeviceTxTime, Clock(st.p));
 }
 
 TEST(DeviceRates, EmptyAnswersKeepTheRatesAndTheSchedule) {

@@ -53,8 +53,9 @@ TEST(OptionsTest, StationCapacityInBothForms) {
 // The help names every kind of port spec the program opens.
 TEST(OptionsTest, HelpListsEveryPortSpec) {
   const std::string help = UsageText();
-  for (const char* spec : {"exec:COMMAND", "tcp:HOST:PORT", "replay:FILE", "kiss-tcp:HOST[:PORT]",
-                           "agw:HOST[:PORT]", "kiss:DEVICE[@BAUD]", "aprs-is:HOST[:PORT]"}) {
+  for (const char* spec :
+       {"exec:COMMAND", "tcp:HOST:PORT", "replay:FILE", "kiss-tcp:HOST[:PORT]", "agw:HOST[:PORT]",
+        "kiss:DEVICE[@BAUD]", "aprs-is:HOST[:PORT]", "gpsd:[HOST[:PORT]]"}) {
     EXPECT_NE(help.find(spec), std::string::npos) << spec << "\n" << help;
   }
   EXPECT_NE(help.find("device path"), std::string::npos);
@@ -134,6 +135,45 @@ TEST(DataDirTest, FollowsXdgDataHomeThenHome) {
   else
     ::setenv("XDG_DATA_HOME", old_xdg.c_str(), 1);
   ::setenv("HOME", old_home.c_str(), 1);
+}
+
+// Where a new working directory's template comes from, for a program at a given place.  A
+// source tree with its data/ and a build tree exist in every case: only the program that
+// sits in that build tree takes them.
+struct TemplateCase {
+  const char* name;
+  const char* executable;  // under the test folder
+  const char* expected;    // under the test folder; empty: none found
+};
+
+class TemplateDirTest : public ::testing::TestWithParam<TemplateCase> {};
+
+TEST_P(TemplateDirTest, FindsTheInstallationsDataAndNeverAStrayBuildTree) {
+  TestPlatform t;
+  for (const char* folder :
+       {"src/data", "src/build", "usr/bin", "usr/share/vantro", "opt/vantro/bin",
+        "opt/vantro/share/vantro", "prefix/share/vantro", "bare"})
+    fs::create_directories(t.dir / folder);
+  TemplatePlaces places{t.dir / "src/build", t.dir / "src/data", t.dir / "prefix/share/vantro"};
+  const fs::path found = FindTemplateDir(t.dir / GetParam().executable, places);
+  const std::string expected = GetParam().expected;
+  EXPECT_EQ(found, expected.empty() ? fs::path() : t.dir / expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, TemplateDirTest,
+    ::testing::Values(TemplateCase{"built", "src/build/vantro", "src/data"},
+                      TemplateCase{"installed", "usr/bin/vantro", "usr/share/vantro"},
+                      TemplateCase{"elsewhere", "bare/vantro", "prefix/share/vantro"},
+                      TemplateCase{"moved_prefix", "opt/vantro/bin/vantro",
+                                   "opt/vantro/share/vantro"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TemplateDirTest, ADataFolderBesideTheProgramWhenNothingIsInstalled) {
+  TestPlatform t;
+  fs::create_directories(t.dir / "opt" / "data");
+  EXPECT_EQ(FindTemplateDir(t.dir / "opt" / "vantro", TemplatePlaces{}), t.dir / "opt" / "data");
+  EXPECT_EQ(FindTemplateDir(t.dir / "nowhere" / "vantro", TemplatePlaces{}), fs::path());
 }
 
 }  // namespace

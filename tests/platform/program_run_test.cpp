@@ -254,13 +254,26 @@ INSTANTIATE_TEST_SUITE_P(Runs, NoAnswers,
                                            NoAnswersCase{"headless", {"--headless"}, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// An X server of its own for a windowed run (Xvfb chooses a free display and tells it on a
-// pipe); stopped when the test ends.
+// An X server of its own for a windowed run, stopped when the test ends. Xvfb chooses a free
+// display and tells its number on a pipe, so test runs side by side never ask for the same
+// one. It writes the number and the newline in two writes: the pipe stays open until the
+// newline has come, since a server whose second write meets a closed pipe gives up ("Cannot
+// write display number"). A start that still fails (another server took the number between
+// Xvfb's choice and its lock) is tried again.
 class OwnXServer {
  public:
   OwnXServer() {
+    for (int attempt = 0; attempt < 3 && display_.empty(); ++attempt) {
+      if (!Start()) Stop();
+    }
+  }
+  ~OwnXServer() { Stop(); }
+  const std::string& display() const { return display_; }
+
+ private:
+  bool Start() {
     int fds[2];
-    if (::pipe(fds) != 0) return;
+    if (::pipe(fds) != 0) return false;
     pid_ = ::fork();
     if (pid_ == 0) {
       ::close(fds[0]);
@@ -270,21 +283,38 @@ class OwnXServer {
       ::_exit(127);
     }
     ::close(fds[1]);
-    pollfd p{fds[0], POLLIN, 0};
-    char number[16] = {};
-    if (::poll(&p, 1, 20000) > 0 && ::read(fds[0], number, sizeof number - 1) > 0)
-      display_ = ":" + std::string(number, std::strcspn(number, "\n"));
+    const std::string number = ReadLine(fds[0]);
     ::close(fds[0]);
+    if (number.empty()) return false;
+    display_ = ":" + number;
+    return true;
   }
-  ~OwnXServer() {
+
+  // The display number up to its newline; empty when the server ends or is silent too long.
+  static std::string ReadLine(int fd) {
+    std::string text;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (text.find('\n') == std::string::npos) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          deadline - std::chrono::steady_clock::now());
+      pollfd p{fd, POLLIN, 0};
+      if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) <= 0) return {};
+      char chunk[16];
+      const ssize_t n = ::read(fd, chunk, sizeof chunk);
+      if (n <= 0) return {};
+      text.append(chunk, static_cast<size_t>(n));
+    }
+    return text.substr(0, text.find('\n'));
+  }
+
+  void Stop() {
     if (pid_ > 0) {
       ::kill(pid_, SIGTERM);
       ::waitpid(pid_, nullptr, 0);
     }
+    pid_ = -1;
   }
-  const std::string& display() const { return display_; }
 
- private:
   pid_t pid_ = -1;
   std::string display_;
 };

@@ -479,6 +479,27 @@ TEST(PortMapTest, DefaultsOptionsAndLookups) {
   EXPECT_EQ(map.SpecFor("COM3:"), "exec:kiss-tnc --port 1");
 }
 
+// The set-up rewrites the ports file while the program runs: the map reads it again, and the
+// command line still wins; a file gone bad leaves the map as it was.
+TEST(PortMapTest, ReloadFollowsTheRewrittenFileUnderTheCommandLine) {
+  TestPlatform platform;
+  std::string path = (platform.dir / "ports.cfg").string();
+  std::ofstream(path) << "COM1=/dev/ttyUSB0\n";
+  PortMap map;
+  std::string error;
+  ASSERT_TRUE(map.LoadFile(path, &error)) << error;
+  ASSERT_TRUE(map.Override("COM3=tcp:h:1"));
+  std::ofstream(path) << "COM1=kiss-tcp:localhost\nCOM2=gpsd:\nCOM3=/dev/ttyS2\nSTATIONS=500\n";
+  ASSERT_TRUE(map.Reload(&error)) << error;
+  EXPECT_EQ(map.SpecFor("COM1:"), "kiss-tcp:localhost");
+  EXPECT_EQ(map.SpecFor("COM2:"), "gpsd:");
+  EXPECT_EQ(map.SpecFor("COM3:"), "tcp:h:1");
+  EXPECT_EQ(map.station_capacity(), 500);
+  std::ofstream(path) << "nonsense\n";
+  EXPECT_FALSE(map.Reload(&error));
+  EXPECT_EQ(map.SpecFor("COM1:"), "kiss-tcp:localhost");
+}
+
 TEST(PortMapTest, PortsFileSkipsCommentsAndBlankLinesAndNamesABadLine) {
   TestPlatform platform;
   std::string path = (platform.dir / "ports.cfg").string();

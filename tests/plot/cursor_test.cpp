@@ -145,9 +145,10 @@ TEST_F(Hooking, StepHookWrapsRoundTheListAndNotesAStationOffTheScreen) {
 TEST(OwnPosition, PromptAndTheDefaultListNotice) {
   PlotScreen s;
   OwnPositionPrompt(s.p, false);
-  EXPECT_EQ(s.Row(3).substr(50, 29), "Move cursor to your  QTH with");
-  EXPECT_EQ(s.Row(4).substr(50, 29), "(shift)arrows, NumLok off and");
-  EXPECT_EQ(s.Row(5).substr(50, 29), "(ctrl) PgDn. Then press I & M");
+  // Today's keys: no NumLock or Shift+arrows to explain, and the short way to place oneself.
+  EXPECT_EQ(s.Row(3).substr(50, 29), "Move the cursor to your QTH  ");
+  EXPECT_EQ(s.Row(4).substr(50, 29), "with the arrows (PgDn zooms) ");
+  EXPECT_EQ(s.Row(5).substr(50, 29), "then I, H puts your station  ");
   EXPECT_EQ(s.Row(19).substr(64, 15), "Use F1 for HELP");
   EXPECT_EQ(s.At(396, 40), 10);
   EXPECT_EQ(s.At(508, 260), 15);

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "core/timestamp.h"
 #include "data/shipped_data.h"
 #include "plot/cursor.h"
 #include "plot/plot.h"
 #include "plot_fixture.h"
 #include "stations/tables.h"
-#include "tnc/timestamp.h"
 
 namespace vantro {
 namespace {

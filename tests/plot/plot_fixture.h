@@ -12,12 +12,12 @@
 #include <gtest/gtest.h>
 
 #include "core/program.h"
+#include "core/timestamp.h"
 #include "maps/view.h"
 #include "platform/headless/fakes.h"
 #include "platform/mouse.h"
 #include "plot/plot.h"
 #include "stations/tables.h"
-#include "tnc/timestamp.h"
 
 namespace vantro::testing {
 

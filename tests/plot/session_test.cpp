@@ -8,8 +8,8 @@
 #include <memory>
 #include <sstream>
 
+#include "app/keys.h"
 #include "common/session.h"
-#include "core/keys.h"
 #include "maps/maplist.h"
 #include "plot/cursor.h"
 #include "plot/phg.h"

@@ -5,11 +5,11 @@
 
 #include <functional>
 
-#include "core/keys.h"
+#include "app/keys.h"
+#include "app/maintenance.h"
 #include "platform/keyboard.h"
 #include "screens/lists.h"
 #include "screens/screen_fixture.h"
-#include "stations/maintenance.h"
 #include "stations/tables.h"
 
 namespace vantro {

@@ -8,22 +8,22 @@
 #include <string>
 #include <vector>
 
+#include "app/quit.h"
+#include "app/startup.h"
 #include "core/display.h"
 #include "core/menu.h"
 #include "core/numtext.h"
-#include "core/startup.h"
+#include "core/record.h"
 #include "core/waits.h"
 #include "maps/draw.h"
 #include "maps/maplist.h"
 #include "persistence/config.h"
 #include "persistence/fixture.h"
-#include "persistence/quit.h"
 #include "plot/cursor.h"
 #include "plot/phg.h"
 #include "screens/lists.h"
 #include "screens/screen_fixture.h"
 #include "screens/status.h"
-#include "stations/record.h"
 
 namespace vantro {
 namespace {

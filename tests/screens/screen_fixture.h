@@ -14,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include "common/reviewed.h"
 
 #include "common/session.h"
 #include "core/program.h"
@@ -80,11 +81,7 @@ inline void ExpectScreen(const platform::Surface& screen, const std::string& nam
   SavePng(screen, name);
   const std::string shown = ScreenText(screen);
   const std::string path = kScreenFixtures + name + ".txt";
-  if (std::getenv("VANTRO_REBUILD_EXPECTED") != nullptr) {
-    std::ofstream(path, std::ios::binary) << shown;
-    return;
-  }
-  EXPECT_EQ(shown, ReadText(path)) << "screen " << name << " differs from " << path;
+  ExpectAsReviewed(shown, path);
 }
 
 }  // namespace vantro::testing

@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "core/keys.h"
+#include "app/keys.h"
 #include "core/menu.h"
 #include "platform/keyboard.h"
 #include "screens/screen_fixture.h"

@@ -1,5 +1,5 @@
 // Numbers read out of record columns and received fields.
-#include "stations/record.h"
+#include "core/record.h"
 
 #include <gtest/gtest.h>
 

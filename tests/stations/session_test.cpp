@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include "common/reviewed.h"
 
 #include "common/case_name.h"
 #include "common/session.h"
@@ -81,13 +82,7 @@ TEST_P(SessionTest, DecodesAsReviewed) {
   const std::string session = GetParam();
   const std::string expected_path = kSessions + session.substr(0, session.rfind('.')) + ".expected";
   const std::string actual = Play(session);
-  const char* rebuild = std::getenv("VANTRO_REBUILD_EXPECTED");
-  if (rebuild && std::string(rebuild) == "1") {
-    std::ofstream(expected_path, std::ios::binary) << actual;
-    GTEST_SKIP() << "rebuilt " << expected_path;
-  }
-  EXPECT_EQ(actual, ReadFixture(expected_path))
-      << "if the change is meant, rebuild with VANTRO_REBUILD_EXPECTED=1 and review the diff";
+  testing::ExpectAsReviewed(actual, expected_path);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sessions, SessionTest, ::testing::Values("evening_net.tnc"),

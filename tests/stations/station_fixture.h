@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "core/program.h"
+#include "core/timestamp.h"
 #include "platform/headless/fakes.h"
 #include "stations/tables.h"
 #include "tnc/ports.h"
 #include "tnc/receive.h"
-#include "tnc/timestamp.h"
 
 namespace vantro::testing {
 

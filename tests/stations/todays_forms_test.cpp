@@ -174,5 +174,27 @@ TEST(TodaysForms, PositionBytesAreNotObjectMarkers) {
   EXPECT_EQ(s.Posit("K1WXA"), "K1WXA     201200 !******/4237.14N/07120.83W_c220s004g010t045");
 }
 
+// A status is a status whatever its text holds: a ":" or "*" where the old message and object
+// forms keep theirs does not make it traffic or an object.
+TEST(TodaysForms, AStatusWithAColonOrStarIsAStatus) {
+  struct {
+    const char* line;
+    const char* latest;
+  } cases[] = {
+      {"K1NET>APRS:>Net at 8:00pm tonight", "K1NET     201200 >Net at 8:00pm tonight"},
+      {"K1NEU>APRS:>Net at 8*00 is on", "K1NEU     201200 >Net at 8*00 is on"},
+      {"K1NEV>APRS:>Net at 8_00 is on", "K1NEV     201200 >Net at 8_00 is on"},
+      {"K1NEW>APRS:>Net tonight", "K1NEW     201200 >Net tonight"},
+  };
+  for (const auto& c : cases) {
+    TestStation s;
+    s.Hear(c.line);
+    EXPECT_EQ(s.p.messaging.TrafficIndex, 0) << c.line;
+    EXPECT_EQ(s.PositsCalls(), std::vector<std::string>{}) << c.line;
+    ASSERT_EQ(s.LatestCalls().size(), 1u) << c.line;
+    EXPECT_EQ(s.p.tables.LatestList[1].Trimmed(), c.latest) << c.line;
+  }
+}
+
 }  // namespace
 }  // namespace vantro

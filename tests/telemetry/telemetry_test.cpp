@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "app/keys.h"
 #include "common/screen_output.h"
-#include "core/keys.h"
 #include "messaging/messages.h"
 #include "platform/keyboard.h"
 #include "stations/station_fixture.h"

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "common/decode_aprs.h"
-#include "stations/record.h"
+#include "core/record.h"
+#include "tnc/tnc_init.h"
 #include "tnc/tnc_station.h"
 #include "tnc/transmit.h"
 

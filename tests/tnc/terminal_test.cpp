@@ -1,6 +1,7 @@
 // The terminal modes: talking to the TNC and to the device, and how they end.
 #include <gtest/gtest.h>
 
+#include "core/channels.h"
 #include "platform/keyboard.h"
 #include "tnc/terminal.h"
 #include "tnc/tnc_init.h"

@@ -11,12 +11,13 @@
 #include <string_view>
 #include <vector>
 
+#include "app/startup.h"
 #include "common/screen_output.h"
 #include "core/program.h"
+#include "core/timestamp.h"
 #include "core/waits.h"
 #include "platform/headless/fakes.h"
 #include "tnc/sim_tnc.h"
-#include "tnc/timestamp.h"
 #include "tnc/transmit.h"
 
 namespace vantro::test {
@@ -57,6 +58,7 @@ class TncStation {
       : keys(tp.keyboard, tp.screen),
         io{tp.screen, keys, tp.clock, tp.speaker, tp.files, tp.shell, tp.host, tp.ports, tp.random},
         p(io) {
+    HandFloorDuties(p);  // as the start-up does
     auto sim = std::make_unique<SimTnc>(tp.clock);
     tnc = sim.get();
     p.ports.tnc = std::move(sim);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "common/case_name.h"
+#include "core/channels.h"
 
 #include <cmath>
 

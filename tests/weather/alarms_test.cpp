@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "core/mainloop.h"
+#include "app/mainloop.h"
 #include "maps/maplist.h"
 #include "stations/station_fixture.h"
 

@@ -1,6 +1,7 @@
 // NWS sites within range of the cursor, the hourly NWS data written into them, and both drawn
 // on the map.
 #include "weather/nws.h"
+#include "maps/view.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +9,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/keys.h"
 #include "common/screen_output.h"
 #include "maps/maplist.h"
 #include "plot/plot.h"
+#include "screens/lists.h"
 #include "stations/station_fixture.h"
 
 namespace vantro {
@@ -187,6 +190,52 @@ TEST_F(NwsSites, SitesAndDataAreDrawnOnTheMap) {
       for (int dx = -6; dx <= 6; ++dx) blue += s.tp.screen.Point(x + dx, y + dy) == 9;
     EXPECT_GT(blue, 30) << call << " is a weather station, drawn as a blue disc";
   }
+}
+
+// ShowNWSsites lists just the loaded sites on the positions page, with their readings once the
+// data file is read; other weather stations and objects are left out.
+TEST_F(NwsSites, ShowNwsSitesListsJustTheSites) {
+  CopyFixture("NWSposns.dat");
+  CopyFixture("NWSDATA.TXT");
+  s.Hear("W3ADO-1>APRS:!3858.00N/07630.00W_090/005g010t050");
+  s.Hear("K3WX>APRS:;BAYWX    *201200z3901.00N/07631.00W_180/003g005t055");
+  ASSERT_EQ(s.PositsCalls(), (std::vector<std::string>{"W3ADO-1", "BAYWX"}));
+  s.p.view.CursorLat = 39.25f;
+  s.p.view.CursorLon = 76.6f;
+  s.p.view.ViewRange = 32;
+  s.p.view.CosLat = std::cos(39.25f / 57.296f);
+  LoadNwsSites(s.p);
+  s.tp.keyboard.Push("\r");
+  LoadNwsData(s.p);
+  s.tp.keyboard.Push("S");
+  WxMenu(s.p);
+  testing::SaveScreen(s.tp.screen, "weather_show_nws_sites");
+
+  std::vector<std::string> listed;
+  for (int row = kListFirstRow; row <= kListLastRow; ++row) {
+    const std::string text = s.tp.screen.TextRow(row);
+    if (text.find_first_not_of(' ') != std::string::npos) listed.push_back(text.substr(0, 4));
+  }
+  EXPECT_EQ(listed, (std::vector<std::string>{"KBWI", "KMTN", "KNAK", "KADW", "KDCA", "KAPG"}));
+  EXPECT_NE(s.tp.screen.TextRow(kListFirstRow).find("230/010/T056/D045/B014/NWS data"),
+            std::string::npos)
+      << s.tp.screen.TextRow(kListFirstRow);
+  EXPECT_EQ(s.tp.screen.TextRow(s.p.core.ScreenRows - 1).substr(0, 39),
+            "Just the NWS weather sites are shown...");
+  EXPECT_EQ(s.p.core.DisplayPage, "POSITS-J");
+}
+
+TEST_F(NwsSites, ShowNwsSitesWithNoneLoadedSaysHowToLoadThem) {
+  s.Hear("W3ADO-1>APRS:!3858.00N/07630.00W_090/005g010t050");
+  const std::string page = s.p.core.DisplayPage;
+  s.tp.keyboard.Push("S");
+  WxMenu(s.p);
+  const std::string shown = s.tp.screen.TextDump();
+  EXPECT_NE(shown.find("No NWS sites loaded: GetNWSsites loads those in range of the cursor"),
+            std::string::npos)
+      << shown;
+  EXPECT_EQ(shown.find("Not yet implemented"), std::string::npos);
+  EXPECT_EQ(s.p.core.DisplayPage, page);
 }
 
 }  // namespace

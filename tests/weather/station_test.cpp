@@ -7,8 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include "common/reviewed.h"
 
-#include "core/mainloop.h"
+#include "app/mainloop.h"
 #include "platform/serial.h"
 #include "stations/station_fixture.h"
 
@@ -147,10 +148,7 @@ TEST(StationLog, ReplayedIntoTheDevicePortAsReviewed) {
         << s.tp.screen.TextRow(1).substr(16, 34) << "|\n";
   }
   const std::string path = kFixtures + "station.expected";
-  if (std::getenv("VANTRO_REBUILD_EXPECTED") != nullptr) {
-    std::ofstream(path, std::ios::binary) << got.str();
-  }
-  EXPECT_EQ(got.str(), ReadFile(path));
+  testing::ExpectAsReviewed(got.str(), path);
   EXPECT_TRUE(hurried) << "a changed reading makes the own report due";
 }
 

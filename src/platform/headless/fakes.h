@@ -2,6 +2,7 @@
 // loopback serial channels, a host whose waits move the fake clock, and one bundle of them.
 #pragma once
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <memory>
@@ -80,6 +81,18 @@ class FakePorts : public ChannelOpener {
   std::vector<std::pair<std::string, LoopbackChannel*>> opened;
   std::vector<int> bauds;
   LoopbackChannel* channel(const std::string& port_name) const;
+  bool LocalServiceAnswers(int port) override {
+    return std::find(answering.begin(), answering.end(), port) != answering.end();
+  }
+  std::vector<std::string> SerialDevices() override { return devices; }
+  bool ReloadPortsFile(std::string* /*error*/) override {
+    ++reloads;
+    return true;
+  }
+  // The TCP ports of this machine that answer, and the serial devices present.
+  std::vector<int> answering;
+  std::vector<std::string> devices;
+  int reloads = 0;
 };
 
 // Waiting advances the fake clock, so timed code runs at once in tests.

@@ -38,6 +38,7 @@ bool Coordinate(std::string_view text, int degree_digits, char positive, char ne
 LinkChannel::LinkChannel(std::string kind, std::unique_ptr<Connector> connector,
                          std::unique_ptr<LinkProtocol> protocol, size_t buffer_size, TimeSource now)
     : SerialChannel(buffer_size),
+      network_feed_(kind == "aprs-is"),
       protocol_(std::move(protocol)),
       buffer_size_(buffer_size),
       now_(now),

@@ -36,6 +36,7 @@ class LinkChannel : public SerialChannel {
   int PollFd() const override;
   double NextEventIn() const override;
   bool EmulatedTnc() const override { return true; }
+  bool NetworkFeed() const override { return network_feed_; }
 
   // The station's own position, for a link that filters by it (APRS-IS).  The link also takes
   // it from the position reports the program sends.
@@ -54,6 +55,7 @@ class LinkChannel : public SerialChannel {
   void Send(std::string_view bytes) override;
 
  private:
+  bool network_feed_;
   void Up();  // the stream has just come up
   void Down(const std::string& reason);
   void ReceiveFromStream();

@@ -16,12 +16,6 @@ bool AllDigits(std::string_view text) {
   return true;
 }
 
-// APRS-IS passcodes are 15-bit numbers; -1 is the receive-only login.
-bool ValidPasscode(std::string_view text) {
-  if (text == "-1") return true;
-  return AllDigits(text) && text.size() <= 5 && std::stoi(std::string(text)) <= 32767;
-}
-
 // A filter goes into the login line as it is: it must stay one line of printable text.
 bool ValidFilter(std::string_view text) {
   for (char c : text) {
@@ -31,6 +25,11 @@ bool ValidFilter(std::string_view text) {
 }
 
 }  // namespace
+
+bool ValidPasscode(std::string_view text) {
+  if (text == "-1") return true;
+  return AllDigits(text) && text.size() <= 5 && std::stoi(std::string(text)) <= 32767;
+}
 
 bool LinkSettings::Take(std::string_view line, std::string* error) {
   const size_t eq = line.find('=');

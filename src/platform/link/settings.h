@@ -19,6 +19,9 @@ class Secret {
   std::string value_;
 };
 
+// APRS-IS passcodes are 15-bit numbers; -1 is the receive-only login.
+bool ValidPasscode(std::string_view text);
+
 struct LinkSettings {
   // -1 logs in receive-only: the server passes on nothing the station sends.
   Secret AprsIsPasscode{"-1"};

@@ -1,15 +1,19 @@
 // The keyboard dispatcher, the key tables and the menus they open.
-#include "core/keys.h"
+#include "app/keys.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "app/help.h"
+#include "app/mainloop.h"
+#include "app/maintenance.h"
+#include "app/quit.h"
+#include "app/setup.h"
+#include "core/channels.h"
 #include "core/display.h"
-#include "core/help.h"
-#include "core/mainloop.h"
 #include "core/menu.h"
 #include "core/program.h"
-#include "core/startup.h"
+#include "core/record.h"
 #include "core/waits.h"
 #include "df/df.h"
 #include "dxcluster/dxcluster.h"
@@ -24,8 +28,6 @@
 #include "nav/replay.h"
 #include "persistence/backup.h"
 #include "persistence/config.h"
-#include "persistence/quit.h"
-#include "persistence/setup.h"
 #include "platform/keyboard.h"
 #include "plot/cursor.h"
 #include "plot/phg.h"
@@ -33,12 +35,9 @@
 #include "plot/symbol_menu.h"
 #include "screens/lists.h"
 #include "screens/status.h"
-#include "stations/maintenance.h"
-#include "stations/record.h"
 #include "stations/store.h"
 #include "stations/tables.h"
 #include "telemetry/telemetry.h"
-#include "tnc/ports.h"
 #include "tnc/terminal.h"
 #include "tnc/tnc_init.h"
 #include "tnc/transmit.h"
@@ -418,6 +417,8 @@ void InputsMenu(Program& p) {
     StorePosition(p, record);
     RedrawStation(p, 0);
     PlotCur(p);
+  } else if (answer == "H") {
+    PutMeHere(p);
   } else if (answer == "M") {
     PlaceOwnStation(p);
   } else if (answer == "P") {
@@ -492,6 +493,23 @@ void OperationsMenu(Program& p) {
   BlankRow(p, MenuRow(p));
 }
 
+namespace {
+
+// The positions page with just the NWS sites loaded (GetNWSsites), their readings when the data
+// file has been read; a note on the prompt line when none are loaded.
+void ShowNwsSites(Program& p) {
+  const StationTables& t = p.tables;
+  for (int slot = 1; slot <= t.PositsCount; ++slot) {
+    if (IsNwsSite(t.PositsList[slot])) {
+      ShowPositsWhere(p, IsNwsSite, "Just the NWS weather sites are shown...");
+      return;
+    }
+  }
+  PromptNotice(p, "No NWS sites loaded: GetNWSsites loads those in range of the cursor");
+}
+
+}  // namespace
+
 void WxMenu(Program& p) {
   const std::string answer = Menu(p, kWxMenuText);
   if (answer == "A") {
@@ -510,7 +528,7 @@ void WxMenu(Program& p) {
     SendingNotice(p);
     WriteLine(p, kTncChannel, "?WX?");
   } else if (answer == "S") {
-    NotYetImplemented(p);
+    ShowNwsSites(p);
   }
 }
 
@@ -588,7 +606,8 @@ void DosShell(Program& p) {
   s.SetTextRows(25);
   c.ScreenRows = 25;
   c.CharHeight = static_cast<int>(std::lround(14 * c.VertScale));
-  PrintText(p, 25, 1, "To return to VANTRO, be sure you are in VANTRO directory and type EXIT...");
+  PrintText(p, 25, 1,
+            "A shell runs in the terminal VANTRO was started from: type exit there to return");
   p.io.host.Present();
   // The shell steps the window aside while it runs and brings it back afterwards.
   const int status = p.io.shell.Run();

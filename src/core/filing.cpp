@@ -1,5 +1,5 @@
 // Names, whole-file reads and writes, listings and save notes of the station's files.
-#include "persistence/filing.h"
+#include "core/filing.h"
 
 #include <algorithm>
 #include <charconv>
@@ -8,7 +8,7 @@
 #include "core/errors.h"
 #include "core/menu.h"
 #include "core/program.h"
-#include "stations/record.h"
+#include "core/record.h"
 
 namespace vantro {
 

@@ -8,12 +8,14 @@
 #include <string>
 #include <string_view>
 
+#include "app/setup_links.h"
+
 namespace vantro {
 
 struct Program;
 
 inline constexpr std::string_view kSetupMenuText =
-    "SETUP:  GPS..., Modes..., Other..., POSrate, SAVE, TNC";
+    "SETUP:  GPS..., Links, Modes..., Other..., POSrate, SAVE, TNC";
 inline constexpr std::string_view kOtherSettingsText =
     "OTHER SETTINGS:  Beeps,  MagVar,  ScreenSaver,  Zone";
 inline constexpr std::string_view kGpsOptionsText =
@@ -21,13 +23,10 @@ inline constexpr std::string_view kGpsOptionsText =
 inline constexpr std::string_view kModeOptionsText =
     "MODE OPTIONS:  Amtor,  Grid-square,  Ignore,  Slave,  WIDE";
 
-// The questions asked when no configuration could be read: call sign, TNC port, rate, band
-// and type, clock and time zone, the device port and kind.  Builds the own records.
+// The questions asked when no configuration could be read: call sign, what the TNC is (and
+// its device, speed, band and type, or the APRS-IS server), clock and time zone, what the
+// device is.  Writes the links into ports.cfg and builds the own records.
 void FirstTimeSetup(Program& p);
-
-// Whether a device on port number `device` (and name `device_name`) conflicts with the TNC on
-// `tnc`: the same port, or two ports that share an interrupt (1 and 3, 2 and 4).
-bool PortsConflict(std::string_view device_name, int device, std::string_view tnc_name, int tnc);
 
 // POSrate: the device's screen refresh period and the transmit period of its packet.
 void DeviceRatesDialog(Program& p);

@@ -1,5 +1,5 @@
 // Texts and frames placed by text row.
-#include "maps/screen_text.h"
+#include "core/screen_text.h"
 
 #include <string>
 

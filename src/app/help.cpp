@@ -1,5 +1,5 @@
 // The help pages.
-#include "core/help.h"
+#include "app/help.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 // Reading numbers out of record columns.
-#include "stations/record.h"
+#include "core/record.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 // List maintenance: station and latest-list commands, ordering, the hourly heard column and
 // the list cursor.
-#include "stations/maintenance.h"
+#include "app/maintenance.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,13 +9,13 @@
 #include "core/display.h"
 #include "core/menu.h"
 #include "core/program.h"
+#include "core/record.h"
 #include "core/waits.h"
 #include "maps/maplist.h"
 #include "messaging/objects.h"
 #include "platform/keyboard.h"
 #include "plot/cursor.h"
 #include "screens/lists.h"
-#include "stations/record.h"
 #include "stations/tables.h"
 #include "weather/alarms.h"
 

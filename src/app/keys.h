@@ -41,9 +41,9 @@ void DosShell(Program& p);
 void QuitCommand(Program& p);
 
 inline constexpr std::string_view kFileMenuText =
-    "FILE CMDs: Append, ChgMpLst, DOS, Load, OrderLsts, Replay, Save, ZeroMem";
+    "FILE:  Append, ChgMpLst, Shell(D), Load, OrderLsts, Replay, Save, ZeroMem";
 inline constexpr std::string_view kInputsMenuText =
-    "INPUTS:  AddOBJ, DF-brg/sig, My-pos, PwrHtGain";
+    "INPUTS:  AddOBJ, DF-brg/sig, Here (put me here), My-pos, PwrHtGain";
 inline constexpr std::string_view kMapCmdsMenuText =
     "MAPcmds:  Altmap, Brdrs, Features, Hrchry, Lock, Overlay, Plots, Save";
 inline constexpr std::string_view kPlotsMenuText =

@@ -1,4 +1,4 @@
-// Start-up and program end.
+// Start-up.
 #pragma once
 
 #include <string>
@@ -14,6 +14,10 @@ struct Program;
 // does, without its questions; during the start-up it reaches the caller.
 void Startup(Program& p, std::string_view command_line);
 
+// Hands the floor its duties while it waits (core's FloorDuties): keeping heard TNC characters,
+// a mouse click as a menu answer.  The start-up sequence does it first.
+void HandFloorDuties(Program& p);
+
 // The start-up sequence up to the first turn of the main loop: display probes, built-in
 // defaults, configuration or first-time set-up, map list, ports and TNC, first screen.
 void StartupSequence(Program& p, std::string_view command_line);
@@ -21,11 +25,5 @@ void StartupSequence(Program& p, std::string_view command_line);
 // "\CFIG65D." and the extension the command line gives: the (up to) three characters after its
 // first "/", else "VNT".
 std::string ConfigFileNameFor(std::string_view command_line);
-
-// Closes every file and channel the program holds.
-void CloseAllFiles(Program& p);
-
-// Closes all files and ends the program (throws platform::ExitRequest).
-[[noreturn]] void ProgramEnd(Program& p, int code = 0);
 
 }  // namespace vantro

@@ -1,17 +1,17 @@
 // The quit sequence.
-#include "persistence/quit.h"
+#include "app/quit.h"
 
 #include <cmath>
 #include <optional>
 #include <string>
 
+#include "core/filing.h"
 #include "core/menu.h"
 #include "core/program.h"
-#include "core/startup.h"
+#include "core/program_end.h"
 #include "core/waits.h"
 #include "persistence/backup.h"
 #include "persistence/config.h"
-#include "persistence/filing.h"
 #include "tnc/tnc_init.h"
 
 namespace vantro {

@@ -1,14 +1,17 @@
 // The main polling loop, the housekeeping pass and the object cycle.
-#include "core/mainloop.h"
+#include "app/mainloop.h"
 
 #include <algorithm>
 #include <vector>
 
+#include "app/keys.h"
+#include "app/maintenance.h"
+#include "core/channels.h"
 #include "core/display.h"
 #include "core/errors.h"
-#include "core/keys.h"
 #include "core/menu.h"
 #include "core/program.h"
+#include "core/timestamp.h"
 #include "core/waits.h"
 #include "df/df.h"
 #include "dxcluster/dxcluster.h"
@@ -21,10 +24,8 @@
 #include "plot/phg.h"
 #include "screens/lists.h"
 #include "screens/status.h"
-#include "stations/maintenance.h"
 #include "stations/store.h"
 #include "tnc/receive.h"
-#include "tnc/timestamp.h"
 #include "tnc/transmit.h"
 #include "weather/alarms.h"
 #include "weather/station.h"

@@ -1,52 +1,33 @@
 // First-time set-up, device rates and the SETUP menus.
-#include "persistence/setup.h"
+#include "app/setup.h"
 
 #include <cctype>
 #include <cmath>
 
 #include "core/display.h"
+#include "core/filing.h"
 #include "core/menu.h"
 #include "core/numtext.h"
 #include "core/program.h"
+#include "core/record.h"
 #include "core/waits.h"
 #include "maps/grid.h"
 #include "nav/nmea.h"
-#include "persistence/filing.h"
 #include "plot/cursor.h"
 #include "screens/status.h"
-#include "stations/record.h"
 #include "tnc/tnc_init.h"
+#include "tnc/transmit.h"
 
 namespace vantro {
 
 namespace {
 
 constexpr int kSetupFrameColour = 14;
+constexpr int kNewStationColour = 10;
 constexpr int kCallWidth = 9;
 constexpr double kDefaultTimeZone = -5;
 constexpr double kNewStationRange = 8192;
 constexpr int kStartupQueries = 2;
-constexpr std::string_view kTncTypeQuestion =
-    "Type of TNC (AEA, KAM or TAPR; TAPR for Dire Wolf, KISS, APRS-IS) [TAPR]";
-
-char FirstUpper(std::string_view text) {
-  return text.empty() ? '\0' : static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
-}
-
-// A port answer's number, as the classic VAL reads it ("3" -> 3, "None" -> 0).
-int PortNumber(std::string_view answer) {
-  const float v = ValueOf(answer);
-  return std::isfinite(v) && std::fabs(v) < 1000 ? static_cast<int>(v) : 0;
-}
-
-// A notice on the prompt line that the operator must see: beep, a second, beep, three more.
-void PortNotice(Program& p, std::string_view text) {
-  PromptNotice(p, text);
-  Beep(p);
-  Wait(p, 1);
-  Beep(p);
-  Wait(p, 3);
-}
 
 // The call sign question: fewer than 3 characters is "NOCALL"; upper case, 9 characters.
 void AskCallSign(Program& p) {
@@ -57,35 +38,6 @@ void AskCallSign(Program& p) {
   if (call.size() < 3) call = "NOCALL";
   p.core.MyCall = UpperKey(call.substr(0, kCallWidth));
   p.core.MyCall.resize(kCallWidth, ' ');
-}
-
-// The TNC questions; returns the TNC's port number (0 without a TNC).
-int AskTnc(Program& p) {
-  CoreState& c = p.core;
-  std::string port = AskLine(p, "Enter TNC COM port (1,2,3,4 or None) [1]");
-  if (port.empty()) port = "1";
-  if (FirstUpper(port) == 'N') {
-    c.TncEnabled = kOff;
-    c.TncPortName = "NONE";
-    c.TransmitOn = kOff;
-    return 0;
-  }
-  c.TncEnabled = kOn;
-  c.TncPortName = "COM" + port + ":";
-  if (std::string baud = AskLine(p, "TNC baud rate (9600)"); !baud.empty()) c.TncBaud = baud;
-  c.HfMode = kOff;
-  if (FirstUpper(AskLine(p, "Band HF or VHF (VHF)")) == 'H') {
-    c.HfMode = kOn;
-    c.UnprotoPath = "NONE";
-  }
-  // The links (Dire Wolf, KISS, APRS-IS) behave as a TAPR-style TNC, the usual answer today;
-  // an empty answer takes that shown default.
-  std::string answer = AskLine(p, kTncTypeQuestion);
-  if (answer.empty()) answer = "TAPR";
-  const char type = FirstUpper(answer);
-  c.TncIsAea = type == 'A' ? kOn : kOff;
-  c.TncIsKam = type == 'K' ? kOn : kOff;
-  return PortNumber(port);
 }
 
 void AskClock(Program& p) {
@@ -103,71 +55,6 @@ void AskClock(Program& p) {
   if (answer.empty()) return;
   const double zone = ValueOf(answer);
   if (zone > -12 && zone < 12) c.TimeZone = zone;
-}
-
-// The kind of device on the device port, and what goes with it.
-void AskDeviceType(Program& p) {
-  CoreState& c = p.core;
-  const char kind = FirstUpper(
-      AskLine(p, "Type of device on " + c.DevicePortName + " (Wx, Df, Gps, Loran, Mouse)"));
-  switch (kind) {
-    case 'W': {
-      c.WxMode = kOn;
-      c.DeviceBaud = "2400";
-      c.DeviceRefreshPeriod = 20;
-      const double gauge = ValueOf(AskLine(p, "RainGuage in 100ths, 10ths or none (100,10, or 0)"));
-      p.weather.RainCalibration = gauge == 100 || gauge == 10 ? gauge : 0;
-      break;
-    }
-    case 'D':
-      c.DfMode = kOn;
-      c.DeviceBaud = "2400";
-      c.DeviceRefreshPeriod = 10;
-      if (FirstUpper(AskLine(p, "(D)oppler Systems or DFKIT design")) == 'D') {
-        c.DeviceBaud = "300";
-        c.DfMode = 99;
-      }
-      break;
-    case 'G':
-    case 'L': {
-      c.GpsMode = kOn;
-      c.DeviceTxPeriod = 300;
-      const std::string baud = AskLine(p, " NMEA-0183 baudrate (4800)");
-      c.DeviceBaud = baud.empty() ? "4800" : baud;
-      break;
-    }
-    case 'M':
-      c.DeviceBaud = "1200";
-      c.MouseMode = kOn;
-      break;
-    default:
-      c.DevicePortName = "NONE";
-      break;
-  }
-}
-
-// The device port question and, unless it conflicts with the TNC's, the device questions.
-void AskDevice(Program& p, int tnc_number) {
-  CoreState& c = p.core;
-  // The answers decide the device; nothing a partly read configuration left stays on.
-  c.GpsMode = c.WxMode = c.DfMode = c.MouseMode = kOff;
-  std::string port =
-      AskLine(p, "Which port is GPS/LORAN/DF/WX/MOUSE on?  COM (1,2,3,4 or None) [N]");
-  if (port.empty()) port = "N";
-  if (UpperKey(port) == "N") {
-    c.DevicePortName = "NONE";
-    return;
-  }
-  c.DevicePortName = "COM" + port + ":";
-  const int device_number = PortNumber(port);
-  const bool conflict = PortsConflict(c.DevicePortName, device_number, c.TncPortName, tnc_number);
-  if (!conflict) {
-    AskDeviceType(p);
-    if (!IsOn(c.MouseMode)) DeviceRatesDialog(p);
-  }
-  if (conflict) PortNotice(p, "*** COMM PORT CONFLICT.  GPS/LORAN/WX/DF IGNORED!");
-  if (device_number > 2 || tnc_number > 2)
-    PortNotice(p, "WARNING!  COM3/4 MUST use the same interrupts as 1/2 for this to work!!!!!!");
 }
 
 // The own records of a new station: no position yet, and the "on line" status text.
@@ -274,25 +161,28 @@ void ModeOptions(Program& p, std::string& answer) {
 
 }  // namespace
 
-bool PortsConflict(std::string_view device_name, int device, std::string_view tnc_name, int tnc) {
-  if (device_name == tnc_name) return true;
-  return (device == 3 && tnc == 1) || (device == 1 && tnc == 3) || (device == 4 && tnc == 2) ||
-         (device == 2 && tnc == 4);
-}
-
 void FirstTimeSetup(Program& p) {
   CoreState& c = p.core;
   // From column 52: the report of the missing configuration file starts there.
   PrintText(p, 1, 52, std::string(29, ' '));
   p.io.screen.Box(0, 0, 638, RowTop(p, c.ScreenRows - 3), kSetupFrameColour, false);
 
+  // A missing configuration is what a new station has: say so instead of a red file error.
+  if (!p.io.files.Exists(DiskName(c.ConfigFileName)))
+    ShowMessage(p,
+                " A new station: no " + DiskName(c.ConfigFileName).substr(1) +
+                    " yet.  These questions set it up.",
+                kNewStationColour);
   AskCallSign(p);
   c.TncBaud = "9600";
   c.TncMode = "TNC";
   c.UnprotoPath = kNewStationPath;
-  const int tnc_number = AskTnc(p);
+  PortsFileChanges ports_file;
+  const int tnc_number = AskTncLink(p, ports_file);
   AskClock(p);
-  AskDevice(p, tnc_number);
+  AskDeviceLink(p, tnc_number, ports_file);
+  // The ports opened next follow the answers: nobody has to edit ports.cfg by hand.
+  WritePortsChanges(p, ports_file);
 
   c.DisplayPage = "MAP";
   PlotCur(p);
@@ -318,11 +208,8 @@ void DeviceRatesDialog(Program& p) {
   const std::string answer =
       AskLine(p, "Enter transmit period for your GPS/WX/DF packet in secs (" +
                      NumText(c.DeviceTxPeriod) + ") ");
-  if (!answer.empty()) {
-    c.DeviceTxPeriod = ValueOf(answer);
-    p.transmit.NextDeviceTxTime = Clock(p);
-    p.transmit.PositionInterval = std::floor(c.DeviceTxPeriod / 2);
-  }
+  if (!answer.empty()) SetDeviceTxPeriod(p, ValueOf(answer));
+  // A period below 10 seconds read from an old configuration is raised all the same.
   if (c.DeviceTxPeriod < 10) c.DeviceTxPeriod = 10;
   ClearPromptLine(p);
 }
@@ -333,6 +220,8 @@ std::string SetupMenu(Program& p) {
     InitTnc(p);
   } else if (answer == "P") {
     DeviceRatesDialog(p);
+  } else if (answer == "L") {
+    ChangeLinks(p);
   } else if (answer == "S") {
     answer = "SAVE";
   } else if (answer == "O") {

@@ -1,20 +1,22 @@
 // Start-up: display probes with their fallbacks, built-in defaults, configuration, map list,
-// ports, the first screen; and the program's end.
-#include "core/startup.h"
+// ports, the first screen.
+#include "app/startup.h"
 
+#include "app/mainloop.h"
+#include "app/quit.h"
+#include "app/setup.h"
 #include "core/display.h"
 #include "core/errors.h"
-#include "core/mainloop.h"
+#include "core/filing.h"
 #include "core/program.h"
+#include "core/timestamp.h"
 #include "core/waits.h"
 #include "maps/maplist.h"
 #include "persistence/config.h"
-#include "persistence/filing.h"
-#include "persistence/quit.h"
-#include "persistence/setup.h"
+#include "plot/mouse.h"
 #include "screens/status.h"
 #include "tnc/ports.h"
-#include "tnc/timestamp.h"
+#include "tnc/receive.h"
 #include "tnc/tnc_init.h"
 
 namespace vantro {
@@ -98,7 +100,14 @@ std::string ConfigFileNameFor(std::string_view command_line) {
   return "\\CFIG65D." + std::string(extension);
 }
 
+void HandFloorDuties(Program& p) {
+  p.duties.KeepHeardChars = KeepHeardChars;
+  p.duties.SerialMouseKey = SerialMouseKey;
+  p.duties.DesktopMouseKey = DesktopMouse;
+}
+
 void StartupSequence(Program& p, std::string_view command_line) {
+  HandFloorDuties(p);
   CoreState& c = p.core;
   // 1. Build constants and the first screen state.  The station tables were made with the
   // program; tones always play in the background here.
@@ -158,17 +167,6 @@ void Startup(Program& p, std::string_view command_line) {
   } catch (const platform::EndRequest&) {
     EndWithoutQuestions(p);
   }
-}
-
-void CloseAllFiles(Program& p) {
-  // File readers and writers hold no file open between calls; the channels are what stays open.
-  p.ports.tnc.reset();
-  p.ports.device.reset();
-}
-
-void ProgramEnd(Program& p, int code) {
-  CloseAllFiles(p);
-  throw platform::ExitRequest{code};
 }
 
 }  // namespace vantro

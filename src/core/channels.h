@@ -1,0 +1,31 @@
+// The port operations the whole program uses on the TNC channel (1) and the device channel (2).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vantro {
+
+struct Program;
+
+constexpr int kTncChannel = 1;
+constexpr int kDeviceChannel = 2;
+
+// The port operations.  A channel that is not open has nothing waiting and swallows writes.
+// What a transport reports (a peer that closed, a link retrying) is shown on the bottom row.
+// A device that went away is error 57 and a receive buffer that overflowed error 69: the
+// operation is retried, or skipped (after kMaxRetries retries, and for an overflow while the
+// terminal mode runs).
+int Waiting(Program& p, int channel);
+std::string ReadChars(Program& p, int channel, int n);  // n not above Waiting
+std::string ReadLine(Program& p, int channel);  // up to the next carriage return, never waits
+void WriteText(Program& p, int channel, std::string_view text);
+void WriteLine(Program& p, int channel, std::string_view text);  // text + CR
+int ReadMcr(Program& p);
+void WriteMcr(Program& p, int value);
+
+// True while the TNC port is an APRS-IS link ("aprs-is:HOST[:PORT]"): packets come from the
+// internet, not from the radio channel, so there is no channel load and no digipeater to hear.
+bool TncIsAprsIs(const Program& p);
+
+}  // namespace vantro

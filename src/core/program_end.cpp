@@ -1,0 +1,18 @@
+#include "core/program_end.h"
+
+#include "core/program.h"
+
+namespace vantro {
+
+void CloseAllFiles(Program& p) {
+  // File readers and writers hold no file open between calls; the channels are what stays open.
+  p.ports.tnc.reset();
+  p.ports.device.reset();
+}
+
+void ProgramEnd(Program& p, int code) {
+  CloseAllFiles(p);
+  throw platform::ExitRequest{code};
+}
+
+}  // namespace vantro

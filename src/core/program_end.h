@@ -1,0 +1,14 @@
+// The program's end: every file and channel closed, then the exit the platform catches.
+#pragma once
+
+namespace vantro {
+
+struct Program;
+
+// Closes every file and channel the program holds.
+void CloseAllFiles(Program& p);
+
+// Closes all files and ends the program (throws platform::ExitRequest).
+[[noreturn]] void ProgramEnd(Program& p, int code = 0);
+
+}  // namespace vantro
