@@ -1,13 +1,16 @@
 // The keyboard dispatcher, the key tables and the menus they open.
 #include "app/keys.h"
+#include "screens/list_cursor.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "app/find.h"
 #include "app/help.h"
 #include "app/mainloop.h"
 #include "app/maintenance.h"
 #include "app/quit.h"
+#include "app/replay.h"
 #include "app/setup.h"
 #include "core/channels.h"
 #include "core/display.h"
@@ -24,8 +27,6 @@
 #include "messaging/bulletins.h"
 #include "messaging/messages.h"
 #include "messaging/objects.h"
-#include "nav/find.h"
-#include "nav/replay.h"
 #include "persistence/backup.h"
 #include "persistence/config.h"
 #include "platform/keyboard.h"
@@ -558,10 +559,6 @@ void ShowJustMenu(Program& p) {
 }
 
 // ---- Screen commands
-
-void MarkMapForRedraw(Program& p) {
-  p.screens.MapRedrawDue = true;
-}
 
 void ShowMap(Program& p) {
   ScreensState& s = p.screens;

@@ -31,8 +31,6 @@ void ShowJustMenu(Program& p);
 
 // The space bar: the map with every station, from the kept map page when it is still good.
 void ShowMap(Program& p);
-// The next ShowMap redraws the map rather than showing the kept page.
-void MarkMapForRedraw(Program& p);
 // F7: 25 or 43 text rows.
 void SwitchTextRows(Program& p);
 // FILE DOS: the operator's own command shell, then back to the station.

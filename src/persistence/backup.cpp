@@ -6,7 +6,6 @@
 #include <cmath>
 #include <optional>
 
-#include "app/keys.h"
 #include "core/channels.h"
 #include "core/display.h"
 #include "core/filing.h"

@@ -1,9 +1,9 @@
 // The serial mouse and the desktop pointer.
 #include "plot/mouse.h"
+#include "screens/list_cursor.h"
 
 #include <cmath>
 
-#include "app/maintenance.h"
 #include "core/channels.h"
 #include "core/program.h"
 #include "maps/view.h"

@@ -1,11 +1,11 @@
 // The list screens.
 #include "screens/lists.h"
+#include "screens/list_cursor.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
-#include "app/maintenance.h"
 #include "core/display.h"
 #include "core/menu.h"
 #include "core/numtext.h"
@@ -543,6 +543,10 @@ void ShowJustLabel(Program& p, std::string_view filter) {
     DrawSymbol(p, filter[0], 0, 0, 276, 8, 15);
   }
   p.io.screen.Box(132, 0, 356, p.core.CharHeight, kJustColour, false);
+}
+
+void MarkMapForRedraw(Program& p) {
+  p.screens.MapRedrawDue = true;
 }
 
 }  // namespace vantro

@@ -27,6 +27,9 @@ constexpr int kPageStep = 16;
 // or the count; a list of more than 16 entries shows "Pg n of m" at row 5, column 71.
 void PageRange(Program& p, int& top, int count);
 
+// The next ShowMap redraws the map rather than showing the kept map page.
+void MarkMapForRedraw(Program& p);
+
 void ShowLatest(Program& p);
 void ShowPosits(Program& p);
 void ShowPositsJust(Program& p, std::string_view filter);

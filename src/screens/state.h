@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "screens/list_cursor.h"
+
 namespace vantro {
 
 struct ScreensState {

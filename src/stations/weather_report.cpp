@@ -3,7 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
-#include "weather/text.h"
+#include "core/weather_text.h"
 
 namespace vantro {
 

@@ -7,10 +7,10 @@
 #include "core/menu.h"
 #include "core/numtext.h"
 #include "core/program.h"
+#include "core/weather_text.h"
 #include "plot/cursor.h"
 #include "plot/plot.h"
 #include "screens/status.h"
-#include "weather/text.h"
 
 namespace vantro {
 

@@ -6,9 +6,9 @@
 #include "core/menu.h"
 #include "core/program.h"
 #include "core/waits.h"
+#include "core/weather_text.h"
 #include "platform/text.h"
 #include "weather/readout.h"
-#include "weather/text.h"
 
 namespace vantro {
 

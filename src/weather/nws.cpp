@@ -8,8 +8,8 @@
 #include "core/filing.h"
 #include "core/menu.h"
 #include "core/program.h"
+#include "core/weather_text.h"
 #include "platform/text.h"
-#include "weather/text.h"
 
 namespace vantro {
 

@@ -6,7 +6,7 @@
 
 #include "core/menu.h"
 #include "core/program.h"
-#include "weather/text.h"
+#include "core/weather_text.h"
 
 namespace vantro {
 

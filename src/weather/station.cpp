@@ -8,9 +8,9 @@
 #include "core/menu.h"
 #include "core/program.h"
 #include "core/waits.h"
+#include "core/weather_text.h"
 #include "weather/alarms.h"
 #include "weather/readout.h"
-#include "weather/text.h"
 
 namespace vantro {
 

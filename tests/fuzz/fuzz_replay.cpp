@@ -2,10 +2,10 @@
 // after another, for every station.
 #include <filesystem>
 
+#include "app/replay.h"
 #include "fuzz_station.h"
 #include "maps/maplist.h"
 #include "maps/view.h"
-#include "nav/replay.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vantro::fuzz::FuzzStation s;

@@ -9,6 +9,7 @@
 #include "core/program.h"
 #include "maps/maplist.h"
 #include "platform/keyboard.h"
+#include "screens/list_cursor.h"
 #include "screens/lists.h"
 #include "screens/screen_fixture.h"
 #include "stations/tables.h"

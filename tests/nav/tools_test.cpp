@@ -6,13 +6,14 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/find.h"
+#include "app/replay.h"
 #include "common/screen_output.h"
 #include "core/numtext.h"
-#include "nav/find.h"
 #include "nav/nav_fixture.h"
-#include "nav/replay.h"
 #include "nav/streets.h"
 #include "platform/text.h"
+#include "screens/list_cursor.h"
 
 namespace vantro {
 namespace {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "common/case_name.h"
+#include "screens/list_cursor.h"
 
 #include <memory>
 

@@ -1,5 +1,6 @@
 // Find by call or grid locator, and what the operations menu does with the result.
-#include "nav/find.h"
+#include "app/find.h"
+#include "screens/list_cursor.h"
 
 #include <algorithm>
 #include <string>

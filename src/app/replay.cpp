@@ -1,5 +1,5 @@
 // Track replay and AUTOTRACK.
-#include "nav/replay.h"
+#include "app/replay.h"
 
 #include <vector>
 
