@@ -40,8 +40,10 @@ session() {  # a few stations heard on the TNC port
   printf '1\tN0ABC>APRS:>status of a third\n'
 }
 
-quit_keys() {  # wait, quit, beacon as it is, backup under its own name
-  printf '<wait 3>\n<dump %s>\nQ\nQ\n<Enter>\n<Enter>\n<wait 1>\n' "$1"
+quit_keys() {  # wait, quit, beacon as it is, backup under its own name; when the backup
+  # cannot be saved the quit asks again: the screen is kept, then N quits without saving
+  printf '<wait 3>\n<dump %s>\nQ\nQ\n<Enter>\n<Enter>\n<wait 1>\n<dump %s>\nN\n<wait 1>\n' \
+    "$1" "${1%.txt}.not-saved.txt"
 }
 
 run() {  # NAME DIR [extra args]: runs the program, prints its status and last screen
@@ -77,6 +79,8 @@ disk_full() {
   dd if=/dev/zero of="$small/filler" bs=1k count=200 2>/dev/null
   echo "tmpfs: $(df -k "$small" | awk 'NR==2 {print $4}') KiB free"
   run disk-2 "$dir"
+  echo "the quit when its backup failed:"
+  sed -e 's/ *$//' -e '/^$/d' "$OUT/disk-2.before-quit.not-saved.txt"
   for kept in BACKUP.BK BACKUP1.BK; do
     if [ -f "$small/$kept" ] && [ "$(md5sum <"$small/$kept")" = "$good" ]; then
       echo "the first backup is intact as BAKS/$kept"

@@ -113,7 +113,9 @@ class Surface {
   // Character grid of a page (the active one by default).
   char CharAt(int row, int col) const;
   std::string TextRow(int row) const;  // exactly 80 characters
-  std::string TextDump() const;        // the shown page, one 80-character line per row
+  // The shown page, one line of 80 characters per row in UTF-8: every cell as the glyph it
+  // shows, so that no control code heard on the air reaches a terminal that shows the dump.
+  std::string TextDump() const;
   // Blanks `count` cells of the text grid from (row, col) without painting them: the pixels
   // under them stay as they are, for a caller that puts its own picture back there.
   void EraseText(int row, int col, int count);
