@@ -4,8 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "common/screen_output.h"
+#include "common/station.h"
 #include "core/display.h"
-#include "station.h"
 
 namespace vantro {
 namespace {
@@ -32,7 +33,7 @@ class StartupGeometry : public ::testing::TestWithParam<Geometry> {};
 TEST_P(StartupGeometry, ProbesTheDisplayAndFallsBack) {
   const Geometry& g = GetParam();
   // No configuration file, whose saved row count would replace the probed one.
-  Station st(g.caps);
+  Station st({.caps = g.caps});
   st.AnswerSetup();
   StartupSequence(st.p, "");
 
