@@ -54,8 +54,7 @@ std::vector<std::string> EverythingSent(TncStation& st) {
   QueueMessage(p, "K1ABC", "Are you on the net tonight?");
   QueueMessage(p, "BLN1", "Net tonight at 8pm on the repeater");
   QueueMessage(p, "N0CALL", "PARM.Volts,Amps,Temp");
-  p.core.LastKey = "X";
-  TransmitPass(p);
+  TransmitPass(p, Sending::Now);
   st.tnc->Hear("K1ABC>APRS,WIDE2-1::N0CALL   :Yes, see you there{7");
   while (LinesHeldBack(p) || Waiting(p, kTncChannel) > 0) RcvPkt(p);
 
