@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/link/settings.h"
+#include "platform/web/settings.h"
 
 namespace vantro::platform {
 
@@ -127,10 +128,13 @@ class PortMap {
   // "LOG_DAYS=N": how many days the history and beacon-log files are kept (0: all of them);
   // -1 when the file does not say.
   int log_days() const { return log_days_; }
+  // The web view's address and passwords ("WEB=", "WEB_PASSWORD=", "WEB_VIEW_PASSWORD=").
+  const web::WebSettings& web_settings() const { return web_; }
 
  private:
   std::map<int, std::string> specs_;
   link::LinkSettings links_;
+  web::WebSettings web_;
   int station_capacity_ = 0;
   int log_days_ = -1;
   std::string path_;
