@@ -168,8 +168,8 @@ void AckReceived(Program& p, std::string_view call, std::string_view id) {
   for (int i = 1; i <= m.OutMsgCount; ++i) {
     std::string& slot = m.OutMsgTexts[i];
     if (Left(slot, kAddresseeWidth) != from || MessageNumber(slot) != id || IsAcked(slot)) continue;
-    if (slot.size() < 15) slot.resize(15, ' ');
-    slot.replace(9, kAckMark.size(), kAckMark);
+    // The mark goes in front of the text, not over its first characters.
+    slot.insert(kAddresseeWidth, kAckMark);
     ShowMessages(p);
     Tone(p, 500, 2);
     for (int j = i + 1; j <= m.OutMsgCount; ++j) {

@@ -45,7 +45,8 @@ void StoreAndSchedule(Program& p, int slot, const PositRecord& rec) {
   StorePosition(p, rec);
   t.PositsSendInterval[slot] = kObjectInterval;
   t.PositsSendTime[slot] = static_cast<float>(Clock(p));
-  t.HookedIndex = kNone;
+  // It stays hooked: the screen names it, and the hooked commands (K, D, Ins) act on it.
+  t.HookedIndex = slot;
   if (p.core.DisplayPage == "MAP") ShowHooked(p, slot);
 }
 
@@ -79,9 +80,9 @@ void AddObject(Program& p) {
   // Only nine characters of a name go on the air, so the list keeps no more than that.
   const std::string name = CallField(answer.substr(0, kNameWidth));
 
-  // Stamped now, in the zone the station's clock keeps.
-  PositRecord rec(name + p.stamps.StationStamp + "+" + p.stamps.StationTime +
-                  p.stamps.OwnStampPrefix.back() + position + std::string(kNewObjectTail));
+  // Stamped now, in UTC as objects go out.
+  PositRecord rec(name + p.stamps.StationStamp + "+" + UtcStamp(p.stamps) + position +
+                  std::string(kNewObjectTail));
   if (EditPosition(p, rec) != "Y") return;
 
   // A name already in the list is that entry, which the operator now sends.

@@ -2,6 +2,7 @@
 // rebuilt GGA sentence.
 #include "nav/nmea.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include "core/menu.h"
 #include "core/program.h"
 #include "core/waits.h"
+#include "plot/phg.h"
 #include "plot/plot.h"
 #include "plot/symbols.h"
 #include "stations/store.h"
@@ -87,13 +89,28 @@ std::string Padded(std::string_view text, size_t width) {
   return out;
 }
 
-// The candidate record of a sentence.
+// The operator's comment in the own record, without what an earlier fix wrote there.
+std::string OperatorComment(const Program& p) {
+  const PositRecord& own = p.tables.PositsList[0];
+  int from = ParseDataExtension(own, own.at(kColSymbol)).CommentStart;
+  if (IsCourseSpeedPlaceholder(Field(own, kColComment, kColCourseSpeedEnd))) {
+    from = kColCourseSpeedEnd + 1;
+  }
+  return SplitOwnFixComment(FieldFrom(own, from)).text;
+}
+
+// The candidate record of a sentence.  An own fix keeps the operator's comment after its
+// labels.
 PositRecord Candidate(const Program& p, std::string_view call10, std::string_view stamp,
                       std::string_view position, char symbol, std::string_view course_speed,
                       bool own, std::string_view comment) {
   std::string text = std::string(call10) + p.stamps.StationTime + " " + std::string(stamp);
   text += std::string(position) + symbol + std::string(course_speed);
   text += std::string(own ? kOwnSource : kHeardSource) + std::string(comment);
+  if (own) {
+    const std::string kept = OperatorComment(p);
+    if (!kept.empty()) text += " " + kept;
+  }
   return PositRecord(text);
 }
 
@@ -374,6 +391,9 @@ bool ParseNmea(Program& p, std::string_view line, int& nmea_start, std::string_v
 
 void RepairGga(std::string& line, int start, char& dti) {
   const int s = start;
+  // Only a body is repaired: a sentence with its own "$" head (a GLL, a waypoint) is read as
+  // itself.
+  if (At(line, s + 1) == '$') return;
   const int e = InStr(s + 7, line, ",");
   const int extra = (e > s + 6 && e < s + 11) ? e - (s + 7) : 0;
   const int lat_end = InStr(s + 12, line, ",");
@@ -386,6 +406,35 @@ void RepairGga(std::string& line, int start, char& dti) {
   if (ew != ",W," && ew != ",E,") return;
   line = std::string(Left(line, s)) + "$GPGGA," + std::string(MidFrom(line, s + 1));
   dti = '$';
+}
+
+OwnFixComment SplitOwnFixComment(std::string_view comment) {
+  OwnFixComment c;
+  std::string_view rest = comment;
+  if (rest.starts_with(kOwnSource)) {
+    c.labelled = true;
+    rest.remove_prefix(kOwnSource.size());
+    for (std::string_view label : {"/GGA FIX", "/Last gps fix", "/PACCOMM 3.1 GGA ", "/RMC Fix",
+                                   "/Last NMEA fix", "/Last LORAN fix"}) {
+      if (rest.starts_with(label)) {
+        rest.remove_prefix(label.size());
+        break;
+      }
+    }
+    if (rest.starts_with("/ALT=")) {
+      rest.remove_prefix(5);
+      const size_t end = std::min(rest.find(' '), rest.size());
+      c.altitude_m = std::string(rest.substr(0, end));
+      rest.remove_prefix(end);
+    }
+    if (rest.starts_with(' ')) rest.remove_prefix(1);
+  }
+  c.text = std::string(RightTrimmed(rest));
+  return c;
+}
+
+bool IsCourseSpeedPlaceholder(std::string_view field) {
+  return field == "VTG/ERR" || (field.size() == 7 && field.substr(3) == "/NUL");
 }
 
 void StoreFixRequests(Program& p) {
