@@ -353,9 +353,8 @@ void FileSaveBackup(Program& p) {
   SaveBackup(p, last.empty() ? "BK" + p.stamps.StationTime + ".BK" : last);
 }
 
-void LoadBackup(Program& p) {
+void LoadBackup(Program& p, BackupLoad mode) {
   CoreState& c = p.core;
-  const std::string mode_key = c.LastKey;
   platform::Surface& s = p.io.screen;
   if (s.page_count() > 1) s.SetPages(0, 0);
   s.Colour(c.TextColour, c.BackColour);
@@ -384,11 +383,12 @@ void LoadBackup(Program& p) {
     c.FadeOn = kOff;
     p.loop.FadeOffTime = Clock(p);
   }
-  if (p.tables.PositsCount < 1 || p.tables.LatestCount < 1)
-    c.LastKey = "L";
-  else
-    c.LastKey = mode_key;
-  ReadBackupText(p, *text, c.LastKey == "L");
+  // Lists with nothing in them are replaced whatever was asked; the last key then reads as the
+  // Load command's, as if that had been asked.
+  const bool empty = p.tables.PositsCount < 1 || p.tables.LatestCount < 1;
+  const bool replace = empty || mode == BackupLoad::Replace;
+  c.LastKey = replace ? "L" : "A";
+  ReadBackupText(p, *text, replace);
   ClearPromptLine(p);
   MarkMapForRedraw(p);
   ShowLatest(p);
