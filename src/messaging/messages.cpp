@@ -126,9 +126,7 @@ HeardMessage TakeApart(std::string_view line, int colon, std::string_view call) 
   HeardMessage m;
   m.sender = std::string(call);
   m.field = MessageField(line, colon);
-  m.addressee = Upper(Left(m.field, kAddresseeWidth));
-  if (size_t blank = m.addressee.find(' ', 2); blank != std::string::npos)
-    m.addressee.resize(blank);
+  m.addressee = MessageAddressee(m.field);
   return m;
 }
 
@@ -329,6 +327,12 @@ bool IsAckField(std::string_view line, int colon) {
 }
 
 // ---- Receiving
+
+std::string MessageAddressee(std::string_view field) {
+  std::string addressee = Upper(Left(field, kAddresseeWidth));
+  if (size_t blank = addressee.find(' ', 2); blank != std::string::npos) addressee.resize(blank);
+  return addressee;
+}
 
 void ReceiveMessage(Program& p, std::string_view line, int colon, std::string_view call) {
   p.decode.StatusCode = "Msg:";

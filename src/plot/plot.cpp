@@ -14,6 +14,7 @@
 #include "plot/onscreen.h"
 #include "plot/phg.h"
 #include "screens/lists.h"
+#include "stations/store.h"
 #include "weather/alarms.h"
 
 namespace vantro {
@@ -166,6 +167,18 @@ void RecordToLatLon(const PositRecord& r, float& lat, float& lon) {
   if (std::toupper(static_cast<unsigned char>(r.at(kColLongitudeEnd))) == 'E') lon = -lon;
 }
 
+namespace {
+
+// An area is the "l" of the alternate table.  The operator's own areas keep the primary
+// table in their records and go out on the alternate one; a heard "/l" is a laptop.
+bool IsArea(const PositRecord& rec) {
+  if (rec.at(kColSymbol) != 'l') return false;
+  const char type = rec.at(kColType);
+  return rec.at(kColSymbolTable) == '\\' || type == '+' || type == '_';
+}
+
+}  // namespace
+
 float AgeHours(const Program& p, std::string_view stamp) {
   auto hours = [](std::string_view ddhhmm) {
     return 24 * ValueOf(Mid(ddhhmm, 1, 2)) + ValueOf(Mid(ddhhmm, 3, 2)) +
@@ -251,7 +264,8 @@ Covered DrawBody(Program& p, const PositRecord& rec, char symbol, int k, float l
   PlotState& ps = p.plot;
   const MapFeatures& features = p.drawing.Features;
   float course = ext.Course, speed = ext.Speed;
-  if (symbol == 'l') {  // an area: shape digit and extents in place of course and speed
+  const bool area = IsArea(rec);
+  if (area) {  // an area: shape digit and extents in place of course and speed
     const float t = std::floor(course / 100), a = course - 100 * t;
     const float c = std::floor(speed / 100), b = speed - 100 * c;
     const float y2 = LatToY(p, lat + a * a / 6000);
@@ -263,7 +277,7 @@ Covered DrawBody(Program& p, const PositRecord& rec, char symbol, int k, float l
 
   // Dead reckoning.  Areas and killed stations do not move; a report without a time of its
   // own is reckoned from when it was heard.
-  if (symbol != '_' && symbol != 'l' && symbol != ' ' && IsOn(p.core.DeadReckoning) && speed != 0 &&
+  if (symbol != '_' && !area && symbol != ' ' && IsOn(p.core.DeadReckoning) && speed != 0 &&
       course != 0) {
     if (Field(rec, kColStationTime, kColStationTimeEnd) != "******")
       age = AgeHours(p, Field(rec, kColType, kColZone));
@@ -281,7 +295,13 @@ Covered DrawBody(Program& p, const PositRecord& rec, char symbol, int k, float l
 
   covered.all = s.TakeExtent();
   s.StartExtent();
-  if (ps.PlotMode != kPlotDfRunning) DrawSymbol(p, symbol, course, speed, x, y, k);
+  if (ps.PlotMode != kPlotDfRunning) {
+    if (symbol == 'l' && !area) {
+      DrawLaptop(p, x, y, k);
+    } else {
+      DrawSymbol(p, symbol, course, speed, x, y, k);
+    }
+  }
   covered.symbol = s.TakeExtent();
   s.StartExtent();
 
@@ -292,8 +312,7 @@ Covered DrawBody(Program& p, const PositRecord& rec, char symbol, int k, float l
     const float a = (90 - course) / kCourseRadians;
     const float ex = x + std::cos(a) * length / p.view.CosLat;
     const float ey = y - std::sin(a) * length * static_cast<float>(p.core.VertScale);
-    if (symbol != ' ' && symbol != 'l')
-      s.Line(ToPixel(x), ToPixel(y), ToPixel(ex), ToPixel(ey), 15);
+    if (symbol != ' ' && !area) s.Line(ToPixel(x), ToPixel(y), ToPixel(ex), ToPixel(ey), 15);
     ps.LastVectorX = ex;
     ps.LastVectorY = ey;
   }
@@ -529,6 +548,17 @@ void PlotPreviousPosition(Program& p, const PositRecord& stored) {
   PlotStation(p, stored, erase, mark, p.screens.ShowJustFilter, 0, kPlotPrevious);
   // A map kept on its own page while a list is shown still has the station at its old place.
   if (p.core.DisplayPage != "MAP") p.plot.KeptMapStale = true;
+}
+
+void StorePosition(Program& p, const PositRecord& candidate) {
+  const PositionUpdate update = PreparePositionUpdate(p, candidate);
+  if (!update.store) return;
+  const bool map_shown = p.core.DisplayPage == "MAP";
+  if (map_shown || IsOn(p.core.SecondPage))
+    PlotPreviousPosition(p, p.tables.PositsList[update.slot]);
+  ApplyPositionUpdate(p, update, candidate);
+  if (map_shown) PlotStoredPosition(p, update.slot);
+  if (p.core.DisplayPage == "POSITS") RefreshPositsRow(p, update.slot);
 }
 
 void PlotStoredPosition(Program& p, int slot) {

@@ -64,6 +64,10 @@ bool RecenterOnPosition(Program& p, float lat, float lon);
 // track before it is replaced, and after the store the view kept on a tracked station and the
 // new record drawn (which takes the old icon and label off).
 void PlotPreviousPosition(Program& p, const PositRecord& stored);
+
+// Stores `candidate` into PositsList slot PositsIndex (stations/store.h) and redraws the
+// station: where it was, then where it is, on the map, and its row on the position list.
+void StorePosition(Program& p, const PositRecord& candidate);
 void PlotStoredPosition(Program& p, int slot);
 
 // The plot modes switched by the PLOTS menu and the space bar.

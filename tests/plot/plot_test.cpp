@@ -195,14 +195,33 @@ TEST_F(Plotting, DfBearingLineIsFourRangesLongAtMost512Miles) {
 }
 
 TEST_F(Plotting, AreaTriangleFromTheRecordHasItsApexNorthWest) {
-  // Filled triangle (8), 10 and 5 the extents, colour 12.
-  Plot(Station('*', 'l', "8101205Flood zone"));
+  // Filled triangle (8), 10 and 5 the extents, colour 12, on the alternate table as areas are
+  // sent today.
+  PositRecord area = Station('*', 'l', "8101205Flood zone");
+  Put(area, kColSymbolTable, "\\");
+  Plot(area);
   const float y2 = LatToY(s.p, 39.25f + 100.0f / 6000), x2 = LonToX(s.p, 76.6f + 25.0f / 6000);
   EXPECT_EQ(s.At(x2, y2), 12);
   EXPECT_EQ(s.At(x2, (175 + y2) / 2), 12);    // filled
   EXPECT_EQ(s.At(2 * x2 - 320, 175.0f), 12);  // the mirrored base corner
   EXPECT_EQ(s.Count(7).count, 0) << "an area is not dead-reckoned";
   EXPECT_EQ(s.Count(15, 250, 140, 335, 200).count, 0) << "nor has it a course vector";
+}
+
+// "/l" is today's laptop: drawn as a station with its symbol, course vector and label.  Only
+// "\l" is an area, and the operator's own areas ("+" in the record, sent as "\l").  Before,
+// every "l" was taken for an area and a laptop's course and speed for its extents.
+TEST_F(Plotting, ALaptopIsAStationAndAnOwnAreaStaysAnArea) {
+  Plot(Station('*', 'l', "090/030Laptop"));
+  EXPECT_NE(s.At(320, 175 - 7), 0) << "the top of the laptop's screen";
+  EXPECT_NE(s.At(320 - 7, 175 + 1), 0) << "its keyboard";
+  EXPECT_GT(s.Count(15, 322, 160, 400, 190).count, 0) << "its course vector, eastwards";
+  EXPECT_EQ(s.Row(12).substr(42, 9), "W3ABC-9  ");
+
+  s.p.io.screen.Cls(0);
+  Plot(Station('+', 'l', "8101205Flood zone"));
+  const float y2 = LatToY(s.p, 39.25f + 100.0f / 6000), x2 = LonToX(s.p, 76.6f + 25.0f / 6000);
+  EXPECT_EQ(s.At(x2, y2), 12) << "the own area on the primary table in its record";
 }
 
 TEST_F(Plotting, LabelsFollowTheCallsFeature) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <sstream>
 
+#include "app/heard.h"
 #include "app/keys.h"
 #include "common/session.h"
 #include "maps/maplist.h"
