@@ -94,7 +94,7 @@ std::string OperatorComment(const Program& p) {
   int from = ParseDataExtension(own, own.at(kColSymbol)).CommentStart;
   // An earlier fix wrote its labels right after its course and speed, with no blank between.
   if (IsCourseSpeedPlaceholder(Field(own, kColComment, kColCourseSpeedEnd)) ||
-      FieldFrom(own, kColCourseSpeedEnd + 1).starts_with(kOwnSource)) {
+      FieldFrom(own, kColCourseSpeedEnd + 1).starts_with(kOwnFixSource)) {
     from = kColCourseSpeedEnd + 1;
   }
   return SplitOwnFixComment(FieldFrom(own, from)).text;
