@@ -93,7 +93,9 @@ std::string Padded(std::string_view text, size_t width) {
 std::string OperatorComment(const Program& p) {
   const PositRecord& own = p.tables.PositsList[0];
   int from = ParseDataExtension(own, own.at(kColSymbol)).CommentStart;
-  if (IsCourseSpeedPlaceholder(Field(own, kColComment, kColCourseSpeedEnd))) {
+  // An earlier fix wrote its labels right after its course and speed, with no blank between.
+  if (IsCourseSpeedPlaceholder(Field(own, kColComment, kColCourseSpeedEnd)) ||
+      FieldFrom(own, kColCourseSpeedEnd + 1).starts_with(kOwnSource)) {
     from = kColCourseSpeedEnd + 1;
   }
   return SplitOwnFixComment(FieldFrom(own, from)).text;
