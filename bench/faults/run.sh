@@ -40,7 +40,9 @@ session() {  # a few stations heard on the TNC port
   printf '1\tN0ABC>APRS:>status of a third\n'
 }
 
-quit_keys() {  # wait, quit, beacon as it is, backup under its own name
+quit_keys() {  # [the answer to the start-up offer of a backup, OFFER], wait, quit, beacon as
+  # it is, backup under its own name
+  [ -n "${OFFER:-}" ] && printf '%s\n' "$OFFER"
   printf '<wait 3>\n<dump %s>\nQ\nQ\n<Enter>\n<Enter>\n<wait 1>\n' "$1"
 }
 
@@ -76,7 +78,7 @@ disk_full() {
   ln -s "$small" "$dir/BAKS"
   dd if=/dev/zero of="$small/filler" bs=1k count=200 2>/dev/null
   echo "tmpfs: $(df -k "$small" | awk 'NR==2 {print $4}') KiB free"
-  run disk-2 "$dir"
+  OFFER='<Enter>' run disk-2 "$dir"  # the first run's stations are offered: loaded
   for kept in BACKUP.BK BACKUP1.BK; do
     if [ -f "$small/$kept" ] && [ "$(md5sum <"$small/$kept")" = "$good" ]; then
       echo "the first backup is intact as BAKS/$kept"
