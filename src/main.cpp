@@ -55,6 +55,9 @@ int Run(int argc, char** argv) {
 
   std::filesystem::path dir = options.dir ? std::filesystem::path(*options.dir) : DefaultDataDir();
   if (!PrepareWorkingDir(dir, FindTemplateDir(RunningExecutable()), &error)) return Fail(1, error);
+  // One run to a working directory: two would write over each other's backups.
+  DirectoryLock dir_lock;
+  if (!dir_lock.Take(dir, &error)) return Fail(1, error);
 
   Files files(dir);
   PortMap port_map;
@@ -147,6 +150,7 @@ int Run(int argc, char** argv) {
       vantro::Startup(program, options.command_line);
     } catch (const ExitRequest& end) {
       code = end.code;
+      if (!end.message.empty()) std::fprintf(stderr, "vantro: %s\n", end.message.c_str());
     } catch (const EndRequest&) {
       // Asked to end during the start-up, or once more while the end's saving steps ran.
     }

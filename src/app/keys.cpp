@@ -527,7 +527,7 @@ void WxMenu(Program& p) {
     if (p.core.DisplayPage == "MAP") PlotAllStations(p);
   } else if (answer == "Q") {
     SendingNotice(p);
-    WriteLine(p, kTncChannel, "?WX?");
+    SendPacketLine(p, "?WX?");
   } else if (answer == "S") {
     ShowNwsSites(p);
   }

@@ -301,6 +301,7 @@ void IdleUntilNextDuty(Program& p) {
 void MainLoop(Program& p) {
   for (;;) {
     MainLoopTurn(p);
+    p.io.host.CheckEnd();  // a turn that never idles (a flood) still takes a signal
     IdleUntilNextDuty(p);
   }
 }

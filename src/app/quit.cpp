@@ -32,6 +32,10 @@ constexpr std::string_view kSaveSettingsQuestion =
 constexpr int kMostRestoreLines = 200;
 constexpr size_t kMostRestoreLineLength = 128;
 constexpr double kMostRestoreSeconds = 10;
+// The end status when the operator chose to quit without the stations saved.
+constexpr int kNotSavedStatus = 3;
+constexpr std::string_view kFailedSaveChoice =
+    "Q: try again   N: quit WITHOUT saving   any other key: back to the program";
 
 // A line a TNC can take as a command: printable characters only, and not too long.
 bool IsTncCommandLine(std::string_view line) {
@@ -163,6 +167,36 @@ bool QuitAnswered(Program& p) {
   }
 }
 
+// What the operator does when the quit backup could not be written.
+enum class AfterFailedSave { TryAgain, Back, QuitUnsaved };
+
+// Says in words why the backup was not written and asks what next: the program does not end
+// with the stations unsaved unless the operator says so.
+AfterFailedSave AskAfterFailedSave(Program& p, const std::string& why) {
+  const int row = RowAt(p, 0.6);
+  auto line = [&p](int at, std::string text) {
+    text.resize(80, ' ');
+    PrintText(p, at, 1, text);
+  };
+  line(row, " THE STATIONS ARE NOT SAVED: BACKUP.BK could not be written in");
+  line(row + 1, " " + why);
+  line(row + 2, " Free some room (or make the folder writable) and try again, or go back.");
+  FrameTextRows(p, row, row + 2, kRestoreColour);
+  Beep(p);
+  const std::string answer = Menu(p, kFailedSaveChoice);
+  for (int r = row; r <= row + 2; ++r) line(r, "");
+  if (answer == "Q") return AfterFailedSave::TryAgain;
+  if (answer == "N") return AfterFailedSave::QuitUnsaved;
+  return AfterFailedSave::Back;
+}
+
+// Back to the program from a quit that did not end: the TNC, already told to leave converse
+// mode for the restore, is set up again.
+void BackFromQuit(Program& p) {
+  if (IsOn(p.core.TncEnabled) && p.ports.tnc) InitTnc(p);
+  p.core.PendingInput = " ";  // back to the map
+}
+
 }  // namespace
 
 void QuitSequence(Program& p) {
@@ -184,18 +218,30 @@ void QuitSequence(Program& p) {
   // The backup is written before the TNC's settings go back, so that nothing the restore
   // does (a slow TNC, a long file) can cost the stations.
   if (IsOn(c.TncEnabled)) PrepareTncForRestore(p, true);
-  SaveBackup(p, "BACKUP.BK");
+  std::string why;
+  while (!SaveBackup(p, "BACKUP.BK")) {
+    why = WriteFailureText(p, kBackupFolder);
+    const AfterFailedSave next = AskAfterFailedSave(p, why);
+    if (next == AfterFailedSave::Back) return BackFromQuit(p);
+    if (next == AfterFailedSave::QuitUnsaved) break;
+    why.clear();
+  }
   if (IsOn(c.TncEnabled)) RestoreTnc(p, restore);
   // The COM3 and COM4 ports need no undoing here: they are opened by name, not redirected.
+  if (!why.empty()) ProgramEnd(p, kNotSavedStatus, "the stations were not saved: " + why);
   ProgramEnd(p);
 }
 
 void EndWithoutQuestions(Program& p) {
   const std::optional<std::string> restore = p.io.files.ReadAll(kRestoreFile);
   const bool tnc = IsOn(p.core.TncEnabled) && p.ports.tnc;
-  if (tnc) PrepareTncForRestore(p, false);
-  SaveQuitBackup(p);
-  if (tnc) RestoreTnc(p, restore);
+  // The stations first: a busy TNC (a flood of heard lines) cannot hold them up.
+  const std::string why = SaveQuitBackup(p) ? "" : WriteFailureText(p, kBackupFolder);
+  if (tnc) {
+    PrepareTncForRestore(p, false);
+    RestoreTnc(p, restore);
+  }
+  if (!why.empty()) ProgramEnd(p, kNotSavedStatus, "the stations were not saved: " + why);
   ProgramEnd(p);
 }
 

@@ -181,6 +181,7 @@ void StartupSequence(Program& p, std::string_view command_line) {
   // Half-written files of a run that was killed in the middle of a save; the folders the
   // saved files go to, made when an operator's directory lacks them.
   p.io.files.RemoveStaleTemporaries();
+  RecoverStagedBackup(p);
   for (std::string_view folder : {kBackupFolder, kHistoryFolder, kLogFolder}) {
     if (!p.io.files.Exists(folder)) p.io.files.MakeDir(folder);
   }

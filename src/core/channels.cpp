@@ -95,6 +95,20 @@ void WriteMcr(Program& p, int value) {
   if (p.ports.tnc) p.ports.tnc->WriteMcr(value);
 }
 
+std::string PacketLineText(std::string_view text) {
+  std::string line;
+  line.reserve(text.size());
+  for (char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= ' ' && u != 0x7F) line += c;
+  }
+  return line;
+}
+
+void SendPacketLine(Program& p, std::string_view text) {
+  WriteLine(p, kTncChannel, PacketLineText(text));
+}
+
 bool TncIsAprsIs(const Program& p) {
   // The set-up puts APRS-IS on a COM port's spec: the channel knows what it is.
   return p.core.TncPortName.starts_with("aprs-is:") || (p.ports.tnc && p.ports.tnc->NetworkFeed());

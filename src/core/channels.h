@@ -21,6 +21,13 @@ std::string ReadChars(Program& p, int channel, int n);  // n not above Waiting
 std::string ReadLine(Program& p, int channel);  // up to the next carriage return, never waits
 void WriteText(Program& p, int channel, std::string_view text);
 void WriteLine(Program& p, int channel, std::string_view text);  // text + CR
+
+// A packet for the air, written to the TNC in converse mode: every character below a blank
+// (Ctrl-C would put the TNC into command mode, and the rest edit or end the line) and DEL are
+// left out, so that no text from the air can reach the TNC as a command.  Then the CR.
+void SendPacketLine(Program& p, std::string_view text);
+// `text` without those characters.
+std::string PacketLineText(std::string_view text);
 int ReadMcr(Program& p);
 void WriteMcr(Program& p, int value);
 

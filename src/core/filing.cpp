@@ -2,7 +2,9 @@
 #include "core/filing.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <limits>
 
 #include "core/errors.h"
@@ -79,6 +81,23 @@ bool WriteTextFile(Program& p, std::string_view name, std::string_view content) 
 
 bool AppendTextFile(Program& p, std::string_view name, std::string_view content) {
   return PutTextFile(p, name, content, true);
+}
+
+std::string WriteFailureText(const Program& p, std::string_view folder) {
+  const int error = p.io.files.last_error();
+  std::string why;
+  if (error == ENOSPC || error == EDQUOT) {
+    why = "the disk is full";
+  } else if (error == EROFS) {
+    why = "the disk is read-only";
+  } else if (error == EACCES || error == EPERM) {
+    why = "the folder may not be written to";
+  } else if (error != 0) {
+    why = std::strerror(error);
+  } else {
+    why = "it cannot be written";
+  }
+  return p.io.files.Resolve(folder).string() + ": " + why;
 }
 
 std::vector<std::string_view> TextLines(std::string_view text) {

@@ -38,6 +38,10 @@ bool WriteTextFile(Program& p, std::string_view name, std::string_view content);
 // Adds to the end of a file (made when missing), with the same reports.
 bool AppendTextFile(Program& p, std::string_view name, std::string_view content);
 
+// Why the last write into `folder` failed, in words for the operator: the folder as the
+// system names it and "the disk is full", "the disk is read-only" or the system's reason.
+std::string WriteFailureText(const Program& p, std::string_view folder);
+
 // The lines of a text; a line ends at CR LF, LF or CR, and a last line needs no end.
 std::vector<std::string_view> TextLines(std::string_view text);
 

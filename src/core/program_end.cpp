@@ -10,9 +10,9 @@ void CloseAllFiles(Program& p) {
   p.ports.device.reset();
 }
 
-void ProgramEnd(Program& p, int code) {
+void ProgramEnd(Program& p, int code, std::string_view message) {
   CloseAllFiles(p);
-  throw platform::ExitRequest{code};
+  throw platform::ExitRequest{code, std::string(message)};
 }
 
 }  // namespace vantro

@@ -84,6 +84,24 @@ bool AckId(std::string_view after, std::string& id) {
   return true;
 }
 
+// The text after a message's last "{", up to a "}" (a reply-ack follows it); empty when there
+// is no "{".
+std::string_view NumberText(std::string_view field) {
+  const size_t open = field.rfind('{');
+  if (open == std::string_view::npos) return {};
+  std::string_view id = field.substr(open + 1);
+  if (size_t close = id.find('}'); close != std::string_view::npos) id = id.substr(0, close);
+  return RightTrimmed(id);
+}
+
+// A "{" followed by anything but a number of 1 to 5 letters and digits: such a number is never
+// acknowledged, since the acknowledgement would carry it to the TNC as it was heard.
+bool BadNumber(std::string_view field) {
+  if (field.rfind('{') == std::string_view::npos) return false;
+  const std::string_view id = NumberText(field);
+  return id.empty() || id.size() > kMaxMsgIdLength || !std::all_of(id.begin(), id.end(), IdChar);
+}
+
 // The reply-ack a message carries after its number ("{MM}AA": AA acknowledges our AA).
 std::string ReplyAck(std::string_view field) {
   const size_t open = field.rfind('{');
@@ -115,7 +133,7 @@ HeardMessage TakeApart(std::string_view line, int colon, std::string_view call) 
 }
 
 void SendReply(Program& p, std::string_view call, std::string_view reply) {
-  WriteLine(p, kTncChannel, ":" + Addressee9(call) + std::string(reply));
+  SendPacketLine(p, ":" + Addressee9(call) + std::string(reply));
 }
 
 void RemoveOutgoing(MessagingState& m, int slot) {
@@ -168,7 +186,8 @@ void AckReceived(Program& p, std::string_view call, std::string_view id) {
 }
 
 // A message for the station: kept (or counted as a repeat), acknowledged at once either way,
-// rejected when there is no room for it.
+// rejected when there is no room for it.  A message whose number is not letters and digits is
+// kept but never answered.
 void TakeMessage(Program& p, const HeardMessage& heard, std::string_view line) {
   MessagingState& m = p.messaging;
   const std::string sender = Addressee9(heard.sender);
@@ -202,7 +221,7 @@ void TakeMessage(Program& p, const HeardMessage& heard, std::string_view line) {
     reply = ":rej" + number;
     Tone(p, 1000, 3);
   }
-  SendReply(p, heard.sender, reply);
+  if (!BadNumber(heard.field)) SendReply(p, heard.sender, reply);
   if (const std::string ack = ReplyAck(heard.field); !ack.empty())
     AckReceived(p, heard.sender, ack);
 }
@@ -286,12 +305,7 @@ std::string DefaultAddressee(Program& p) {
 // ---- Message texts
 
 std::string MessageNumber(std::string_view field) {
-  const size_t open = field.rfind('{');
-  if (open == std::string_view::npos) return {};
-  std::string_view id = field.substr(open + 1);
-  if (size_t close = id.find('}'); close != std::string_view::npos) id = id.substr(0, close);
-  id = RightTrimmed(id);
-  return std::string(Left(id, kMaxMsgIdLength));
+  return std::string(Left(NumberText(field), kMaxMsgIdLength));
 }
 
 std::string_view MessageBody(std::string_view field) {
@@ -450,7 +464,7 @@ void SendPass(Program& p, SendMode mode) {
                       (mode == SendMode::Traffic && IsOn(m.MsgAreaShown));
     if (!send) continue;
     SendingNotice(p);
-    WriteLine(p, kTncChannel, ":" + slot);
+    SendPacketLine(p, ":" + slot);
     if (mode == SendMode::Normal) {
       m.OutMsgInterval[i] = std::min(m.OutMsgInterval[i] * 1.5 + 2, p.core.MaxPacketPeriod);
       m.OutMsgNextTime[i] = Clock(p) + m.OutMsgInterval[i];

@@ -307,12 +307,25 @@ void KeepQuitGenerations(Program& p, const std::string& newest, bool incoming_ho
   files.Replace(newest, QuitGeneration(1));
 }
 
-// Writes the backup `name` (as BackupSaveName gives it) and what goes with it.
-void WriteBackup(Program& p, const std::string& name);
+// Writes the backup `name` (as BackupSaveName gives it) and what goes with it; false when the
+// backup could not be written.
+bool WriteBackup(Program& p, const std::string& name);
+
+// The quit backup is written whole as this first, then put in its place.
+std::string StagedQuitBackup() {
+  return InFolder(kBackupFolder, "BACKUP.NEW");
+}
+
+// A backup as BackupText writes it, to its last line: it begins with the map centre and
+// ends with the heard numbers, the first of them the "TIME" line.
+bool IsCompleteBackup(std::string_view text) {
+  return text.starts_with("c,") && text.find("\nh,TIME") != std::string_view::npos &&
+         text.ends_with("\r\n");
+}
 
 }  // namespace
 
-void SaveBackup(Program& p, std::string_view default_name) {
+bool SaveBackup(Program& p, std::string_view default_name) {
   BlankRow(p, MenuRow(p));
   PrintText(p, 2, 1,
             "Consider using the format FREQxxxx or HFxxxxx for saving stations on this freq");
@@ -321,41 +334,53 @@ void SaveBackup(Program& p, std::string_view default_name) {
       AskLine(p, "Enter NONE or filename if other than (" + std::string(default_name) + ")");
   const std::string name = BackupSaveName(answer, default_name);
   ClearPromptLine(p);
-  WriteBackup(p, name);
+  return WriteBackup(p, name);
 }
 
-void SaveQuitBackup(Program& p) {
-  WriteBackup(p, std::string(kQuitBackup));
+bool SaveQuitBackup(Program& p) {
+  return WriteBackup(p, std::string(kQuitBackup));
+}
+
+void RecoverStagedBackup(Program& p) {
+  const platform::Files& files = p.io.files;
+  const std::string staged = StagedQuitBackup();
+  if (!files.Exists(staged)) return;
+  const std::optional<std::string> text = files.ReadAll(staged);
+  if (!text || !IsCompleteBackup(*text)) return;
+  const std::string path = InFolder(kBackupFolder, kQuitBackup);
+  KeepQuitGenerations(p, path, BackupStations(*text) > 0);
+  files.Replace(staged, path);
 }
 
 namespace {
 
-void WriteBackup(Program& p, const std::string& name) {
+bool WriteBackup(Program& p, const std::string& name) {
   BlankRow(p, MenuRow(p));
   if (name != "NONE.BK") SaveNote(p, "SAVING BACKUP=" + name, false);
   const std::string path = InFolder(kBackupFolder, name);
-  if (path == std::string(kBackupFolder) + "\\NONE.BK") return;
+  if (path == std::string(kBackupFolder) + "\\NONE.BK") return true;
   if (path == std::string(kBackupFolder) + "\\" + std::string(kQuitBackup)) {
     // The new quit backup is written whole first; only then do the older ones move down a
     // generation, so that a backup that cannot be written (a full disk) leaves the last
     // good one in place under its own name.
-    const std::string staged = InFolder(kBackupFolder, "BACKUP.NEW");
+    const std::string staged = StagedQuitBackup();
     const std::string text = BackupText(p);
-    if (!WriteTextFile(p, staged, text)) return;
+    if (!WriteTextFile(p, staged, text)) return false;
     KeepQuitGenerations(p, path, BackupStations(text) > 0);
-    if (!p.io.files.Replace(staged, path)) return;
+    if (!p.io.files.Replace(staged, path)) return false;
   } else if (!WriteTextFile(p, path, BackupText(p))) {
-    return;
+    return false;
   }
   Beep(p);
   const int rows = p.core.ScreenRows;
   FrameTextRows(p, rows - 2, rows - 1, kSavedColour);
-  if (path.ends_with(kQuitBackup)) return;
+  if (path.ends_with(kQuitBackup)) return true;
   // A backup under its own name keeps this evening's tracks and beacons with it.
   p.persist.ForceLogFiles = kOn;
   SaveTrackHistory(p);
   p.persist.ForceLogFiles = kOn;
   SaveBeaconLog(p);
+  return true;
 }
 
 }  // namespace

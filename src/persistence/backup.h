@@ -37,11 +37,18 @@ std::string BackupLoadName(std::string_view answer, bool hf_mode);
 std::string BackupSaveName(std::string_view answer, std::string_view default_name);
 
 // Asks for the name (NONE saves nothing) and writes the backup in "BAKS".  A name other than
-// BACKUP.BK also writes the track history and the beacon log, even with LogOn off.
-void SaveBackup(Program& p, std::string_view default_name);
+// BACKUP.BK also writes the track history and the beacon log, even with LogOn off.  False
+// when the backup could not be written (the files' last error says why).
+bool SaveBackup(Program& p, std::string_view default_name);
 
 // Writes BACKUP.BK without asking, as the quit does with its default answer.
-void SaveQuitBackup(Program& p);
+bool SaveQuitBackup(Program& p);
+
+// The quit backup is written whole as "BACKUP.NEW" before it takes its place.  A run killed
+// in between left it there: at start-up, before anything else is written, a complete one is
+// put in its place, the older backups moving down a generation as the quit would have moved
+// them.
+void RecoverStagedBackup(Program& p);
 
 // The stations a backup text holds: its latest-list records after the first, which is the own
 // station's.  The backup of a session that heard nothing holds none.

@@ -17,6 +17,13 @@ bool LoggingFiles(const Program& p) {
   return IsOn(p.core.LogOn) || IsOn(p.persist.ForceLogFiles);
 }
 
+// A file already there (another session's, one of the same minute last month, or this
+// session's own before the clock was set back) is added to, never replaced.
+bool PutLogFile(Program& p, const std::string& path, std::string_view lines, bool again) {
+  if (again || p.io.files.Exists(DiskName(path))) return AppendTextFile(p, path, lines);
+  return WriteTextFile(p, path, lines);
+}
+
 template <class Records>
 std::string RecordLines(const Records& records, int first, int last) {
   std::string text;
@@ -40,8 +47,7 @@ void SaveTrackHistory(Program& p) {
     // Within the same minute the name is the same: the history goes on in that file.
     const std::string path = InFolder(kHistoryFolder, name);
     const std::string lines = RecordLines(t.TrackHistory, 1, last);
-    const bool again = name == p.persist.LastHistoryFile;
-    if (!(again ? AppendTextFile(p, path, lines) : WriteTextFile(p, path, lines))) return;
+    if (!PutLogFile(p, path, lines, name == p.persist.LastHistoryFile)) return;
     p.persist.LastHistoryFile = name;
   }
   // Every new history starts with where every known station is.
@@ -73,7 +79,7 @@ void SaveBeaconLog(Program& p) {
     }
     const int first = again ? std::max(1, last - t.BeaconLogUnsaved + 1) : 1;
     const std::string lines = RecordLines(t.BeaconLog, first, last);
-    if (!(again ? AppendTextFile(p, path, lines) : WriteTextFile(p, path, lines))) return;
+    if (!PutLogFile(p, path, lines, again)) return;
     p.persist.LastBeaconLogFile = name;
     t.BeaconLogUnsaved = 0;
     // The blank line marks where this save ended; it moves up as new lines push old ones out.

@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -93,6 +95,11 @@ bool WriteAll(int fd, std::string_view content) {
 
 Files::Files(fs::path working_dir) : dir_(std::move(working_dir)) {}
 
+bool Files::Failed(int error) const {
+  last_error_ = error;
+  return false;
+}
+
 fs::path Files::Resolve(std::string_view dos_name) const {
   std::vector<std::string> parts;
   if (!SplitName(dos_name, &parts)) return {};
@@ -169,17 +176,17 @@ bool Files::WriteAtomic(std::string_view dos_name, std::string_view content,
   if (path.empty()) return false;
   std::string temp = (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
   int fd = ::mkstemp(temp.data());
-  if (fd < 0) return false;
-  bool ok = WriteAll(fd, content) && ::fsync(fd) == 0;
+  if (fd < 0) return Failed(errno);
+  int error = WriteAll(fd, content) && ::fsync(fd) == 0 ? 0 : errno;
   // mkstemp makes the file private; give it the usual permissions of a new file.
   mode_t mask = ::umask(0);
   ::umask(mask);
   ::fchmod(fd, owner_only ? 0600 : 0666 & ~mask);
-  ok = ::close(fd) == 0 && ok;
-  if (ok) ok = ::rename(temp.c_str(), path.c_str()) == 0;
-  if (!ok) {
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error == 0 && ::rename(temp.c_str(), path.c_str()) != 0) error = errno;
+  if (error != 0) {
     ::unlink(temp.c_str());
-    return false;
+    return Failed(error);
   }
   // Make the rename itself durable.
   int dir_fd = ::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -233,16 +240,17 @@ bool Files::Append(std::string_view dos_name, std::string_view content) const {
   fs::path path = Resolve(dos_name);
   if (path.empty()) return false;
   int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
-  bool ok = WriteAll(fd, content);
-  return ::close(fd) == 0 && ok;
+  if (fd < 0) return Failed(errno);
+  int error = WriteAll(fd, content) ? 0 : errno;
+  if (::close(fd) != 0 && error == 0) error = errno;
+  return error == 0 || Failed(error);
 }
 
 bool Files::Replace(std::string_view from, std::string_view to) const {
   fs::path source = Resolve(from);
   fs::path target = Resolve(to);
   if (source.empty() || target.empty()) return false;
-  return ::rename(source.c_str(), target.c_str()) == 0;
+  return ::rename(source.c_str(), target.c_str()) == 0 || Failed(errno);
 }
 
 bool Files::Remove(std::string_view dos_name) const {
@@ -285,6 +293,31 @@ bool WildcardMatch(std::string_view pattern, std::string_view name) {
   }
   while (p < pattern.size() && pattern[p] == '*') ++p;
   return p == pattern.size();
+}
+
+DirectoryLock::~DirectoryLock() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool DirectoryLock::Take(const fs::path& dir, std::string* why) {
+  // Close-on-exec: a TNC program started on a port must not keep the directory held.
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    *why = dir.string() + ": " + std::strerror(errno);
+    return false;
+  }
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int error = errno;
+    ::close(fd);
+    *why = error == EWOULDBLOCK
+               ? "another VANTRO is already running on the working directory " + dir.string() +
+                     ": end it first, or give this one another directory with --dir"
+               : dir.string() + ": cannot lock the working directory: " + std::strerror(error);
+    return false;
+  }
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = fd;
+  return true;
 }
 
 }  // namespace vantro::platform

@@ -45,9 +45,31 @@ class Files {
   // its folders, those older than a minute (a younger one may be another run's write in
   // progress).  Returns how many went.
   int RemoveStaleTemporaries() const;
+  // The system's error number of the last write, append or rename that failed (ENOSPC for a
+  // full disk, EROFS for a read-only one), for a report in words.
+  int last_error() const { return last_error_; }
 
  private:
+  bool Failed(int error) const;  // notes the error; false
+
   std::filesystem::path dir_;
+  mutable int last_error_ = 0;
+};
+
+// The working directory held for one run, so that two runs never share its files (the staged
+// backup above all).  A lock on the directory itself: it goes with the process, when it ends
+// and when it is killed, and leaves nothing on disk.
+class DirectoryLock {
+ public:
+  DirectoryLock() = default;
+  DirectoryLock(const DirectoryLock&) = delete;
+  DirectoryLock& operator=(const DirectoryLock&) = delete;
+  ~DirectoryLock();
+  // False, with the reason, when another run holds `dir` or it cannot be opened.
+  bool Take(const std::filesystem::path& dir, std::string* why);
+
+ private:
+  int fd_ = -1;
 };
 
 // A temporary file of WriteAtomic: "." + the file's name + "." + six random characters.

@@ -1,6 +1,7 @@
 // The front end that runs the program: presents the shown page and waits for something to do.
 #pragma once
 
+#include <string>
 #include <vector>
 
 namespace vantro::platform {
@@ -9,6 +10,7 @@ namespace vantro::platform {
 // text dump written): by ProgramEnd, and by a key script's <quit>.
 struct ExitRequest {
   int code = 0;
+  std::string message;  // for the error output when not empty: why the end is not clean
 };
 
 // Thrown by the host when the operating system asks the program to end (SIGINT, SIGTERM): the
@@ -24,6 +26,10 @@ class Host {
   virtual void Idle(double seconds, const std::vector<int>& fds) = 0;
   // Shows the current page now (after a redraw that must be seen before a wait).
   virtual void Present() = 0;
+  // Throws EndRequest when the operating system has asked the program to end, as Idle does.
+  // Cheap: a wait that is kept busy (a flood of input) calls it instead of sleeping, so that a
+  // signal is taken however much arrives.
+  virtual void CheckEnd() {}
   // True once after the user closed the window: the program asks to quit as the quit key does.
   virtual bool TakeCloseRequest() { return false; }
   // Called before and after the command shell so a window can step aside.

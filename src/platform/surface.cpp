@@ -8,6 +8,7 @@
 #include <cstring>
 #include <numbers>
 
+#include "platform/cp437.h"
 #include "platform/fonts.h"
 
 namespace vantro::platform {
@@ -542,7 +543,7 @@ std::string Surface::GridRow(int page, int row) const {
 std::string Surface::TextDump() const {
   std::string out;
   out.reserve(static_cast<size_t>(text_rows_) * (kColumns + 1));
-  for (int row = 1; row <= text_rows_; ++row) out += GridRow(visual_, row) + '\n';
+  for (int row = 1; row <= text_rows_; ++row) out += GlyphsAsUtf8(GridRow(visual_, row)) + '\n';
   return out;
 }
 

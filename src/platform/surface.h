@@ -94,7 +94,9 @@ class Surface {
   // Character grid of a page (the active one by default).
   char CharAt(int row, int col) const;
   std::string TextRow(int row) const;  // exactly 80 characters
-  std::string TextDump() const;        // the shown page, one 80-character line per row
+  // The shown page, one line of 80 characters per row in UTF-8: every cell as the glyph it
+  // shows, so that no control code heard on the air reaches a terminal that shows the dump.
+  std::string TextDump() const;
 
   // The shown page as a frame.
   Frame Render() const;

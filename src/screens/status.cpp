@@ -170,7 +170,7 @@ void DrawTopStatus(Program& p) {
   if (IsOn(c.TncEnabled) && p.transmit.QueryRepeats > 0) {
     SharedPortToTnc(p);
     SendingNotice(p);
-    WriteLine(p, kTncChannel, p.transmit.QueryText);
+    SendPacketLine(p, p.transmit.QueryText);
     p.transmit.QueryRepeats = std::max(p.transmit.QueryRepeats - 1, 0);
   }
 

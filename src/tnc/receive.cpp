@@ -127,6 +127,23 @@ void DropLeadingControls(std::string& line) {
   line.erase(0, skip);
 }
 
+// Takes the first line of `pending`, which ends at `end`.  A line end inside a packet's text
+// (a CR or a lone LF) is followed at once by the rest of that text; the TNC's own line ends
+// close what it wrote.  So the line after such an end is never a notice of the TNC's own.
+std::string TakeLine(ReceiveState& rx, std::string& pending, size_t end) {
+  std::string line(pending, 0, end);
+  rx.InsidePacketText = rx.TextFollows;
+  rx.TextFollows = end + 1 < pending.size() && !IsLineEnd(pending[end + 1]) && IsPacketLine(line);
+  pending.erase(0, end + 1);
+  DropLeadingControls(line);
+  return line;
+}
+
+// A connection notice, believed only on a line the TNC itself began.
+bool IsConnectNotice(const ReceiveState& rx, std::string_view line) {
+  return Left(line, 8) == "*** CONN" && !rx.InsidePacketText;
+}
+
 // Takes the next line from TncPending: a complete line, or the partial line once it has
 // waited `timeout` seconds since `since`.  False when `budget` seconds have passed since
 // `turn_start` first.  Ages, not clock differences: the clock starts again at midnight.
@@ -137,15 +154,9 @@ bool NextTncLine(Program& p, double since, double timeout, double turn_start, do
   for (;;) {
     const size_t end = LineEndIn(pending);
     if (end != std::string::npos) {
-      line.assign(pending, 0, end);
-      // A line end inside a packet's text is followed at once by the rest of that text; the
-      // TNC's own line ends close what it wrote.
-      rx.InsidePacketText = rx.TextFollows;
-      rx.TextFollows = pending[end] == '\r' && end + 1 < pending.size() &&
-                       !IsLineEnd(pending[end + 1]) && IsPacketLine(line);
-      pending.erase(0, end + 1);
+      line = TakeLine(rx, pending, end);
       rx.PendingSince = Clock(p);
-      break;
+      return true;
     }
     if (Age(p, since) >= timeout) {
       line = std::exchange(pending, std::string());
@@ -155,6 +166,7 @@ bool NextTncLine(Program& p, double since, double timeout, double turn_start, do
     if (Age(p, turn_start) >= budget) return false;
     const int waiting = Waiting(p, kTncChannel);
     if (waiting > 0) {
+      p.io.host.CheckEnd();
       TakeTncText(p, ReadChars(p, kTncChannel, waiting));
     } else {
       const double left = std::min(timeout - Age(p, since), budget - Age(p, turn_start));
@@ -194,15 +206,20 @@ bool MayBeHeardLineStart(std::string_view text) {
 
 void Hold(Program& p, std::string line) {
   std::deque<std::string>& held = p.rx.HeldLines;
-  if (held.size() >= kMostHeldLines) held.pop_front();
+  if (held.size() >= kMostHeldLines) {
+    held.pop_front();
+    ++p.rx.DroppedHeldLines;
+  }
   held.push_back(std::move(line));
 }
 
 // A heard line read in a command exchange goes to the held lines; returns the reply that is
-// left (the prompt in front of it), or nothing when the whole line was heard.
+// left (the prompt in front of it), or nothing when the whole line was heard.  A connection
+// notice inside a heard packet's text is neither: it is dropped.
 std::optional<std::string> SetAsideHeard(Program& p, std::string line) {
   const size_t prompt = PromptLength(line);
   const std::string_view rest = std::string_view(line).substr(prompt);
+  if (Left(rest, 8) == "*** CONN" && !IsConnectNotice(p.rx, rest)) return std::nullopt;
   if (!IsHeardLine(rest)) return line;
   Hold(p, std::string(rest));
   if (prompt > 0) return line.substr(prompt - 4, 4);
@@ -279,7 +296,7 @@ bool ScreenInformation(Program& p, const std::string& line, int colon) {
 // Steps 6 to 16 of the screening; returning is "stop".  `length` follows the line when an
 // "APRS DE" line is rewritten.
 void Screen(Program& p, std::string& line, int& length) {
-  if (Left(line, 8) == "*** CONN" && !p.rx.InsidePacketText) {
+  if (IsConnectNotice(p.rx, line)) {
     TncTerminal(p, "T", line);
     return;
   }
@@ -317,6 +334,7 @@ namespace {
 void TakeInOrIdle(Program& p, double left, bool gather) {
   const int waiting = Waiting(p, kTncChannel);
   if (waiting > 0) {
+    p.io.host.CheckEnd();
     TakeTncText(p, ReadChars(p, kTncChannel, waiting));
   } else if (gather) {
     p.io.host.Idle(std::clamp(left, kMinIdle, kMaxIdle), {});
@@ -347,16 +365,18 @@ std::string ReadTncReply(Program& p, double timeout) {
   const double start = Clock(p);
   bool heard = false;  // heard lines were set aside since the last sleep
   for (;;) {
+    // The time is looked at before each line: a flood of heard lines cannot hold the wait.
+    const bool late = Age(p, start) >= timeout;
     const size_t cr = LineEndIn(pending);
-    if (cr != std::string::npos) {
-      std::string line = pending.substr(0, cr);
-      pending.erase(0, cr + 1);
-      DropLeadingControls(line);
+    if (cr != std::string::npos && !late) {
+      std::string line = TakeLine(p.rx, pending, cr);
       if (std::optional<std::string> reply = SetAsideHeard(p, std::move(line))) return *reply;
       heard = true;
       continue;
     }
-    if (Age(p, start) >= timeout) {
+    if (late) {
+      // Whole lines still waiting are the receive path's; no reply came in time.
+      if (cr != std::string::npos) return {};
       DropLeadingControls(pending);
       const size_t prompt = PromptLength(pending);
       if (!MayBeHeardLineStart(std::string_view(pending).substr(prompt)))
@@ -380,12 +400,8 @@ void HoldHeardLines(Program& p) {
   std::string& pending = p.rx.TncPending;
   if (const int waiting = Waiting(p, kTncChannel); waiting > 0)
     TakeTncText(p, ReadChars(p, kTncChannel, waiting));
-  for (size_t cr = LineEndIn(pending); cr != std::string::npos; cr = LineEndIn(pending)) {
-    std::string line = pending.substr(0, cr);
-    pending.erase(0, cr + 1);
-    DropLeadingControls(line);
-    SetAsideHeard(p, std::move(line));
-  }
+  for (size_t cr = LineEndIn(pending); cr != std::string::npos; cr = LineEndIn(pending))
+    SetAsideHeard(p, TakeLine(p.rx, pending, cr));
   pending.clear();
 }
 
@@ -411,6 +427,7 @@ void RcvPkt(Program& p) {
     if (!rx.HeldLines.empty()) {
       line = std::move(rx.HeldLines.front());
       rx.HeldLines.pop_front();
+      rx.InsidePacketText = false;  // a notice inside a packet's text was never held
     } else {
       if (Waiting(p, kTncChannel) > 0)
         TakeTncText(p, ReadChars(p, kTncChannel, Waiting(p, kTncChannel)));

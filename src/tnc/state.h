@@ -43,6 +43,7 @@ struct ReceiveState {
   // Heard lines that arrived while the station waited for the TNC's replies; they go through
   // the receive path before anything read later.
   std::deque<std::string> HeldLines;
+  long DroppedHeldLines = 0;  // the oldest held lines dropped to keep HeldLines bounded
   std::array<std::string, kRecentLines> RecentLines;  // the last lines, for the VIEW page
   int RecentLineIndex = 0;                            // next slot of RecentLines to write
   std::string ExtraLine;       // a line a decoder hands back to be processed as if received

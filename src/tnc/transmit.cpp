@@ -209,7 +209,7 @@ void StatusBeacon(Program& p) {
     }
     WriteLine(p, kTncChannel, "conv");
     TncWait(p, 0.1);
-    WriteLine(p, kTncChannel, StatusBeaconText(p));
+    SendPacketLine(p, StatusBeaconText(p));
   }
   if (!Forced(p)) {
     t.BeaconInterval = Doubled(p, t.BeaconInterval);
@@ -245,7 +245,7 @@ void PositionReport(Program& p) {
     if (IsOn(t.AmtorMode)) {
       WriteText(p, kTncChannel, AmtorPositionForm(p));
     } else {
-      WriteLine(p, kTncChannel, text);
+      SendPacketLine(p, text);
     }
   }
 
@@ -282,7 +282,7 @@ void SendOwnObject(Program& p, char type, int slot) {
   if (p.core.DisplayPage == "MAP" && p.plot.PlotMode != kPlotDfRunning) RedrawStation(p, slot);
   SendingNotice(p);
   Wait(p, 0.4 * t.HfDelayFactor);
-  WriteLine(p, kTncChannel, ObjectText(p, slot, type == '+' ? '*' : type));
+  SendPacketLine(p, ObjectText(p, slot, type == '+' ? '*' : type));
   if (!Forced(p)) {
     tb.PositsSendInterval[i] =
         static_cast<float>(std::min(1.5 * tb.PositsSendInterval[i] + 2, p.core.MaxPacketPeriod));
@@ -357,7 +357,7 @@ void SetQuery(Program& p, std::string_view radius_answer) {
 
 void PingCommand(Program& p) {
   SendingNotice(p);
-  if (IsOn(p.core.TransmitOn)) WriteLine(p, kTncChannel, PingText(p));
+  if (IsOn(p.core.TransmitOn)) SendPacketLine(p, PingText(p));
 }
 
 namespace {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <filesystem>
 
 #include "app/keys.h"
 #include "app/maintenance.h"
@@ -437,10 +438,13 @@ TEST(Quit, EndsOnlyOnQ) {
   RunKey(s.p, "Q");  // Enter goes back to the program
   EXPECT_EQ(s.p.core.PendingInput, " ");
   TestStation t;
+  // The backup's folder: a quit whose backup cannot be saved does not end.
+  std::filesystem::create_directory(t.tp.dir / "BAKS");
   t.p.persist.SavedSettings = SettingsText(t.p);  // nothing new to save: no settings question
   t.tp.keyboard.PushText("q\r");                  // Q, then the backup's default name
   EXPECT_THROW(RunKey(t.p, "Q"), platform::ExitRequest);
   TestStation closed;  // the window closed again while the question is up
+  std::filesystem::create_directory(closed.tp.dir / "BAKS");
   closed.p.persist.SavedSettings = SettingsText(closed.p);
   closed.tp.host.close_requested = true;
   closed.tp.keyboard.PushText("\r");

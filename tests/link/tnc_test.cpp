@@ -14,6 +14,7 @@
 #include "platform/link/kiss.h"
 #include "platform/link/tnc2.h"
 #include "stations/tables.h"
+#include "tnc/ports.h"
 #include "tnc/receive.h"
 #include "tnc/tnc_init.h"
 #include "tnc/transmit.h"
@@ -240,6 +241,30 @@ TEST(LinkTncTest, HeardFramesReachTheStationTables) {
             std::vector<std::string>{"N0ABC-7>APRS,WIDE1-1*:!4903.50N/07201.75W-Heard station"});
   FindPosits(s.p, "N0ABC-7");
   EXPECT_GT(s.p.tables.PositsIndex, 0);
+}
+
+// Whatever a heard packet holds, the TNC stays in converse mode with the station's call,
+// destination and path: a message numbered with a Ctrl-C and a command is kept unanswered.
+TEST(LinkTncTest, HeardControlCharactersNeverReachTheTnc) {
+  KissStation s;
+  InitTnc(s.p);
+  FlushTnc(s.p);
+  s.stream().written.clear();
+  s.stream().Inject(HeardFrame("K1MSG", ":N0CALL-5 :hello there{\x03UN X"));
+  RcvPkt(s.p);
+  const Tnc2& tnc = s.channel->tnc();
+  EXPECT_TRUE(tnc.converse());
+  EXPECT_EQ(tnc.station_call(), "N0CALL-5");
+  EXPECT_EQ(AddressText(tnc.destination()), "APRS");
+  EXPECT_EQ(tnc.path().size(), 2u);
+  EXPECT_EQ(s.p.messaging.InMsgCount, 1);
+  EXPECT_EQ(SentPackets(s.stream().written), std::vector<std::string>{});
+
+  // Any converse line with control characters in it goes out without them.
+  SendPacketLine(s.p, ":K1MSG    :ack\x03UN X\x16\x18\x7f");
+  EXPECT_TRUE(s.channel->tnc().converse());
+  EXPECT_EQ(SentPackets(s.stream().written),
+            std::vector<std::string>{"N0CALL-5>APRS,WIDE1-1,WIDE2-1::K1MSG    :ackUN X"});
 }
 
 TEST(LinkTncTest, PacketsHeardDuringCommandsWaitForConverseMode) {

@@ -75,6 +75,34 @@ INSTANTIATE_TEST_SUITE_P(
                                 ":K1ABC    :ack4", "K1ABC    :Acknowledged{4"}),
     [](const ::testing::TestParamInfo<HeardCase>& info) { return std::string(info.param.name); });
 
+// A number that is not 1 to 5 letters and digits is never answered: the acknowledgement would
+// carry it to the TNC, where a Ctrl-C in it starts command mode and the rest runs as commands.
+struct BadNumberCase {
+  const char* name;
+  const char* number;
+};
+
+class BadMessageNumber : public ::testing::TestWithParam<BadNumberCase> {};
+
+TEST_P(BadMessageNumber, TheMessageIsKeptButNeverAcknowledged) {
+  MessageStation s;
+  s.Hear(std::string("K1MSG>APRS::N0CALL   :hello there{") + GetParam().number);
+  EXPECT_TRUE(s.Sent().empty());
+  EXPECT_EQ(s.m().InMsgCount, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Numbers, BadMessageNumber,
+                         ::testing::Values(BadNumberCase{"ctrl_c_and_a_command", "\x03UN X"},
+                                           BadNumberCase{"escape_sequence", "\x1b[2J"},
+                                           BadNumberCase{"punctuation", "ab-1"},
+                                           BadNumberCase{"blank_inside", "1 2"},
+                                           BadNumberCase{"delete_character", "12\x7f"},
+                                           BadNumberCase{"empty", ""},
+                                           BadNumberCase{"six_characters", "ABC123"}),
+                         [](const ::testing::TestParamInfo<BadNumberCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
 TEST(HeardMessage, ForAnotherStationIsTrafficAndNotAcknowledged) {
   MessageStation s;
   s.Hear("K1ABC>APRS::W1XYZ-9  :Lunch at noon{5");

@@ -44,7 +44,7 @@ TEST(TrackHistory, WrittenWhileLoggingThenStartedAgainFromEveryKnownPosition) {
 
 // An APRS-IS feed fills the history several times a minute: each save within the same minute
 // goes on in that minute's file, so no position is lost; the next minute starts a new file,
-// and a file of the same name left by another run is replaced as before.
+// and a file of the same name left by another run is added to.
 TEST(TrackHistory, SavesWithinOneMinuteAreKeptInThatMinutesFile) {
   Station st;
   TwoStations(st.p);
@@ -72,7 +72,43 @@ TEST(TrackHistory, SavesWithinOneMinuteAreKeptInThatMinutesFile) {
   st.tp.clock.Advance(60);
   MakeTimeStamp(st.p);
   SaveTrackHistory(st.p);
-  EXPECT_EQ(CrLfLines(st.ReadFile("HSTS/TK201201.HST")).size(), static_cast<size_t>(still_held));
+  const std::vector<std::string> next = CrLfLines(st.ReadFile("HSTS/TK201201.HST"));
+  ASSERT_EQ(next.size(), static_cast<size_t>(still_held + 1));
+  EXPECT_EQ(next.front(), "an old run's history");
+}
+
+// A restart within the same minute, the same minute a month on, or a clock set back: the file
+// of that name is another session's, and the save goes on after what it holds.
+TEST(SavedFiles, AFileLeftByAnotherSessionIsAddedToNeverReplaced) {
+  Station st;
+  TwoStations(st.p);
+  st.p.core.LogOn = kOn;
+  st.WriteFile("HSTS/TK201200.HST", "earlier session\r\n");
+  st.WriteFile("LOGS/BL201200.LOG", "earlier log\r\n");
+  StationTables& t = st.p.tables;
+  t.TrackHistory[1].Assign("KB3XYZ-9  201159 !track 1");
+  t.TrackHistoryCount = 1;
+  SaveTrackHistory(st.p);
+  t.BeaconLog[1].Assign("LINE 1");
+  t.BeaconLogCount = 1;
+  SaveBeaconLog(st.p);
+  EXPECT_EQ(st.ReadFile("HSTS/TK201200.HST"), "earlier session\r\nKB3XYZ-9  201159 !track 1\r\n");
+  EXPECT_EQ(st.ReadFile("LOGS/BL201200.LOG"), "earlier log\r\nLINE 1\r\n");
+
+  // The clock set back to a minute this session wrote before.
+  st.tp.clock.Advance(60);
+  MakeTimeStamp(st.p);
+  t.TrackHistoryCount = 1;
+  SaveTrackHistory(st.p);
+  st.tp.clock.Advance(-60);
+  MakeTimeStamp(st.p);
+  t.TrackHistory[1].Assign("KB3XYZ-9  201200 !after the step");
+  t.TrackHistoryCount = 1;
+  SaveTrackHistory(st.p);
+  const std::vector<std::string> lines = CrLfLines(st.ReadFile("HSTS/TK201200.HST"));
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines.front(), "earlier session");
+  EXPECT_EQ(lines.back(), "KB3XYZ-9  201200 !after the step");
 }
 
 // A station that keeps moving fills the history; the full history goes to its file and the

@@ -2,6 +2,7 @@
 #include "app/quit.h"
 
 #include <functional>
+#include <optional>
 
 #include "core/timestamp.h"
 #include "fixture.h"
@@ -378,7 +379,7 @@ TEST_P(QuitGenerations, KeepTheNewestBackupWithStations) {
   for (size_t i = 0; i < quits.size(); ++i) {
     st.p.tables.LatestCount = st.p.tables.PositsCount = 0;
     if (quits[i] == 'S') AddLatest(st.p, "QUIT" + std::to_string(i));
-    SaveQuitBackup(st.p);
+    ASSERT_TRUE(SaveQuitBackup(st.p));
   }
   EXPECT_EQ(GenerationsWithStations(st), run.kept);
   EXPECT_FALSE(st.Exists("BAKS/BACKUP10.BK"));
@@ -411,6 +412,105 @@ TEST(Quit, AQuitBackupThatCannotBeWrittenKeepsTheLastOneInPlace) {
   EXPECT_EQ(st.ReadFile("BAKS/BACKUP.BK"), "last good");
   EXPECT_EQ(st.ReadFile("BAKS/BACKUP1.BK"), "the one before");
   EXPECT_FALSE(st.Exists("BAKS/BACKUP2.BK"));
+}
+
+// How a quit ended: its status and message, or nothing when it went back to the program.
+std::optional<platform::ExitRequest> QuitEnd(const std::function<void()>& quit) {
+  try {
+    quit();
+  } catch (const platform::ExitRequest& end) {
+    return end;
+  }
+  return std::nullopt;
+}
+
+// The staging file of the quit backup cannot be made: a folder stands in its place.
+void BlockTheQuitBackup(Station& st) {
+  std::filesystem::create_directory(st.tp.dir / "BAKS" / "BACKUP.NEW");
+}
+
+// A quit whose backup cannot be written says so, with the folder, and does not end: the
+// operator goes back to the program, makes room and quits again.
+TEST(QuitWithoutRoom, SaysWhyAndGoesBackToTheProgram) {
+  Station st;
+  MakeTimeStamp(st.p);
+  st.p.persist.SavedSettings = SettingsText(st.p);
+  BlockTheQuitBackup(st);
+  st.keys.Key("q");
+  st.keys.Answer("");
+  st.keys.Key("\r");  // back to the program
+  EXPECT_FALSE(QuitEnd([&] { QuitSequence(st.p); }));
+  EXPECT_EQ(st.p.core.PendingInput, " ");
+  const std::string screen = st.keys.screens.at(2);
+  EXPECT_NE(screen.find("THE STATIONS ARE NOT SAVED"), std::string::npos) << screen;
+  EXPECT_NE(screen.find((st.tp.dir / "BAKS").string()), std::string::npos) << screen;
+  EXPECT_NE(st.keys.asked.at(2).find("N: quit WITHOUT saving"), std::string::npos);
+  testing::SaveScreen(st.tp.screen, "quit_not_saved");
+
+  std::filesystem::remove(st.tp.dir / "BAKS" / "BACKUP.NEW");
+  st.keys.Key("q");
+  st.keys.Answer("");
+  const std::optional<platform::ExitRequest> end = QuitEnd([&] { QuitSequence(st.p); });
+  ASSERT_TRUE(end);
+  EXPECT_EQ(end->code, 0);
+  EXPECT_TRUE(st.ReadFile("BAKS/BACKUP.BK").starts_with("c,"));
+}
+
+// Trying again fails again; only the explicit answer ends the program, and then not with 0.
+TEST(QuitWithoutRoom, QuitsUnsavedOnlyWhenToldWithAFailingStatus) {
+  Station st;
+  MakeTimeStamp(st.p);
+  st.p.persist.SavedSettings = SettingsText(st.p);
+  BlockTheQuitBackup(st);
+  st.keys.Key("q");
+  st.keys.Answer("");
+  st.keys.Key("q");  // try again
+  st.keys.Answer("");
+  st.keys.Key("n");  // quit without saving
+  const std::optional<platform::ExitRequest> end = QuitEnd([&] { QuitSequence(st.p); });
+  ASSERT_TRUE(end);
+  EXPECT_NE(end->code, 0);
+  EXPECT_NE(end->message.find("not saved"), std::string::npos) << end->message;
+  EXPECT_NE(end->message.find((st.tp.dir / "BAKS").string()), std::string::npos);
+  EXPECT_TRUE(st.keys.done());
+}
+
+// Ended by a signal, nobody can be asked: the end status says the stations were not saved.
+TEST(QuitWithoutRoom, AnEndBySignalSaysSoInItsStatus) {
+  Station st;
+  MakeTimeStamp(st.p);
+  BlockTheQuitBackup(st);
+  const std::optional<platform::ExitRequest> end = QuitEnd([&] { EndWithoutQuestions(st.p); });
+  ASSERT_TRUE(end);
+  EXPECT_NE(end->code, 0);
+  EXPECT_NE(end->message.find("not saved"), std::string::npos) << end->message;
+}
+
+// A run killed between the backup generations' moves and the last rename left the new
+// backup staged: the next start puts it in its place before anything is written.
+TEST(StagedBackup, ACompleteOneIsPutInPlaceAtStartUp) {
+  Station st;
+  MakeTimeStamp(st.p);
+  const std::string complete = BackupText(st.p);
+  st.WriteFile("BAKS/BACKUP.NEW", complete);
+  st.WriteFile("BAKS/BACKUP1.BK", "the quit before");
+  RecoverStagedBackup(st.p);
+  EXPECT_EQ(st.ReadFile("BAKS/BACKUP.BK"), complete);
+  EXPECT_EQ(st.ReadFile("BAKS/BACKUP1.BK"), "the quit before");
+  EXPECT_FALSE(st.Exists("BAKS/BACKUP.NEW"));
+
+  // Killed before the generations moved: they move now, as the quit would have moved them.
+  st.WriteFile("BAKS/BACKUP.NEW", complete);
+  RecoverStagedBackup(st.p);
+  EXPECT_EQ(st.ReadFile("BAKS/BACKUP.BK"), complete);
+  EXPECT_EQ(st.ReadFile("BAKS/BACKUP1.BK"), complete);
+  EXPECT_EQ(st.ReadFile("BAKS/BACKUP2.BK"), "the quit before");
+
+  // A part of one is no backup: it is left alone.
+  st.WriteFile("BAKS/BACKUP.NEW", complete.substr(0, complete.size() / 2));
+  RecoverStagedBackup(st.p);
+  EXPECT_TRUE(st.Exists("BAKS/BACKUP.NEW"));
+  EXPECT_EQ(st.ReadFile("BAKS/BACKUP.BK"), complete);
 }
 
 }  // namespace

@@ -200,6 +200,40 @@ TEST_F(ProgramRun, TermSignalEndsAHeadlessRunNormally) {
   EXPECT_TRUE(fs::exists(dump));
 }
 
+void StopIfStillRunning(pid_t pid);
+
+// Two runs on one working directory would write over each other's staged backup: the second
+// is refused with a message naming the directory.  The first run's hold ends with it, also
+// when it is killed.
+TEST_F(ProgramRun, ASecondRunOnTheSameDirectoryIsRefused) {
+  PrepareStation(work_);
+  static fs::path work, scratch;
+  static Result second;
+  work = work_;
+  scratch = t_.dir / "second";
+  fs::create_directories(scratch);
+  Result first = RunProgram({"--headless", "--dir", work_.string()}, t_.dir, [](pid_t pid) {
+    WaitUntilCatching(pid, SIGTERM);
+    second = RunProgram({"--headless", "--dir", work.string()}, scratch, StopIfStillRunning);
+    ::kill(pid, SIGTERM);
+  });
+  EXPECT_EQ(first.status, 0) << first.errors;
+  EXPECT_NE(second.status, 0);
+  EXPECT_NE(second.errors.find("already running"), std::string::npos) << second.errors;
+  EXPECT_NE(second.errors.find(work_.string()), std::string::npos) << second.errors;
+
+  Result killed = RunProgram({"--headless", "--dir", work_.string()}, t_.dir, [](pid_t pid) {
+    WaitUntilCatching(pid, SIGTERM);
+    ::kill(pid, SIGKILL);
+  });
+  EXPECT_EQ(killed.status, -1);
+  Result after = RunProgram({"--headless", "--dir", work_.string()}, t_.dir, [](pid_t pid) {
+    WaitUntilCatching(pid, SIGTERM);
+    ::kill(pid, SIGTERM);
+  });
+  EXPECT_EQ(after.status, 0) << after.errors;
+}
+
 // The station's TNC (COM2): a shell script that sends one station's position report, notes
 // that it did, and records what the program writes to it.
 std::string ScriptTnc(const fs::path& dir) {

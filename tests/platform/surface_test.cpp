@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <filesystem>
@@ -624,6 +625,27 @@ TEST(Png, RoundTripsIndicesAndScalesToTheShownShape) {
   const std::string junk = OutputPath("junk.png");
   std::ofstream(junk) << "\x89PNG\r\n\x1a\nnot really";
   EXPECT_FALSE(ReadPng(junk));
+}
+
+}  // namespace
+}  // namespace vantro::platform
+
+namespace vantro::platform {
+namespace {
+
+// Heard text on the screen may hold terminal controls (an escape sequence, a bell); the dump
+// shows them as the glyphs the screen draws, so that showing it in a terminal runs nothing.
+TEST(Surface, TheTextDumpShowsControlCodesAsTheirGlyphs) {
+  Surface s;
+  s.PrintAt(1, 1, std::string("\x1b[2J\x1b]0;owned\x07 deg\xf8 \x7f\x9b") + '\0');
+  const std::string dump = s.TextDump();
+  const std::string first = dump.substr(0, dump.find('\n'));
+  EXPECT_TRUE(first.starts_with("\u2190[2J\u2190]0;owned\u2022 deg\u00b0 \u2302\u00a2 ")) << first;
+  for (char c : dump) {
+    const auto u = static_cast<unsigned char>(c);
+    EXPECT_TRUE(c == '\n' || (u >= 0x20 && u != 0x7F)) << "byte " << int(u) << " in the dump";
+  }
+  EXPECT_EQ(std::count(dump.begin(), dump.end(), '\n'), 25);
 }
 
 }  // namespace

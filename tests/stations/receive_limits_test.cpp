@@ -119,17 +119,46 @@ bool ConnectTones(const TestStation& s) {
   return std::find(t.begin(), t.end(), std::make_pair(700.0, 3.0)) != t.end();
 }
 
-// Heard text that holds a carriage return and a connect report is the packet's text: only the
-// TNC's own line, after a line end it wrote, opens the terminal.
-TEST(ConnectReport, InsideHeardTextIsNotTakenForTheTnc) {
+// Heard text that holds a line end (a carriage return or a lone line feed) and a connect
+// report is the packet's text: only the TNC's own line, after a line end it wrote, opens the
+// terminal.
+struct InsideTextCase {
+  const char* name;
+  const char* line_end;
+};
+
+class ConnectReportInsideText : public ::testing::TestWithParam<InsideTextCase> {};
+
+TEST_P(ConnectReportInsideText, IsNotTakenForTheTnc) {
   TestStation s;
   s.p.core.TncEnabled = kOn;
-  s.Inject("K1ABC>APRS:>hello\r*** CONNECTED to N0ABC\r");
+  s.Inject(std::string("K1ABC>APRS:>hello") + GetParam().line_end + "*** CONNECTED to N0ABC\r");
   EXPECT_FALSE(ConnectTones(s)) << "the terminal opened";
   EXPECT_EQ(s.p.core.TncMode, "TNC");
   EXPECT_EQ(s.p.core.PacketCount, 2);
   EXPECT_EQ(s.p.rx.RecentLines[1], "*** CONNECTED to N0ABC");
 }
+
+// The same text arriving while the station waits for a reply of the TNC's is not held for
+// the receive path as a notice either.
+TEST_P(ConnectReportInsideText, ReadInACommandExchangeIsNotTakenForTheTnc) {
+  TestStation s;
+  s.p.core.TncEnabled = kOn;
+  s.tnc->Inject(std::string("K1ABC>APRS:>hello") + GetParam().line_end +
+                "*** CONNECTED to N0ABC\rcmd:");
+  EXPECT_EQ(ReadTncReply(s.p, kLineTimeout), "cmd:");
+  while (LinesHeldBack(s.p)) RcvPkt(s.p);
+  EXPECT_FALSE(ConnectTones(s)) << "the terminal opened";
+  EXPECT_EQ(s.p.core.TncMode, "TNC");
+  EXPECT_EQ(s.p.rx.RecentLines[0], "K1ABC>APRS:>hello");
+}
+
+INSTANTIATE_TEST_SUITE_P(LineEnds, ConnectReportInsideText,
+                         ::testing::Values(InsideTextCase{"carriage_return", "\r"},
+                                           InsideTextCase{"line_feed", "\n"}),
+                         [](const ::testing::TestParamInfo<InsideTextCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST(ConnectReport, TheTncsOwnLineOpensTheTerminal) {
   TestStation s;

@@ -89,6 +89,10 @@ void HeadlessHost::Idle(double seconds, const std::vector<int>& fds) {
   ::poll(wanted.data(), wanted.size(), timeout_ms);
 }
 
+void ScriptHost::CheckEnd() {
+  if (TakeEndSignal()) throw EndRequest{};
+}
+
 void ScriptHost::Idle(double seconds, const std::vector<int>& fds) {
   if (TakeEndSignal()) throw EndRequest{};
   if (script_ != nullptr) {

@@ -64,6 +64,7 @@ class ScriptHost : public Host {
       : inner_(inner), script_(script), signal_fd_(signal_fd) {}
   void Idle(double seconds, const std::vector<int>& fds) override;
   void Present() override { inner_.Present(); }
+  void CheckEnd() override;
   bool TakeCloseRequest() override { return inner_.TakeCloseRequest(); }
   void Suspend() override { inner_.Suspend(); }
   void Resume() override { inner_.Resume(); }

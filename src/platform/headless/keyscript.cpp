@@ -198,7 +198,7 @@ void ScriptKeyboard::RunDueSteps() {
       }
       case ScriptStep::Quit:
         steps_.clear();
-        throw ExitRequest{0};
+        throw ExitRequest{};
       case ScriptStep::Key:
         break;
     }
