@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "app/mainloop.h"
+#include "common/station.h"
 #include "core/menu.h"
 #include "core/timestamp.h"
 #include "core/waits.h"
 #include "maps/maplist.h"
 #include "maps/view.h"
 #include "platform/mouse.h"
-#include "station.h"
 
 namespace vantro {
 namespace {
@@ -35,7 +35,7 @@ class StepMouse : public platform::Mouse {
 // A map page with the view on the fixture maps' bay and the pointer handed to the program.
 struct PointerStation : Station {
   PointerStation() {
-    tp.platform.mouse = &mouse;
+    io.mouse = &mouse;
     LoadMapList(p, false);
     p.core.DisplayPage = "MAP";
     p.core.LastKeyTime = -100;
@@ -82,7 +82,7 @@ TEST(DesktopMouseInTheLoop, PointerMovesTheCursorAndItsClicksRunAsKeys) {
 
 TEST(DesktopMouseInTheLoop, WithoutAPointerTheTurnLeavesTheCursorAlone) {
   PointerStation st;
-  st.tp.platform.mouse = nullptr;
+  st.io.mouse = nullptr;
   st.mouse.states = {{.inside = true, .x = 400, .y = 200, .left = true}};
   st.Turn();
   EXPECT_EQ(st.mouse.polls, 0);

@@ -4,8 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "common/screen_output.h"
+#include "common/station.h"
 #include "persistence/config.h"
-#include "station.h"
 
 namespace vantro {
 namespace {

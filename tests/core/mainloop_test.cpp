@@ -6,10 +6,11 @@
 
 #include <functional>
 
+#include "common/screen_output.h"
+#include "common/station.h"
 #include "core/display.h"
 #include "core/errors.h"
 #include "core/waits.h"
-#include "station.h"
 #include "tnc/ports.h"
 
 namespace vantro {

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "common/station.h"
 #include "core/errors.h"
 #include "core/waits.h"
-#include "station.h"
 
 namespace vantro {
 namespace {
@@ -85,7 +85,7 @@ TEST(OpenPorts, PortThatDoesNotOpenIsReportedAndTheStationGoesOn) {
 TEST(OpenPorts, TheReasonIsFramedOnTheBottomRowInEitherGeometry) {
   const std::pair<platform::DisplayCaps, int> cases[] = {{{}, 14}, {{.ega = false}, 8}};
   for (const auto& [caps, char_height] : cases) {
-    Station st(caps);
+    Station st({.caps = caps});
     if (!caps.ega) st.tp.screen.SetGraphicsMode(platform::GraphicsMode::Colour200);
     st.p.core.CharHeight = char_height;
     st.p.core.TncEnabled = kOn;

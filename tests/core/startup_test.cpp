@@ -6,9 +6,10 @@
 
 #include <optional>
 
+#include "common/screen_output.h"
+#include "common/station.h"
 #include "core/display.h"
 #include "persistence/backup.h"
-#include "station.h"
 
 namespace vantro {
 namespace {
@@ -35,7 +36,7 @@ class StartupGeometry : public ::testing::TestWithParam<Geometry> {};
 TEST_P(StartupGeometry, ProbesTheDisplayAndFallsBack) {
   const Geometry& g = GetParam();
   // No configuration file, whose saved row count would replace the probed one.
-  Station st(g.caps);
+  Station st({.caps = g.caps});
   st.AnswerSetup();
   StartupSequence(st.p, "");
 
@@ -251,12 +252,17 @@ TEST_P(StartupOffer, OffersTheNewestBackupWithStations) {
   const Offer& o = GetParam();
   Station st;
   PrepareBackups(st, o.backups);
-  for (const std::string& key : o.keys) st.tp.keyboard.Push(key);
+  for (const std::string& key : o.keys) st.keys.Key(key);
   StartupSequence(st.p, "");
-  EXPECT_TRUE(st.tp.keyboard.empty());
-  const std::string dump = st.tp.screen.TextDump();
+  EXPECT_TRUE(st.keys.done());
+  if (!o.keys.empty()) {
+    // The screen as the answer was typed: what the backup holds above the question.
+    const std::string& asked = st.keys.screens.at(0);
+    EXPECT_NE(asked.find(std::string(o.said) + ", saved "), std::string::npos) << asked;
+    EXPECT_EQ(st.keys.asked.at(0), "Load these stations (Y/n, N starts empty) ? _");
+  }
   if (*o.said == 0) {
-    EXPECT_EQ(dump.find("Load these stations"), std::string::npos) << dump;
+    EXPECT_EQ(st.keys.starved, 0) << "asked for a key";
   }
   EXPECT_EQ(st.p.tables.LatestCount, o.loaded);
   EXPECT_EQ(st.p.core.DisplayPage, "MAP");
@@ -271,7 +277,8 @@ TEST_P(StartupOffer, SaysWhatTheBackupHolds) {
   ASSERT_EQ(held.has_value(), *o.said != 0);
   if (!held) return;
   ASSERT_TRUE(held->saved);
-  EXPECT_TRUE(BackupOfferText(*held, *held->saved).starts_with(o.said))
+  EXPECT_TRUE(
+      BackupOfferText(*held, *held->saved).starts_with(std::string(o.said) + ", saved today at "))
       << BackupOfferText(*held, *held->saved);
 }
 
@@ -279,37 +286,40 @@ const std::string kEmptySession = BackupHolding({});
 
 INSTANTIATE_TEST_SUITE_P(
     Backups, StartupOffer,
-    ::testing::Values(
-        Offer{"enter_loads_backup_bk",
-              {{"BACKUP.BK", BackupHolding({"W3ADO-1", "KB3XYZ-9"})}},
-              {"\r"},
-              "BACKUP.BK holds 2 stations heard, saved today at ",
-              2},
-        Offer{"newest_with_stations_past_empty_sessions",
-              {{"BACKUP.BK", kEmptySession},
-               {"BACKUP1.BK", kEmptySession},
-               {"BACKUP2.BK", BackupHolding({"W3ADO-1"})},
-               {"BACKUP3.BK", BackupHolding({"KB3XYZ-9", "N3BAY", "W3ADO-1"})}},
-              {"y"},
-              "BACKUP2.BK holds 1 station heard, saved today at ",
-              1},
-        Offer{"no_answer_loads",
-              {{"BACKUP9.BK", BackupHolding({"W3ADO-1", "N3BAY"})}},
-              {},
-              "BACKUP9.BK holds 2 stations heard",
-              2},
-        Offer{"n_starts_empty", {{"BACKUP.BK", BackupHolding({"W3ADO-1"})}}, {"n"}, "BACKUP.BK", 0},
-        Offer{"esc_starts_empty",
-              {{"BACKUP.BK", BackupHolding({"W3ADO-1"})}},
-              {"\x1b"},
-              "BACKUP.BK",
-              0},
-        Offer{"empty_sessions_only_ask_nothing",
-              {{"BACKUP.BK", kEmptySession}, {"BACKUP1.BK", kEmptySession}},
-              {},
-              "",
-              0},
-        Offer{"no_backups_ask_nothing", {}, {}, "", 0}),
+    ::testing::Values(Offer{"enter_loads_backup_bk",
+                            {{"BACKUP.BK", BackupHolding({"W3ADO-1", "KB3XYZ-9"})}},
+                            {"\r"},
+                            "BACKUP.BK holds 2 stations heard",
+                            2},
+                      Offer{"newest_with_stations_past_empty_sessions",
+                            {{"BACKUP.BK", kEmptySession},
+                             {"BACKUP1.BK", kEmptySession},
+                             {"BACKUP2.BK", BackupHolding({"W3ADO-1"})},
+                             {"BACKUP3.BK", BackupHolding({"KB3XYZ-9", "N3BAY", "W3ADO-1"})}},
+                            {"y"},
+                            "BACKUP2.BK holds 1 station heard",
+                            1},
+                      Offer{"no_answer_loads",
+                            {{"BACKUP9.BK", BackupHolding({"W3ADO-1", "N3BAY"})}},
+                            {},
+                            "BACKUP9.BK holds 2 stations heard",
+                            2},
+                      Offer{"n_starts_empty",
+                            {{"BACKUP.BK", BackupHolding({"W3ADO-1"})}},
+                            {"n"},
+                            "BACKUP.BK holds 1 station heard",
+                            0},
+                      Offer{"esc_starts_empty",
+                            {{"BACKUP.BK", BackupHolding({"W3ADO-1"})}},
+                            {"\x1b"},
+                            "BACKUP.BK holds 1 station heard",
+                            0},
+                      Offer{"empty_sessions_only_ask_nothing",
+                            {{"BACKUP.BK", kEmptySession}, {"BACKUP1.BK", kEmptySession}},
+                            {},
+                            "",
+                            0},
+                      Offer{"no_backups_ask_nothing", {}, {}, "", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The offer's words for when a backup was saved.

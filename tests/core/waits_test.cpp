@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "station.h"
+#include "common/station.h"
 
 namespace vantro {
 namespace {

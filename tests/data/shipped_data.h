@@ -12,11 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include "common/station.h"
 #include "core/program.h"
 #include "maps/draw.h"
 #include "maps/maplist.h"
 #include "maps/view.h"
-#include "platform/headless/fakes.h"
 
 namespace vantro::testing {
 
@@ -63,9 +63,9 @@ inline std::map<std::string, std::vector<std::pair<float, float>>> LandCentres()
   return centres;
 }
 
-class ShippedStation {
+class ShippedStation : public Station {
  public:
-  ShippedStation() : p(tp.platform) {
+  ShippedStation() : Station({.dir = Dir::kEmpty}) {
     std::filesystem::copy(ShippedData(), tp.dir, std::filesystem::copy_options::recursive);
   }
 
@@ -98,9 +98,6 @@ class ShippedStation {
   }
 
   std::string EntryName(int i) const { return Trimmed(p.maps.MapEntries[i].Name); }
-
-  platform::TestPlatform tp;
-  Program p;
 };
 
 }  // namespace vantro::testing

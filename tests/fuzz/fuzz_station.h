@@ -8,16 +8,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <memory>
 #include <string>
 #include <string_view>
 
+#include "common/station.h"
 #include "core/program.h"
-#include "core/timestamp.h"
-#include "platform/headless/fakes.h"
 #include "platform/host.h"
-#include "stations/tables.h"
-#include "tnc/ports.h"
 #include "tnc/receive.h"
 
 namespace vantro::fuzz {
@@ -32,18 +28,22 @@ inline std::string SourceFile(const std::filesystem::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-struct FuzzStation {
-  FuzzStation() : p(tp.platform) {
-    auto t = std::make_unique<platform::LoopbackChannel>(kTncBufferSize);
-    tnc = t.get();
-    p.ports.tnc = std::move(t);
-    auto d = std::make_unique<platform::LoopbackChannel>(kTncBufferSize);
-    device = d.get();
-    p.ports.device = std::move(d);
-    p.core.MyCall = "N0CALL   ";
-    p.tables.PositsList[0] = DefaultOwnRecord("N0CALL");
-    MakeTimeStamp(p);
-  }
+// The keyboard keeps no screens (an input may press many keys), and a heard line gets a few
+// receive turns at most, so that no input can hold the target.
+class FuzzStation {
+  testing::Station station_;
+
+ public:
+  FuzzStation()
+      : station_({.dir = testing::Dir::kEmpty,
+                  .note_screens = false,
+                  .loopback_tnc = true,
+                  .loopback_device = true,
+                  .own_call = "N0CALL"}),
+        tp(station_.tp),
+        p(station_.p),
+        tnc(station_.tnc),
+        device(station_.device) {}
   // The shipped test maps and map list in the working directory.
   void WithMaps() {
     std::filesystem::copy(std::filesystem::path(VANTRO_FIXTURES) / "maps", tp.dir,
@@ -56,10 +56,10 @@ struct FuzzStation {
     for (int turn = 0; turn < 4 && (tnc->Waiting() > 0 || LinesHeldBack(p)); ++turn) RcvPkt(p);
   }
 
-  platform::TestPlatform tp;
-  Program p;
-  platform::LoopbackChannel* tnc = nullptr;
-  platform::LoopbackChannel* device = nullptr;
+  platform::TestPlatform& tp;
+  Program& p;
+  platform::LoopbackChannel* tnc;
+  platform::LoopbackChannel* device;
 };
 
 // Splits an input into lines (a CR or LF ends one) and hands each, cut to `longest`, to

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/station.h"
 #include "core/program.h"
 #include "platform/headless/fakes.h"
 #include "platform/link/channel.h"
@@ -71,8 +72,8 @@ inline std::string Trimmed(std::string text) {
 
 // A program on the fakes, with the settings InitTnc and the transmission pass use, an own
 // station at 49°03.50'N 72°01.75'W and a channel as its TNC.
-struct LinkStation {
-  LinkStation() : p(tp.platform) {
+struct LinkStation : testing::Station {
+  LinkStation() : Station({.dir = testing::Dir::kEmpty}) {
     CoreState& c = p.core;
     c.TncEnabled = kOn;
     c.MyCall = "N0CALL-5 ";
@@ -86,8 +87,6 @@ struct LinkStation {
   void Attach(std::unique_ptr<platform::SerialChannel> channel) {
     p.ports.tnc = std::move(channel);
   }
-  platform::TestPlatform tp;
-  Program p;
 };
 
 inline std::filesystem::path OutputPath(const std::string& name) {

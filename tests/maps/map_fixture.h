@@ -10,11 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include "common/station.h"
 #include "core/program.h"
 #include "maps/draw.h"
 #include "maps/maplist.h"
 #include "maps/view.h"
-#include "platform/headless/fakes.h"
 
 namespace vantro::testing {
 
@@ -47,21 +47,24 @@ inline std::string Map(const std::string& body, const std::string& origin = "40,
   return text + "0, a\n0, b\n0, c\n0, d\nTest map\n" + body;
 }
 
+// The screen rows are read as shown, blanks and all; the station beneath is the shared one.
 class MapScreen {
+  Station station_;
+
  public:
   explicit MapScreen(Geometry g = Geometry::k350)
-      : tp(g == Geometry::k350
-               ? platform::DisplayCaps{}
-               : platform::DisplayCaps{.ega = false, .rows43 = false, .second_page = false}),
-        p(tp.platform) {
+      : station_({.caps = g == Geometry::k350 ? platform::DisplayCaps{}
+                                              : platform::DisplayCaps{.ega = false,
+                                                                      .rows43 = false,
+                                                                      .second_page = false}}),
+        tp(station_.tp),
+        p(station_.p) {
     if (g == Geometry::k200) {
       p.core.DisplayType = "CGA";
       p.core.ScreenCenterY = 100;
       p.core.VertScale = 0.571429;
       p.core.CharHeight = 8;
     }
-    std::filesystem::copy(std::filesystem::path(VANTRO_FIXTURES) / "maps", tp.dir,
-                          std::filesystem::copy_options::recursive);
   }
 
   // Writes a file into the working directory (CR LF line ends for each "\n").
@@ -108,8 +111,8 @@ class MapScreen {
 
   double Now() const { return tp.clock.SecondsSinceMidnight(); }
 
-  platform::TestPlatform tp;
-  Program p;
+  platform::TestPlatform& tp;
+  Program& p;
 };
 
 }  // namespace vantro::testing

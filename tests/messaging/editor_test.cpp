@@ -103,7 +103,7 @@ TEST(EditPosition, TheSymbolMenusChooseTheSymbol) {
 TEST(EditPosition, OnlyYesOrNoEndsTheQuestion) {
   ObjectStation st;
   CourseSpeed(st, "90", "");
-  st.keys.keys.pop_back();  // instead of the "Y":
+  st.keys.DropLast();  // instead of the "Y":
   st.Key("Q");
   st.Key("7");
   st.Key("N");

@@ -3,9 +3,6 @@
 // test, and the housekeeping rhythm of the main loop on the fake clock.
 #pragma once
 
-#include <deque>
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,62 +12,27 @@
 #include "app/keys.h"
 #include "app/mainloop.h"
 #include "common/screen_output.h"
+#include "common/station.h"
 #include "core/program.h"
 #include "core/timestamp.h"
 #include "core/waits.h"
 #include "maps/maplist.h"
 #include "maps/view.h"
-#include "platform/headless/fakes.h"
 #include "platform/keyboard.h"
 #include "stations/tables.h"
-#include "tnc/ports.h"
-#include "tnc/receive.h"
 #include "tnc/transmit.h"
 
 namespace vantro::testing {
 
 constexpr std::string_view kOwnRecord = "N0CALL    201200 @201200/3915.00N/07636.00W-Home";
 
-// Keys typed by the test.  When they run out a typed answer is cancelled (as if the window
+// Keys are typed by the test.  When they run out a typed answer is cancelled (as if the window
 // closed) and a one-key menu times out, so that a test that types too little fails instead of
-// waiting for ever.  The screen as it was when each key was taken is kept.
-class TypedKeys : public platform::Keyboard {
- public:
-  TypedKeys(platform::FakeHost& host, const platform::Surface& screen)
-      : host_(host), screen_(screen) {}
-  std::string ReadKey() override {
-    if (keys.empty()) {
-      host_.close_requested = true;
-      ++starved;
-      return {};
-    }
-    seen.push_back(screen_.TextDump());
-    last_frame = screen_.Render();
-    std::string key = keys.front();
-    keys.pop_front();
-    return key;
-  }
-  std::deque<std::string> keys;
-  std::vector<std::string> seen;  // the text screen before each key
-  platform::Frame last_frame;     // the screen when the last key was taken
-  int starved = 0;
-
- private:
-  platform::FakeHost& host_;
-  const platform::Surface& screen_;
-};
-
-class ObjectStation {
+// waiting for ever.  The keyboard keeps the screen as it was when each key was taken.
+class ObjectStation : public Station {
  public:
   ObjectStation()
-      : keys(tp.host, tp.screen),
-        io{tp.screen, keys, tp.clock, tp.speaker, tp.files, tp.shell, tp.host, tp.ports, tp.random},
-        p(io) {
-    std::filesystem::copy(std::filesystem::path(VANTRO_FIXTURES) / "maps", tp.dir,
-                          std::filesystem::copy_options::recursive);
-    auto channel = std::make_unique<platform::LoopbackChannel>(kTncBufferSize);
-    tnc = channel.get();
-    p.ports.tnc = std::move(channel);
+      : Station({.when_out = NotingKeyboard::WhenOut::kCloseWindow, .loopback_tnc = true}) {
     CoreState& c = p.core;
     c.TncEnabled = kOn;
     c.MyCall = "N0CALL   ";
@@ -100,11 +62,8 @@ class ObjectStation {
 
   // Keys for the next command: single characters, whole typed answers ending in Enter, or
   // extended keys.
-  void Key(const std::string& key) { keys.keys.push_back(key); }
-  void Answer(std::string_view text) {
-    for (char ch : text) keys.keys.push_back(std::string(1, ch));
-    keys.keys.push_back("\r");
-  }
+  void Key(const std::string& key) { keys.Key(key); }
+  void Answer(std::string_view text) { keys.Answer(text); }
   void Run(const std::string& key) { RunKey(p, key); }
 
   // What the program wrote to the TNC since the last call, one packet or command per line.
@@ -143,27 +102,9 @@ class ObjectStation {
     }
   }
 
-  void Hear(std::string_view line) {
-    tnc->Inject(std::string(line) + "\r");
-    do {
-      RcvPkt(p);
-    } while (p.rx.TncPending.find('\r') != std::string::npos);
-  }
-
-  std::string Row(int row) const {
-    std::string text = tp.screen.TextRow(row);
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    return text;
-  }
   std::string Posit(int slot) const {
     return std::string(p.tables.PositsList[static_cast<size_t>(slot)].Trimmed());
   }
-
-  platform::TestPlatform tp;
-  TypedKeys keys;
-  platform::Platform io;
-  Program p;
-  platform::LoopbackChannel* tnc = nullptr;
 };
 
 }  // namespace vantro::testing

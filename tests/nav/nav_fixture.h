@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/mainloop.h"
-#include "core/station.h"
+#include "common/station.h"
 #include "core/timestamp.h"
 #include "core/waits.h"
 #include "maps/maplist.h"

@@ -14,7 +14,7 @@ namespace {
 
 using testing::CrLfLines;
 using testing::JoinCrLf;
-using testing::Station;
+using Station = testing::FilingStation;
 
 constexpr const char* kOwnPosit = "N0CALL    201200 @201200/3859.11N/07629.54W-Home";
 constexpr const char* kOwnBeacon = "N0CALL    201200 @201200/VANTRO 6.6 on line.";
@@ -309,7 +309,7 @@ TEST(BackupSave, OwnNameAlsoWritesTheTrackHistoryAndTheBeaconLog) {
   EXPECT_EQ(st.ReadFile("HSTS/TK201200.HST"),
             "KB3XYZ-9  201155 !******/3901.20N/07633.10W>090/045\r\n");
   EXPECT_EQ(CrLfLines(st.ReadFile("LOGS/BL201200.LOG")).size(), 4u);
-  EXPECT_EQ(testing::AnswerKeyboard::Trim(st.tp.screen.TextRow(25)),
+  EXPECT_EQ(testing::NotingKeyboard::Trim(st.tp.screen.TextRow(25)),
             "SAVING BACKUP=FIELDDAY.BK | TRACK-HISTORY=TK201200.HST | BEACON-LOG=BL201200.LOG");
   EXPECT_EQ(st.p.persist.ForceLogFiles, kOff) << "each log save takes the force back";
   // The status rows are outlined in yellow once the backup is safe.
@@ -402,7 +402,7 @@ TEST(BackupLoad, ListingShowsBackupsOnly) {
   st.keys.Answer("");
   LoadBackup(st.p);
   const std::string listing = st.keys.ScreenRow(0, 6);
-  EXPECT_EQ(testing::AnswerKeyboard::Trim(listing), "FREQ1479.BK");
+  EXPECT_EQ(testing::NotingKeyboard::Trim(listing), "FREQ1479.BK");
 }
 
 TEST(BackupLoad, QuitBackupKeepsFades) {

@@ -16,7 +16,7 @@ namespace {
 
 using testing::CrLfLines;
 using testing::JoinCrLf;
-using testing::Station;
+using Station = testing::FilingStation;
 
 std::string FixtureText() {
   std::ifstream in(std::filesystem::path(VANTRO_FIXTURES) / "config" / "CFIG65D.VNT",

@@ -10,7 +10,7 @@ namespace vantro {
 namespace {
 
 using testing::OutOfAnswers;
-using testing::Station;
+using Station = testing::FilingStation;
 
 TEST(FirstRun, SetUpSaveAndStartAgainWithoutQuestions) {
   Station first;

@@ -12,7 +12,7 @@ namespace vantro {
 namespace {
 
 using testing::CrLfLines;
-using testing::Station;
+using Station = testing::FilingStation;
 
 void TwoStations(Program& p) {
   MakeTimeStamp(p);
@@ -237,9 +237,9 @@ TEST(ReplayFile, ListsTheHistoriesAndGivesTheChosenOne) {
   EXPECT_EQ(*file, "HSTS\\tk191530.HST");
   EXPECT_EQ(st.p.io.files.ReadAll(*file)->substr(0, 7), "W3ADO-1");
   EXPECT_EQ(st.keys.asked.at(0), "Enter Filename desired");
-  EXPECT_EQ(testing::AnswerKeyboard::Trim(st.keys.ScreenRow(0, 7)),
+  EXPECT_EQ(testing::NotingKeyboard::Trim(st.keys.ScreenRow(0, 7)),
             "The following TRACK HISTORY files are in this directory:");
-  EXPECT_EQ(testing::AnswerKeyboard::Trim(st.keys.ScreenRow(0, 9)), "FIELDDAY.HST    TK191530.HST");
+  EXPECT_EQ(testing::NotingKeyboard::Trim(st.keys.ScreenRow(0, 9)), "FIELDDAY.HST    TK191530.HST");
   EXPECT_EQ(st.p.core.DisplayPage, "none");
 }
 

@@ -14,7 +14,7 @@
 namespace vantro {
 namespace {
 
-using testing::Station;
+using Station = testing::FilingStation;
 
 constexpr const char* kRestore =
     "This first line is a note for the operator and is never sent.\r\n"
@@ -70,7 +70,7 @@ TEST(Quit, AnyKeyButQGoesBackWithoutSaving) {
   st.WriteFile("RESTORE.TNC", kRestore);
   st.keys.Key("\r");
   EXPECT_FALSE(Quit(st));
-  EXPECT_EQ(testing::AnswerKeyboard::Trim(st.keys.ScreenRow(0, 10)),
+  EXPECT_EQ(testing::NotingKeyboard::Trim(st.keys.ScreenRow(0, 10)),
             "Hit RETURN to go back to program.  Hit Q to quit..");
   EXPECT_EQ(tnc.written, "");
   EXPECT_TRUE(st.tp.files.List("BAKS\\*.*").empty());
@@ -99,9 +99,9 @@ TEST(Quit, QRestoresTheTncSavesTheBackupAndEnds) {
   EXPECT_TRUE(st.tp.files.List("HSTS\\*.*").empty()) << "BACKUP.BK writes no history";
   EXPECT_EQ(st.keys.asked.at(2), "Enter NONE or filename if other than (BACKUP.BK)");
   // The beacon question was on screen, in its yellow box, when the answer was typed.
-  EXPECT_EQ(testing::AnswerKeyboard::Trim(st.keys.ScreenRow(1, 12)),
+  EXPECT_EQ(testing::NotingKeyboard::Trim(st.keys.ScreenRow(1, 12)),
             "VANTRO has enabled your TNC BEACON (with your position) every 20 mins (B E 120)");
-  EXPECT_EQ(testing::AnswerKeyboard::Trim(st.keys.ScreenRow(1, 13)),
+  EXPECT_EQ(testing::NotingKeyboard::Trim(st.keys.ScreenRow(1, 13)),
             "To SILENCE your BEACON, enter 0.  Or enter a new value (if not 120)");
   EXPECT_EQ(st.tp.screen.Point(320, 141), 14) << "the filled beacon box";
   testing::SaveScreen(st.tp.screen, "quit_restored");
@@ -197,7 +197,7 @@ TEST(Quit, MissingRestoreFileIsShownAndTheQuitGoesOn) {
   st.keys.Answer("");
   st.keys.Answer("");
   EXPECT_TRUE(Quit(st));
-  EXPECT_EQ(testing::AnswerKeyboard::Trim(st.keys.ScreenRow(0, 22)),
+  EXPECT_EQ(testing::NotingKeyboard::Trim(st.keys.ScreenRow(0, 22)),
             "File RESTORE.TNC not found!...");
   EXPECT_EQ(tnc.written,
             "\x03"

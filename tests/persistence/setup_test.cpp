@@ -12,7 +12,7 @@
 namespace vantro {
 namespace {
 
-using testing::Station;
+using Station = testing::FilingStation;
 
 constexpr const char* kCallQ = "Enter your  CALLSIGN or USERID ?";
 constexpr const char* kTncPortQ =

@@ -11,10 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include "common/station.h"
 #include "core/program.h"
 #include "core/timestamp.h"
 #include "maps/view.h"
-#include "platform/headless/fakes.h"
 #include "platform/mouse.h"
 #include "plot/plot.h"
 #include "stations/tables.h"
@@ -27,9 +27,12 @@ struct Ink {
   int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;
 };
 
+// The screen rows are read as shown, blanks and all; the station beneath is the shared one.
 class PlotScreen {
+  Station station_;
+
  public:
-  PlotScreen() : p(tp.platform) {
+  PlotScreen() : station_({.dir = Dir::kEmpty}), tp(station_.tp), p(station_.p) {
     p.core.DisplayPage = "MAP";
     p.core.LastKeyTime = -100;  // long ago: the cursor read-out prints at once
     View(39.25f, 76.6f, 16);
@@ -98,8 +101,8 @@ class PlotScreen {
     EXPECT_TRUE(platform::WritePng(z, (OutputDir() / (name + ".png")).string()));
   }
 
-  platform::TestPlatform tp;
-  Program p;
+  platform::TestPlatform& tp;
+  Program& p;
 };
 
 // A desktop pointer the test moves and clicks.

@@ -1,50 +1,21 @@
 // A station for the tests: a fresh program on the fake platform, with a loopback TNC channel
-// that lines are fed into and the real receive path reading them.
+// that lines are fed into and the real receive path reading them, and the list helpers.
 #pragma once
 
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "core/program.h"
-#include "core/timestamp.h"
-#include "platform/headless/fakes.h"
+#include "common/station.h"
 #include "stations/tables.h"
-#include "tnc/ports.h"
-#include "tnc/receive.h"
 
 namespace vantro::testing {
 
-class TestStation {
+class TestStation : public Station {
  public:
   // The own call is "N0CALL"; the fake clock stands at 12-20-2026 12:00:00.
-  explicit TestStation(std::string_view own_call = "N0CALL") : p(tp.platform) {
-    auto channel = std::make_unique<platform::LoopbackChannel>(kTncBufferSize);
-    tnc = channel.get();
-    p.ports.tnc = std::move(channel);
-    p.core.MyCall = std::string(own_call);
-    p.core.MyCall.resize(9, ' ');
-    p.tables.PositsList[0] = DefaultOwnRecord(own_call);
-    MakeTimeStamp(p);
-  }
-
-  // Sends text as the TNC would and lets the receive path run, turn after turn as the main
-  // loop does, until every complete line is taken.
-  void Inject(std::string_view bytes) {
-    tnc->Inject(bytes);
-    do {
-      RcvPkt(p);
-    } while (LinesHeldBack(p));
-  }
-  // One monitored line with its carriage return.
-  void Hear(std::string_view line) { Inject(std::string(line) + "\r"); }
-
-  // Moves the clock on and refreshes the time stamps, as the housekeeping pass does.
-  void Advance(double seconds) {
-    tp.clock.Advance(seconds);
-    MakeTimeStamp(p);
-  }
+  explicit TestStation(std::string_view own_call = "N0CALL")
+      : Station({.dir = Dir::kEmpty, .loopback_tnc = true, .own_call = std::string(own_call)}) {}
 
   // The call fields (columns 1-10) of the live entries of a list, right-trimmed.
   std::vector<std::string> PositsCalls() const {
@@ -78,10 +49,6 @@ class TestStation {
 
   // The bottom text row as shown.
   std::string BottomRow() const { return tp.screen.TextRow(p.core.ScreenRows); }
-
-  platform::TestPlatform tp;
-  Program p;
-  platform::LoopbackChannel* tnc = nullptr;
 };
 
 }  // namespace vantro::testing

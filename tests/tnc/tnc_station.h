@@ -3,20 +3,16 @@
 // loop (a transmission pass every five seconds) on the fake clock.
 #pragma once
 
-#include <filesystem>
-#include <fstream>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "app/startup.h"
 #include "common/screen_output.h"
+#include "common/station.h"
 #include "core/program.h"
 #include "core/timestamp.h"
 #include "core/waits.h"
-#include "platform/headless/fakes.h"
 #include "tnc/sim_tnc.h"
 #include "tnc/transmit.h"
 
@@ -28,37 +24,11 @@ constexpr std::string_view kFixedOwnRecord =
 // Own status record: call, time, the own prefix and the beacon text.
 constexpr std::string_view kOwnStatusRecord = "N0CALL    201200 @201200/Testing the beacon";
 
-// The keyboard of a test station: keys come from the scripted keyboard (or from `source` when
-// it is set), and the screen as it was when each key was taken is kept in `seen`, so a test
+// The station's noting keyboard keeps the screen as it was when each key was taken, so a test
 // can look at a dialog while it waits for its answer.
-class WatchingKeyboard : public platform::Keyboard {
+class TncStation : public testing::Station {
  public:
-  WatchingKeyboard(platform::Keyboard& keys, const platform::Surface& screen)
-      : keys_(keys), screen_(screen) {}
-  std::string ReadKey() override {
-    std::string key = source ? source() : keys_.ReadKey();
-    if (!key.empty()) {
-      seen.push_back(screen_.TextDump());
-      last_frame = screen_.Render();
-    }
-    return key;
-  }
-  std::function<std::string()> source;
-  std::vector<std::string> seen;
-  platform::Frame last_frame;  // the screen when the last key was taken
-
- private:
-  platform::Keyboard& keys_;
-  const platform::Surface& screen_;
-};
-
-class TncStation {
- public:
-  TncStation()
-      : keys(tp.keyboard, tp.screen),
-        io{tp.screen, keys, tp.clock, tp.speaker, tp.files, tp.shell, tp.host, tp.ports, tp.random},
-        p(io) {
-    HandFloorDuties(p);  // as the start-up does
+  TncStation() : Station({.dir = testing::Dir::kEmpty}) {
     auto sim = std::make_unique<SimTnc>(tp.clock);
     tnc = sim.get();
     p.ports.tnc = std::move(sim);
@@ -72,19 +42,6 @@ class TncStation {
     MakeTimeStamp(p);
     // As the start-up leaves them.
     p.transmit.NextBeaconTime = p.transmit.NextDeviceTxTime = Clock(p) + 2;
-  }
-
-  // Sets the fake clock to a date and time.
-  void SetClock(int month, int day, int year, int hour = 12, int minute = 0, double second = 0) {
-    platform::CivilTime t;
-    t.month = month;
-    t.day = day;
-    t.year = year;
-    t.hour = hour;
-    t.minute = minute;
-    t.second = second;
-    tp.clock.Set(t);
-    MakeTimeStamp(p);
   }
 
   // Runs the transmission pass every five seconds (as the housekeeping pass does) for
@@ -118,17 +75,7 @@ class TncStation {
     if (p.tables.PositsCount < slot) p.tables.PositsCount = slot;
   }
 
-  // Text of a screen row, without its trailing blanks.
-  std::string Row(int row) const {
-    std::string text = tp.screen.TextRow(row);
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    return text;
-  }
-
-  platform::TestPlatform tp;
-  WatchingKeyboard keys;
-  platform::Platform io;
-  Program p;
+  // The simulated TNC, in the place of the station's loopback one.
   SimTnc* tnc = nullptr;
 };
 
