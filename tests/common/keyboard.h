@@ -2,7 +2,7 @@
 // test prepared, from a key source the test sets, and from the scripted keyboard; what happens
 // when all of them are empty is the test's choice.  The keyboard notes the screen as the
 // program asks: the prompt line as each prepared answer begins, the whole text screen then and
-// before every key taken, and the last frame.
+// before every key taken, the last frame, and each menu offered on the bottom row.
 #pragma once
 
 #include <deque>
@@ -42,6 +42,7 @@ class NotingKeyboard : public platform::Keyboard {
 
   std::string ReadKey() override {
     if (on_ask) on_ask();
+    NoteMenu();
     std::string key = NextKey();
     if (!key.empty() && note_screens) {
       seen.push_back(screen_.TextDump());
@@ -64,6 +65,10 @@ class NotingKeyboard : public platform::Keyboard {
   // The text screen before each key taken, and the screen when the last key was taken.
   std::vector<std::string> seen;
   platform::Frame last_frame;
+  // The bottom row each time the program asked with a new one shown there, and the colour of
+  // the pixel above it then (the top edge of a menu's frame).
+  std::vector<std::string> menus;
+  std::vector<int> menu_edges;
   // How often the program asked after every key was used up.
   int starved = 0;
 
@@ -85,6 +90,15 @@ class NotingKeyboard : public platform::Keyboard {
     size_t pos = 0;
     bool noted = false;
   };
+
+  void NoteMenu() {
+    std::string bottom = screen_.TextRow(screen_.text_rows());
+    while (!bottom.empty() && bottom.back() == ' ') bottom.pop_back();
+    if (bottom.empty() || (!menus.empty() && menus.back() == bottom)) return;
+    menus.push_back(bottom);
+    menu_edges.push_back(
+        screen_.Point(screen_.width() / 2, (screen_.text_rows() - 1) * screen_.char_height()));
+  }
 
   std::string NextKey() {
     if (!entries_.empty()) return FromEntries();

@@ -117,32 +117,18 @@ TEST(RunStep, RetriesAGlitchAFewTimesThenSkipsTheStep) {
   }
 }
 
-// A keyboard that notes whether the channels were closed when the program first asked it for a
-// key, then answers Enter.
-class EnterWhenAsked : public platform::Keyboard {
- public:
-  std::string ReadKey() override {
-    if (p && asked++ == 0) channels_closed = !p->ports.tnc && !p->ports.device;
-    return asked > 2 ? "\r" : "";
+// A station whose keyboard notes whether the channels were closed when the program first asked
+// it for a key, then answers Enter from the third time it is asked.
+struct Diagnostic : Station {
+  Diagnostic() : Station({.dir = testing::Dir::kEmpty, .loopback_tnc = true}) {
+    keys.source = [this]() -> std::string {
+      if (asked++ == 0) channels_closed = !p.ports.tnc && !p.ports.device;
+      return asked > 2 ? "\r" : "";
+    };
+    AttachDevice();
   }
-  Program* p = nullptr;
   int asked = 0;
   bool channels_closed = false;
-};
-
-struct Diagnostic {
-  Diagnostic()
-      : platform{tp.screen, keyboard, tp.clock, tp.speaker, tp.files,
-                 tp.shell,  tp.host,  tp.ports, tp.random},
-        p(platform) {
-    keyboard.p = &p;
-    p.ports.tnc = std::make_unique<platform::LoopbackChannel>(kTncBufferSize);
-    p.ports.device = std::make_unique<platform::LoopbackChannel>(kDeviceBufferSize);
-  }
-  platform::TestPlatform tp;
-  EnterWhenAsked keyboard;
-  platform::Platform platform;
-  Program p;
 };
 
 TEST(ErrorRecovery, UnknownErrorEndsWithTheDiagnosticScreenAfterClosingTheFiles) {
@@ -162,7 +148,7 @@ TEST(ErrorRecovery, UnknownErrorEndsWithTheDiagnosticScreenAfterClosingTheFiles)
   } catch (const platform::ExitRequest& end) {
     EXPECT_EQ(end.code, 1);
   }
-  EXPECT_TRUE(d.keyboard.channels_closed) << "files and channels close before the prompt";
+  EXPECT_TRUE(d.channels_closed) << "files and channels close before the prompt";
   const platform::Surface& s = d.tp.screen;
   SaveScreen(s, "diagnostic");
   EXPECT_EQ(s.TextRow(2).substr(0, 3), "***");

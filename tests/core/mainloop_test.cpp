@@ -118,30 +118,15 @@ INSTANTIATE_TEST_SUITE_P(
                                      "\\BAKS\\FREQ1479.BK-NotFound"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A keyboard that notes how much waits on the TNC port when the program asks it for a key.
-class TncWatchingKeyboard : public platform::Keyboard {
- public:
-  std::string ReadKey() override {
-    if (tnc) waiting_when_asked.push_back(tnc->Waiting());
-    return {};
-  }
-  platform::SerialChannel* tnc = nullptr;
-  std::vector<int> waiting_when_asked;
-};
-
+// The keyboard notes how much waits on the TNC port when the program asks it for a key.
 TEST(MainLoopTurn, ServesTheTncBeforeTheKeyboard) {
-  platform::TestPlatform tp;
-  TncWatchingKeyboard keyboard;
-  platform::Platform platform{tp.screen, keyboard, tp.clock, tp.speaker, tp.files,
-                              tp.shell,  tp.host,  tp.ports, tp.random};
-  Program p(platform);
-  auto tnc = std::make_unique<platform::LoopbackChannel>(kTncBufferSize);
-  tnc->Inject("N0CALL>APRS:>on the air\r");
-  keyboard.tnc = tnc.get();
-  p.ports.tnc = std::move(tnc);
-  p.core.TncEnabled = kOn;
-  TurnWithoutHousekeeping(p);
-  EXPECT_EQ(keyboard.waiting_when_asked, std::vector<int>{0});
+  Station st({.dir = testing::Dir::kEmpty});
+  platform::LoopbackChannel& tnc = st.AttachTnc();
+  tnc.Inject("N0CALL>APRS:>on the air\r");
+  std::vector<int> waiting_when_asked;
+  st.keys.on_ask = [&] { waiting_when_asked.push_back(tnc.Waiting()); };
+  TurnWithoutHousekeeping(st.p);
+  EXPECT_EQ(waiting_when_asked, std::vector<int>{0});
 }
 
 TEST(MainLoopTurn, ClearsTheErrorFlagAndThePendingLine) {

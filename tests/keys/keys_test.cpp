@@ -33,43 +33,9 @@ std::string Trimmed(std::string row) {
   return row;
 }
 
-// A keyboard that notes the bottom row each time the program looks for a key, so a test can
-// see which menus were offered on the way.
-class SnoopingKeyboard : public platform::Keyboard {
- public:
-  SnoopingKeyboard(const platform::Surface& screen, const Program& p) : screen_(screen), p_(p) {}
-  std::string ReadKey() override {
-    std::string bottom = Trimmed(screen_.TextRow(p_.core.ScreenRows));
-    if (!bottom.empty() && (seen.empty() || seen.back() != bottom)) {
-      seen.push_back(bottom);
-      // The colour of the frame's top edge over the bottom row.
-      frames.push_back(screen_.Point(320, (p_.core.ScreenRows - 1) * p_.core.CharHeight));
-    }
-    if (keys.empty()) return {};
-    std::string key = keys.front();
-    keys.pop_front();
-    return key;
-  }
-  std::deque<std::string> keys;
-  std::vector<std::string> seen;
-  std::vector<int> frames;
-
- private:
-  const platform::Surface& screen_;
-  const Program& p_;
-};
-
-// A station whose keyboard is the snooping one.
-struct SnoopStation {
-  SnoopStation()
-      : kb(tp.screen, p),
-        platform{tp.screen, kb,      tp.clock, tp.speaker, tp.files,
-                 tp.shell,  tp.host, tp.ports, tp.random},
-        p(platform) {}
-  platform::TestPlatform tp;
-  SnoopingKeyboard kb;
-  platform::Platform platform;
-  Program p;
+// A station on an empty folder; its keyboard notes the menus offered on the way.
+struct SnoopStation : testing::Station {
+  SnoopStation() : Station({.dir = testing::Dir::kEmpty}) {}
 };
 
 // ---- The one-key menu
@@ -100,11 +66,11 @@ TEST(ReadMenuKey, AnswersAreUpperCasedHomeIsSAndEnterIsNone) {
 
 TEST(Menu, IsOfferedOnTheBottomRowInAYellowFrameAndThenBlanked) {
   SnoopStation s;
-  s.kb.keys = {"x"};
+  s.keys.Key("x");
   EXPECT_EQ(Menu(s.p, "TEST MENU:  One, Two"), "X");
-  ASSERT_EQ(s.kb.seen.size(), 1u);
-  EXPECT_EQ(s.kb.seen[0], " TEST MENU:  One, Two ? _");
-  EXPECT_EQ(s.kb.frames[0], 14);
+  ASSERT_EQ(s.keys.menus.size(), 1u);
+  EXPECT_EQ(s.keys.menus[0], " TEST MENU:  One, Two ? _");
+  EXPECT_EQ(s.keys.menu_edges[0], 14);
   // Blanking the row takes the frame with it.
   EXPECT_EQ(Trimmed(s.tp.screen.TextRow(25)), "");
   EXPECT_EQ(s.tp.screen.Point(320, 24 * 14), 0);
@@ -288,20 +254,20 @@ TEST(Menus, AreReachedByTheirKeys) {
   };
   for (const Case& c : cases) {
     SnoopStation s;
-    s.kb.keys.assign(c.keys.begin(), c.keys.end());
+    for (const auto& key : c.keys) s.keys.Key(key);
     KeyboardDispatch(s.p);
-    EXPECT_EQ(s.kb.seen, c.menus) << c.keys[0];
-    EXPECT_TRUE(s.kb.keys.empty()) << c.keys[0];
+    EXPECT_EQ(s.keys.menus, c.menus) << c.keys[0];
+    EXPECT_TRUE(s.keys.done()) << c.keys[0];
   }
 }
 
 TEST(Menus, SaveViewAsksForTheSlot) {
   SnoopStation s;
   s.p.view.MapCenterLat = 39.25f;
-  s.kb.keys = {"m", "s", "7"};
+  for (const char* key : {"m", "s", "7"}) s.keys.Key(key);
   KeyboardDispatch(s.p);
-  ASSERT_EQ(s.kb.seen.size(), 2u);
-  EXPECT_EQ(s.kb.seen[1], " (USA is in 1).  SAVE CURRENT MAP IN  3, 5, 7, or 9 ? _");
+  ASSERT_EQ(s.keys.menus.size(), 2u);
+  EXPECT_EQ(s.keys.menus[1], " (USA is in 1).  SAVE CURRENT MAP IN  3, 5, 7, or 9 ? _");
   EXPECT_EQ(s.p.view.SavedViews[7].Lat, 39.25f);
 }
 

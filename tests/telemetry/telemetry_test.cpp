@@ -255,44 +255,29 @@ TEST_F(TelemetryScreen, SerialsOfOtherLengthsAreShownAndLongerOnesLeftOut) {
   EXPECT_EQ(Row(9), "");
 }
 
-// Reads Enter (or Esc) at the MORE prompt and keeps the screen as it was then.
-class PromptKeyboard : public platform::Keyboard {
- public:
-  PromptKeyboard(const platform::Surface& screen, std::string key) : screen_(screen), key_(key) {}
-  std::string ReadKey() override {
-    shots.push_back(screen_.TextDump());
-    return key_;
-  }
-  std::vector<std::string> shots;
-
- private:
-  const platform::Surface& screen_;
-  std::string key_;
-};
-
 std::string DumpRow(const std::string& dump, int row) {
   return Trimmed(dump.substr(static_cast<size_t>(row - 1) * 81, 80));
 }
 
-struct PagingRun {
-  PagingRun(std::string key) : keyboard(tp.screen, key) {}
-  platform::TestPlatform tp;
-  PromptKeyboard keyboard;
-  platform::Platform io{tp.screen, keyboard, tp.clock, tp.speaker, tp.files,
-                        tp.shell,  tp.host,  tp.ports, tp.random};
+// A station that answers Enter (or Esc) whenever it is asked, as at the MORE prompt; its
+// keyboard keeps the screen as it was then.
+struct PagingRun : testing::Station {
+  explicit PagingRun(std::string key) : Station({.dir = testing::Dir::kEmpty}) {
+    keys.source = [key] { return key; };
+  }
 };
 
 TEST(TelemetryPages, ThirtyFramesShowSixteenThenTheMorePromptThenTheRest) {
   PagingRun run("\r");
-  Program p(run.io);
+  Program& p = run.p;
   for (int i = 1; i <= 30; ++i) {
     char text[64];
     std::snprintf(text, sizeof text, "K3ABC     201200 T#%03d,%03d,000,000,000,11111", i, i);
     AppendBeaconLog(p, text);
   }
   ShowTelemetry(p);
-  ASSERT_EQ(run.keyboard.shots.size(), 1u) << "one prompt between the two pages";
-  const std::string& at_prompt = run.keyboard.shots[0];
+  ASSERT_EQ(run.keys.seen.size(), 1u) << "one prompt between the two pages";
+  const std::string& at_prompt = run.keys.seen[0];
   EXPECT_EQ(DumpRow(at_prompt, 7).substr(0, 3), "001");
   EXPECT_EQ(DumpRow(at_prompt, 22).substr(0, 3), "016");
   EXPECT_EQ(DumpRow(at_prompt, 23).substr(0, 30), " >MORE.  Hit ENTER to continue");
@@ -310,10 +295,10 @@ TEST(TelemetryPages, ThirtyFramesShowSixteenThenTheMorePromptThenTheRest) {
 
 TEST(TelemetryPages, EscAtTheMorePromptEndsTheListing) {
   PagingRun run("\x1b");
-  Program p(run.io);
+  Program& p = run.p;
   for (int i = 1; i <= 20; ++i) AppendBeaconLog(p, "K3ABC     201200 T#001,1,2,3,4,11111");
   ShowTelemetry(p);
-  EXPECT_EQ(run.keyboard.shots.size(), 1u);
+  EXPECT_EQ(run.keys.seen.size(), 1u);
   EXPECT_EQ(Trimmed(run.tp.screen.TextRow(7)).substr(0, 3), "001") << "the first page stays";
   EXPECT_EQ(Trimmed(run.tp.screen.TextRow(22)).substr(0, 3), "001");
 }
