@@ -59,8 +59,7 @@ BENCHMARK(BM_QueryAnswer);
 void BM_ForcedTransmitPass(benchmark::State& state) {
   BenchStation st;
   for (auto _ : state) {
-    st.p.core.LastKey = "X";
-    TransmitPass(st.p);
+    TransmitPass(st.p, Sending::Now);
     st.tnc->written.clear();
   }
   state.SetItemsProcessed(state.iterations());

@@ -231,7 +231,7 @@ void RunPlainKey(Program& p, char key) {
       WxMenu(p);
       break;
     case 'X':
-      TransmitPass(p);  // LastKey is "X": everything due or not goes now
+      TransmitPass(p, Sending::Now);  // everything, due or not
       break;
     case 'Y':
       ShowGraphicsPage(p, 1);
@@ -385,7 +385,7 @@ void RunKey(Program& p, const std::string& key) {
 void FileMenu(Program& p) {
   const std::string answer = Menu(p, kFileMenuText);
   if (answer == "A" || answer == "L") {
-    LoadBackup(p);
+    LoadBackup(p, answer == "L" ? BackupLoad::Replace : BackupLoad::Append);
   } else if (answer == "C") {
     ChangeMapListPrompt(p);
     const std::optional<std::string> extension = ReadAnswerHere(p, 3);

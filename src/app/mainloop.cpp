@@ -181,8 +181,7 @@ int ObjectCycleStep(Program& p) {
   int sent = 0;
   for (int slot = l.CyclePointer; slot <= t.PositsCount && slot < t.Slots(); ++slot) {
     if (t.PositsList[slot].at(kColType) == kObjectType) {
-      p.core.LastKey = "X";
-      SendOwnObject(p, '+', slot);
+      SendOwnObject(p, '+', slot, Sending::Now);
       p.core.LastKey.clear();
       sent = slot;
       break;

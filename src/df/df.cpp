@@ -293,8 +293,7 @@ void EnterDfBearing(Program& p, PositRecord& record) {
     // A time of 0 means no bearing is pending, so a bearing set on the stroke of midnight is
     // taken as set a moment later.
     if (kind != "P") p.df.BeamHeadingTime = std::max(Clock(p), 0.01);
-    p.transmit.NextDeviceTxTime = Clock(p);
-    p.transmit.PositionInterval = kHandBearingInterval;
+    p.transmit.ScheduleReport(Clock(p), kHandBearingInterval);
     const std::string frequency(Trim(AskLine(p, "What frequency")));
     if (!frequency.empty()) Put(record, kColFrequency, " on " + frequency);
     ClearPromptLine(p);

@@ -95,8 +95,7 @@ namespace {
 
 // The own station's new record stored and its position report sent at once.
 void StoreOwnRecord(Program& p, PositRecord& rec) {
-  p.transmit.NextDeviceTxTime = Clock(p);
-  p.transmit.PositionInterval = kObjectInterval;
+  p.transmit.ScheduleReport(Clock(p), kObjectInterval);
   // A new station placed at last: the map drops the prompt that asked for it.
   if (IsOn(p.plot.OwnPositionUnset)) {
     p.plot.OwnPositionUnset = kOff;

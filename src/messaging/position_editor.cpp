@@ -155,8 +155,7 @@ void EnterBearing(Program& p, PositRecord& rec) {
   p.core.WxMode = kOff;
   EnterDfBearing(p, rec);
   p.df.BeamHeadingTime = beam_time;
-  p.transmit.NextDeviceTxTime = due;
-  p.transmit.PositionInterval = interval;
+  p.transmit.ScheduleReport(due, interval);
   p.core.WxMode = wx_mode;
 }
 

@@ -413,9 +413,8 @@ void FileSaveBackup(Program& p) {
   SaveBackup(p, last.empty() ? "BK" + p.stamps.StationTime + ".BK" : last);
 }
 
-void LoadBackup(Program& p) {
+void LoadBackup(Program& p, BackupLoad mode) {
   CoreState& c = p.core;
-  const std::string mode_key = c.LastKey;
   platform::Surface& s = p.io.screen;
   if (s.page_count() > 1) s.SetPages(0, 0);
   s.Colour(c.TextColour, c.BackColour);
@@ -436,9 +435,12 @@ void LoadBackup(Program& p) {
   }
   const std::string name = BackupLoadName(answer, IsOn(c.HfMode));
   if (name.starts_with("FREQ") || name.starts_with("HF")) p.persist.LastFrequencyFile = name;
+  // Lists with nothing in them are replaced whatever was asked; the last key then reads as the
+  // Load command's, as if that had been asked.
   const bool empty = p.tables.PositsCount < 1 || p.tables.LatestCount < 1;
-  if (!ReadBackupFile(p, name, empty || mode_key == "L")) return;
-  c.LastKey = empty ? "L" : mode_key;
+  const bool replace = empty || mode == BackupLoad::Replace;
+  if (!ReadBackupFile(p, name, replace)) return;
+  c.LastKey = replace ? "L" : "A";
   ClearPromptLine(p);
   MarkMapForRedraw(p);
   ShowLatest(p);

@@ -72,8 +72,9 @@ bool ReadBackupFile(Program& p, std::string_view name, bool replace);
 // "BK" + StationTime + ".BK".
 void FileSaveBackup(Program& p);
 
-// FILE-Load and FILE-Append: lists the backups, asks which, reads it.  LastKey "L" replaces the
-// lists, "A" adds to them (a list that is empty always means replace).
-void LoadBackup(Program& p);
+// FILE-Load and FILE-Append: lists the backups, asks which, reads it.  Replace puts the backup in
+// place of the lists, Append adds it to them (a list that is empty is always replaced).
+enum class BackupLoad { Replace, Append };
+void LoadBackup(Program& p, BackupLoad mode);
 
 }  // namespace vantro

@@ -86,6 +86,11 @@ struct TransmitTimers {
   double NextObjectTime = 0;    // earliest due time among the own objects; countdown "O"
   double BeaconInterval = 120;  // 8 after a new beacon text
   double PositionInterval = 30;
+  // The own position report goes at `due` (a Clock time), then repeats after `interval`.
+  void ScheduleReport(double due, double interval) {
+    NextDeviceTxTime = due;
+    PositionInterval = interval;
+  }
   int ObjectsPending = 0;        // an own object was considered by the last pass
   std::string LastPositionText;  // the position text sent last time
   std::string TncBeaconCommand;  // "BT /..." waiting for the next status beacon, or empty

@@ -61,10 +61,6 @@ constexpr std::string_view kEchoWarning[] = {
     " FOR EVERYONE ELSE!  Is your EGO that BIG ?????? ",
 };
 
-bool Forced(const Program& p) {
-  return p.core.LastKey == "X";
-}
-
 // The next interval of the status beacon and the position report.
 double Doubled(const Program& p, double interval) {
   return std::min(2 + 2 * interval, p.core.MaxPacketPeriod);
@@ -155,7 +151,8 @@ void StampOwnRecord(Program& p) {
   PutField(own, kColType, kColZone, p.stamps.OwnStampPrefix);
 }
 
-void TransmitPass(Program& p) {
+void TransmitPass(Program& p, Sending when) {
+  const bool now = when == Sending::Now;
   TransmitTimers& t = p.transmit;
   StationTables& tb = p.tables;
   if (Clock(p) < t.LastPassTime) {
@@ -166,21 +163,22 @@ void TransmitPass(Program& p) {
     RebaseMessageDueTimes(p);
   }
   t.LastPassTime = Clock(p);
-  if (IsOn(p.core.TransmitOn) || Forced(p)) {
-    StatusBeacon(p);
-    PositionReport(p);
+  if (IsOn(p.core.TransmitOn) || now) {
+    StatusBeacon(p, when);
+    PositionReport(p, when);
     t.NextObjectTime = Clock(p) + kObjectSpacing;
     t.ObjectsPending = kOff;
     for (int slot = 1; slot <= tb.PositsCount; ++slot)
-      SendOwnObject(p, tb.PositsList[static_cast<size_t>(slot)].at(kColType), slot);
-    SendPass(p, Forced(p) ? SendMode::TransmitAll : SendMode::Normal);
+      SendOwnObject(p, tb.PositsList[static_cast<size_t>(slot)].at(kColType), slot, when);
+    SendPass(p, now ? SendMode::TransmitAll : SendMode::Normal);
   }
   p.core.LastKey.clear();
 }
 
-void StatusBeacon(Program& p) {
+void StatusBeacon(Program& p, Sending when) {
+  const bool now = when == Sending::Now;
   TransmitTimers& t = p.transmit;
-  if (!(Clock(p) > t.NextBeaconTime || Forced(p))) return;
+  if (!(Clock(p) > t.NextBeaconTime || now)) return;
   if (IsOn(t.AmtorMode)) {
     WriteText(p, kTncChannel, AmtorStatusForm(p));
   } else {
@@ -211,16 +209,17 @@ void StatusBeacon(Program& p) {
     TncWait(p, 0.1);
     SendPacketLine(p, StatusBeaconText(p));
   }
-  if (!Forced(p)) {
+  if (!now) {
     t.BeaconInterval = Doubled(p, t.BeaconInterval);
     t.NextBeaconTime = Clock(p) + t.BeaconInterval;
   }
 }
 
-void PositionReport(Program& p) {
+void PositionReport(Program& p, Sending when) {
+  const bool now = when == Sending::Now;
   TransmitTimers& t = p.transmit;
   const CoreState& c = p.core;
-  if (!(Clock(p) > t.NextDeviceTxTime || Forced(p))) return;
+  if (!(Clock(p) > t.NextDeviceTxTime || now)) return;
   const PositRecord& own = p.tables.PositsList[0];
   const std::string_view speed_text = Field(own, kColSpeed, kColSpeedEnd);
   const bool phg = own.at(kColComment) == 'P';
@@ -259,14 +258,14 @@ void PositionReport(Program& p) {
                         IsOn(c.DfMode) || IsOn(c.WxMode);
     t.PositionInterval = device ? c.DeviceTxPeriod : 8;
     t.TncBeaconCommand = "BT /" + std::string(MidFrom(text, 2));
-  } else if (!Forced(p)) {
+  } else if (!now) {
     t.PositionInterval = Doubled(p, t.PositionInterval);
   }
   t.LastPositionText = text;
   t.NextDeviceTxTime = Clock(p) + t.PositionInterval;
 }
 
-void SendOwnObject(Program& p, char type, int slot) {
+void SendOwnObject(Program& p, char type, int slot, Sending when) {
   TransmitTimers& t = p.transmit;
   StationTables& tb = p.tables;
   if ((type != '+' && type != '_') || !IsOn(p.core.UplinksOn)) return;
@@ -274,16 +273,17 @@ void SendOwnObject(Program& p, char type, int slot) {
   const size_t i = static_cast<size_t>(slot);
   t.ObjectsPending = kOn;
   const double due = tb.PositsSendTime[i];
-  const double now = Clock(p);
-  if (due > now && due < t.NextObjectTime) t.NextObjectTime = due;
-  if (!((due <= now && IsOn(p.core.TransmitOn)) || Forced(p))) return;
+  const double clock = Clock(p);
+  if (due > clock && due < t.NextObjectTime) t.NextObjectTime = due;
+  const bool now = when == Sending::Now;
+  if (!((due <= clock && IsOn(p.core.TransmitOn)) || now)) return;
 
   // While the DF signal plot runs, objects are not redrawn over it.
   if (p.core.DisplayPage == "MAP" && p.plot.PlotMode != kPlotDfRunning) RedrawStation(p, slot);
   SendingNotice(p);
   Wait(p, 0.4 * t.HfDelayFactor);
   SendPacketLine(p, ObjectText(p, slot, type == '+' ? '*' : type));
-  if (!Forced(p)) {
+  if (!now) {
     tb.PositsSendInterval[i] =
         static_cast<float>(std::min(1.5 * tb.PositsSendInterval[i] + 2, p.core.MaxPacketPeriod));
     tb.PositsSendTime[i] = static_cast<float>(Clock(p) + tb.PositsSendInterval[i]);
@@ -403,8 +403,7 @@ void SetBeaconText(Program& p, std::string_view text) {
 
 void SetDeviceTxPeriod(Program& p, double tx_period) {
   p.core.DeviceTxPeriod = std::max(tx_period, 10.0);
-  p.transmit.NextDeviceTxTime = Clock(p);
-  p.transmit.PositionInterval = std::floor(p.core.DeviceTxPeriod / 2);
+  p.transmit.ScheduleReport(Clock(p), std::floor(p.core.DeviceTxPeriod / 2));
 }
 
 }  // namespace vantro

@@ -29,12 +29,16 @@ std::string QueryFormat(const Program& p, float lat, float lon, float radius);
 // Writes StationTime and the own-packet prefix into the own position record.
 void StampOwnRecord(Program& p);
 
-// The transmission pass of every housekeeping pass.
-void TransmitPass(Program& p);
-// The three sends of the pass, each when due (or forced by LastKey "X").
-void StatusBeacon(Program& p);
-void PositionReport(Program& p);
-void SendOwnObject(Program& p, char type, int slot);
+// Whether a send goes only when it is due, or now whatever is due (the transmit-now key, the
+// object cycle); a send made now leaves its repeat interval as it was.
+enum class Sending { WhenDue, Now };
+
+// The transmission pass of every housekeeping pass.  It ends with no last key kept.
+void TransmitPass(Program& p, Sending when = Sending::WhenDue);
+// The three sends of the pass.
+void StatusBeacon(Program& p, Sending when = Sending::WhenDue);
+void PositionReport(Program& p, Sending when = Sending::WhenDue);
+void SendOwnObject(Program& p, char type, int slot, Sending when = Sending::WhenDue);
 
 // The notice before every transmission, with the GATE (VHF) and ECHO (HF) path warnings.
 void SendingNotice(Program& p);

@@ -91,9 +91,8 @@ void EnterWx(Program& p) {
 
   TransmitTimers& tx = p.transmit;
   tx.BeaconInterval = 15;
-  tx.PositionInterval = 15;
   tx.NextBeaconTime = Clock(p);
-  tx.NextDeviceTxTime = Clock(p);
+  tx.ScheduleReport(Clock(p), 15);
   ShowWxReadout(p, own);
 }
 

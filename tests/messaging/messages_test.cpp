@@ -273,8 +273,7 @@ TEST(OwnMessages, WithTransmitOffOnlyTheTransmitNowKeySendsThemOnce) {
   s.Queue("K1ABC", "Held back");
   EXPECT_TRUE(s.Sent().empty());
   EXPECT_TRUE(SendTimes(s, ":K1ABC", 60).empty());
-  s.p.core.LastKey = "X";
-  TransmitPass(s.p);
+  TransmitPass(s.p, Sending::Now);
   std::vector<std::string> sent = s.Sent();
   EXPECT_NE(std::find(sent.begin(), sent.end(), ":K1ABC    :Held back{1"), sent.end());
   EXPECT_EQ(s.m().OutMsgInterval[1], kFirstMsgInterval);

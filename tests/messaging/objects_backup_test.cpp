@@ -34,9 +34,8 @@ TEST(ObjectsBackup, SavedAndLoadedBack) {
 
   ObjectStation b;
   std::filesystem::copy(a.tp.dir / "BAKS", b.tp.dir / "BAKS");
-  b.p.core.LastKey = "L";
   b.Answer("FIELDDAY");
-  LoadBackup(b.p);
+  LoadBackup(b.p, BackupLoad::Replace);
   EXPECT_EQ(b.keys.starved, 0);
   const StationTables& u = b.p.tables;
   ASSERT_EQ(u.PositsCount, 5);

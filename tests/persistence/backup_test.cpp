@@ -348,9 +348,9 @@ TEST(BackupLoad, DigitsLoadTheFrequencyBackupAndBecomeTheSaveDefault) {
   SameOwnStation(st.p);
   st.WriteFile("BAKS/FREQ1479.BK", BackupText(a.p));
   st.WriteFile("BAKS/BACKUP.BK", "");
-  st.p.core.LastKey = "A";  // an empty station loads in replace mode whatever was asked
   st.keys.Answer("1479");
-  LoadBackup(st.p);
+  // An empty station loads in replace mode whatever was asked.
+  LoadBackup(st.p, BackupLoad::Append);
 
   const std::string listing = st.keys.ScreenRow(0, 6);
   EXPECT_NE(listing.find("BACKUP.BK"), std::string::npos) << listing;
@@ -371,9 +371,8 @@ TEST(BackupLoad, DigitsLoadTheFrequencyBackupAndBecomeTheSaveDefault) {
 TEST(BackupLoad, MissingFileLeavesTheListsAsTheyWere) {
   Station st;
   Evening(st.p);
-  st.p.core.LastKey = "L";
   st.keys.Answer("nope");
-  LoadBackup(st.p);
+  LoadBackup(st.p, BackupLoad::Replace);
   EXPECT_EQ(st.p.core.ErrorFlag, kErrFileNotFound);
   EXPECT_NE(st.tp.screen.TextRow(1).find("BAKS\\NOPE.BK-NotFound"), std::string::npos);
   EXPECT_EQ(st.p.tables.LatestCount, 3);
@@ -386,9 +385,8 @@ TEST(BackupLoad, EmptyAnswerLoadsNothing) {
   for (const char* name :
        {"BACKUP.BK", "FREQ1479.BK", "HF14105.BK", "FIELDDAY.BK", "BK201200.BK", "BK191530.BK"})
     st.WriteFile(std::string("BAKS/") + name, "");
-  st.p.core.LastKey = "L";
   st.keys.Answer("");
-  LoadBackup(st.p);
+  LoadBackup(st.p, BackupLoad::Replace);
   EXPECT_EQ(st.p.tables.LatestCount, 3);
   EXPECT_NE(st.tp.screen.TextRow(23).find("load aborted..."), std::string::npos);
   EXPECT_EQ(st.p.core.PendingInput, " ") << "back to the map";
@@ -400,7 +398,7 @@ TEST(BackupLoad, ListingShowsBackupsOnly) {
   st.WriteFile("BAKS/.keep", "");
   st.WriteFile("BAKS/FREQ1479.BK", "");
   st.keys.Answer("");
-  LoadBackup(st.p);
+  LoadBackup(st.p, BackupLoad::Append);
   const std::string listing = st.keys.ScreenRow(0, 6);
   EXPECT_EQ(testing::NotingKeyboard::Trim(listing), "FREQ1479.BK");
 }
@@ -412,7 +410,7 @@ TEST(BackupLoad, QuitBackupKeepsFades) {
   SameOwnStation(st.p);
   st.WriteFile("BAKS/BACKUP.BK", BackupText(a.p));
   st.keys.Answer("b");
-  LoadBackup(st.p);
+  LoadBackup(st.p, BackupLoad::Append);
   EXPECT_EQ(st.p.tables.PositsCount, 3);
   EXPECT_EQ(st.p.core.FadeOn, kOn);
   EXPECT_EQ(st.p.persist.LastFrequencyFile, "");

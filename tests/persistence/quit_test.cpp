@@ -319,7 +319,7 @@ TEST(Quit, HeardStationsSurviveAQuitStartQuitWithoutALoad) {
   CopyBackups(second, third);
   MakeTimeStamp(third.p);
   third.keys.Answer("BACKUP1");
-  LoadBackup(third.p);
+  LoadBackup(third.p, BackupLoad::Append);
   const std::string listing = third.keys.ScreenRow(0, 6);
   EXPECT_NE(listing.find("BACKUP.BK"), std::string::npos) << listing;
   EXPECT_NE(listing.find("BACKUP1.BK"), std::string::npos) << listing;

@@ -31,8 +31,8 @@ TEST_P(SentPackets, ReadBackAsTheirReportTypes) {
   TncStation st;
   InitTnc(st.p);
   c.setup(st);
-  st.p.core.LastKey = "X";  // transmit now: status, position and objects once
-  TransmitPass(st.p);
+  // Transmit now: status, position and objects once.
+  TransmitPass(st.p, Sending::Now);
 
   std::vector<std::string> lines;
   for (const SimTnc::Packet& pk : st.tnc->sent) {

@@ -173,8 +173,7 @@ TEST(TransmitPass, TransmitNowSendsEverythingOnceAndKeepsTheSchedule) {
   const TransmitTimers t = st.p.transmit;
   const float object_interval = st.p.tables.PositsSendInterval[1];
 
-  st.p.core.LastKey = "X";
-  TransmitPass(st.p);
+  TransmitPass(st.p, Sending::Now);
   const std::vector<SimTnc::Packet> now(st.tnc->sent.begin() + before, st.tnc->sent.end());
   Lines infos;
   for (const auto& pk : now) infos.push_back(pk.info.substr(0, pk.info[0] == ';' ? 11 : 10));
@@ -294,8 +293,7 @@ TEST(SendOwnObject, ObjectCycleSendsAReceivedObjectOnce) {
   OnAir st;
   st.AddObject(1, "HEARD", '*');
   st.p.tables.PositsSendTime[1] = 1e6;
-  st.p.core.LastKey = "X";
-  SendOwnObject(st.p, '+', 1);
+  SendOwnObject(st.p, '+', 1, Sending::Now);
   ASSERT_EQ(st.tnc->SentStartingWith(";HEARD").size(), 1u);
   EXPECT_EQ(st.tnc->SentStartingWith(";HEARD")[0].info.substr(0, 11), ";HEARD    *");
   EXPECT_EQ(st.p.tables.PositsSendInterval[1], 8);
