@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "app/heard.h"
 #include "app/mainloop.h"
 #include "core/program.h"
 #include "core/timestamp.h"

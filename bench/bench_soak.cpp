@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "app/heard.h"
 #include "app/mainloop.h"
 #include "core/program.h"
 #include "core/timestamp.h"

@@ -3,6 +3,7 @@
 #include <signal.h>
 
 #include <cstdio>
+#include <ctime>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -17,6 +18,9 @@
 #include "platform/headless/sound_wav.h"
 #include "platform/options.h"
 #include "platform/platform.h"
+#include "platform/web/frontend.h"
+#include "platform/web/server.h"
+#include "stations/geojson.h"
 #include "stations/tables.h"
 
 #if __has_include("platform/sdl/desktop.h")
@@ -67,6 +71,22 @@ int Run(int argc, char** argv) {
       return Fail(2, "--port " + port + ": expected COMn=SPEC with n from 1 to 4");
   }
 
+  // The web view, when asked for; it refuses to listen beyond this machine without a password.
+  std::unique_ptr<web::WebServer> web_server;
+  {
+    std::optional<web::WebAddress> address = port_map.web_settings().address;
+    if (!options.web.empty()) address = web::ParseWebAddress(options.web);
+    if (address) {
+      const std::string refusal = web::RefusalReason(*address, port_map.web_settings());
+      if (!refusal.empty()) return Fail(2, "not starting the web view: " + refusal);
+      web_server = web::WebServer::Start(*address, port_map.web_settings(), &error);
+      if (!web_server) return Fail(1, error);
+      const bool v6 = address->host.find(':') != std::string::npos;
+      std::fprintf(stderr, "vantro: web view at http://%s%s%s:%u/\n", v6 ? "[" : "",
+                   address->host.c_str(), v6 ? "]" : "", static_cast<unsigned>(web_server->port()));
+    }
+  }
+
   DisplayCaps caps;
   if (options.cga) caps.ega = false;
   Surface screen(caps);
@@ -108,11 +128,12 @@ int Run(int argc, char** argv) {
     speaker = &quiet_speaker;
     // Without a window and a key script nobody can answer the first-time set-up's questions.
     const std::string config = vantro::ConfigFileNameFor(options.command_line);
-    if (!script && !files.Exists(vantro::DiskName(config))) {
+    if (!script && !web_server && !files.Exists(vantro::DiskName(config))) {
       return Fail(2, "no configuration file " + vantro::DiskName(config).substr(1) + " in " +
                          dir.string() +
-                         ", and no window or key script to answer the first-time set-up: "
-                         "start it on a display, or give the answers with --keys FILE");
+                         ", and no window, web view or key script to answer the first-time "
+                         "set-up: start it on a display, with --web PORT, or give the answers "
+                         "with --keys FILE");
     }
   }
   // A key script replays the same run every time; a pointer resting over the window must not
@@ -120,6 +141,16 @@ int Run(int argc, char** argv) {
   if (script_keyboard) {
     keyboard = script_keyboard.get();
     mouse = nullptr;
+  }
+  // The browsers see the page and type beside the window or the key script.
+  std::unique_ptr<web::WebFront> web_front;
+  if (web_server) {
+    web_front =
+        std::make_unique<web::WebFront>(*web_server, screen, *host, *keyboard, mouse, speaker);
+    host = &web_front->host();
+    keyboard = &web_front->keyboard();
+    mouse = &web_front->mouse();
+    speaker = &web_front->speaker();
   }
   ScriptHost script_host(*host, script_keyboard.get(), signal_fd);
   host = &script_host;
@@ -146,6 +177,9 @@ int Run(int argc, char** argv) {
     // The command line wins over the ports file; an RF station needs neither.
     const int stations = options.stations > 0 ? options.stations : port_map.station_capacity();
     if (stations > 0) vantro::SetStationCapacity(program.tables, stations);
+    if (web_server)
+      web_server->SetStationsProvider(
+          [&program] { return vantro::StationsGeoJson(program, std::time(nullptr)); });
     try {
       vantro::Startup(program, options.command_line);
     } catch (const ExitRequest& end) {
@@ -154,6 +188,7 @@ int Run(int argc, char** argv) {
     } catch (const EndRequest&) {
       // Asked to end during the start-up, or once more while the end's saving steps ran.
     }
+    if (web_server) web_server->SetStationsProvider(nullptr);
   }
   if (!WriteScreenFiles(screen, options.screenshot, options.text_dump) && code == 0) code = 1;
   return code;

@@ -564,7 +564,7 @@ void ShowMap(Program& p) {
   ScreensState& s = p.screens;
   // Anything that changed what the map shows needs the map drawn again.
   if (!IsOn(s.ShowAll) || !s.ShowJustFilter.empty() || IsOn(p.drawing.BorderMode) ||
-      IsOn(p.drawing.HierarchyFill))
+      IsOn(p.drawing.HierarchyFill) || p.plot.KeptMapStale)
     MarkMapForRedraw(p);
   s.ShowAll = kOn;
   s.ShowJustFilter.clear();

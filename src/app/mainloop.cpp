@@ -1,5 +1,6 @@
 // The main polling loop, the housekeeping pass and the object cycle.
 #include "app/mainloop.h"
+#include "app/heard.h"
 
 #include <algorithm>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "persistence/logs.h"
 #include "plot/mouse.h"
 #include "plot/phg.h"
+#include "plot/plot.h"
 #include "screens/lists.h"
 #include "screens/status.h"
 #include "stations/store.h"
@@ -102,12 +104,12 @@ bool GpsRead(Program& p) {
     }
     g.NmeaStart = 0;
     p.tables.PositsIndex = 0;
-    p.decode.PosAccepted = kOff;
     p.rx.VtgSeen = kOff;
     p.rx.PreviousFixSlot = kNone;
     const std::string call(Field(p.tables.PositsList[0], kColCall, kColCallEnd));
-    ParseNmea(p, c.PendingInput, g.NmeaStart, call, g.GoodFix, g.GpsDataSeen,
-              p.decode.CandidateRecord);
+    // The own fix is stored through the fix hand-over; nothing is handed back for slot 0.
+    PositRecord unused;
+    ParseNmea(p, c.PendingInput, g.NmeaStart, call, g.GoodFix, g.GpsDataSeen, unused);
     StoreFixRequests(p);
   }
   // The next read waits a refresh period, whatever this one found.

@@ -108,7 +108,7 @@ void PrepareTncForRestore(Program& p, bool ask) {
   // with the program, so there is no beacon to speak of.
   if (!p.ports.tnc || !p.ports.tnc->EmulatedTnc()) TncBeacon(p, ask);
   if (c.UnprotoPath.find("GATE") != std::string::npos) {
-    TncCommand(p, "UN APRS VIA " + std::string(kNewStationPath));
+    TncCommand(p, "UN " + DestinationAndPath(kNewStationPath));
   }
 }
 

@@ -71,7 +71,10 @@ bool ReplayKey(Program& p, const std::string& key, const PositRecord& shown) {
     p.view.CursorLat = lat;
     p.view.CursorLon = lon;
   }
-  if (MapZoomKey(p, key)) return true;
+  if (MapZoomKey(p, key)) {
+    ReplayFrame(p);  // the redrawn map has lost the notice and the command row
+    return true;
+  }
   const std::string k = UpperKey(key);
   if (k == "Q") return false;
   if (k == "C") {

@@ -24,4 +24,9 @@ struct TimeStamps {
 // local time when it says "/".
 void MakeTimeStamp(Program& p);
 
+// "DDHHMMz": the UTC time stamp that objects carry on the air.
+inline std::string UtcStamp(const TimeStamps& t) {
+  return t.UtcTime + "z";
+}
+
 }  // namespace vantro

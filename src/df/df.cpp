@@ -208,7 +208,10 @@ int BearingQuality(const BearingSums& sums) {
   if (sums.Hits == 0) return 0;
   const float n = static_cast<float>(sums.Hits);
   const float q = (sums.SumNorth * sums.SumNorth + sums.SumEast * sums.SumEast) / (n * n) * 8;
-  return std::min(static_cast<int>(std::floor(q)), kQualityCap);
+  // Samples that all point the same way give sin squared plus cos squared, which floating
+  // point puts a hair below 1: that must still read as the full 8.
+  constexpr float kRoundingSlack = 1e-4f;
+  return std::min(static_cast<int>(std::floor(q + kRoundingSlack)), kQualityCap);
 }
 
 bool DfkitAngle(char c, float& angle) {
@@ -328,9 +331,8 @@ PositRecord MakeFadePoint(Program& p, std::string_view position) {
   std::string name = "(" + suffix + ")" + std::string(1, static_cast<char>('A' + d.FadePass)) +
                      std::to_string(d.FadePoint);
   name = CallField(name);
-  const std::string stamp(MidFrom(p.stamps.OwnStampPrefix, 2));
-  return PositRecord(name + p.stamps.StationTime + " +" + stamp + std::string(position) +
-                     "oFade point");
+  return PositRecord(name + p.stamps.StationTime + " +" + UtcStamp(p.stamps) +
+                     std::string(position) + "oFade point");
 }
 
 void FadePointAtCursor(Program& p) {

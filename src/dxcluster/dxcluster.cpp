@@ -129,9 +129,9 @@ SpotPlace PlaceSpot(Program& p, std::string_view spot, std::string_view call) {
   return place;
 }
 
-void DecodeSpot(Program& p, std::string_view spot) {
+std::optional<PositRecord> DecodeSpot(Program& p, std::string_view spot) {
   StationTables& t = p.tables;
-  if (!PassesFilter(p, spot)) return;
+  if (!PassesFilter(p, spot)) return std::nullopt;
   ShowSpot(p, spot);
   const std::string padded = std::string(spot) + std::string(9, ' ');
   const std::string call = CallField(Mid(padded, kColSpotCall, 10));
@@ -140,14 +140,15 @@ void DecodeSpot(Program& p, std::string_view spot) {
   const SpotPlace place = PlaceSpot(p, spot, call);
   if (IsOn(p.core.CwEnabled)) SendMorse(p, DxSpotAnnouncement(p, spot, call));
   AppendBeaconLog(p, spot);
+  std::optional<PositRecord> record;
   if (!place.position.empty()) {
     const std::string comment = Padded(MidFrom(spot, kColSpotComment), kSpotCommentWidth);
-    p.decode.CandidateRecord.Assign(call + p.stamps.StationTime + " " + place.kind +
-                                    std::string(MidFrom(place.position, 2)) +
-                                    std::string(1, place.symbol) + comment);
-    p.decode.PosAccepted = kOn;
+    record = PositRecord(call + p.stamps.StationTime + " " + place.kind +
+                         std::string(MidFrom(place.position, 2)) + std::string(1, place.symbol) +
+                         comment);
   }
   if (p.core.DisplayPage == "ALL") ShowAllBeacons(p, false);
+  return record;
 }
 
 // ---- Announcements and the node's database
@@ -164,11 +165,11 @@ void DecodeAnnouncement(Program& p, std::string_view info, int de) {
 }
 
 // "Location" lines of the node's database give the last "User" a position.
-void DecodeLocation(Program& p, std::string_view info) {
+std::optional<PositRecord> DecodeLocation(Program& p, std::string_view info) {
   DxClusterState& dx = p.dx;
-  if (dx.DxBaseCall == "xxxx") return;
+  if (dx.DxBaseCall == "xxxx") return std::nullopt;
   const int blank = InStr(19, info, " ");
-  if (blank == 0) return;
+  if (blank == 0) return std::nullopt;
   const int next = InStr(blank + 8, info, " ");
   const std::string lat = std::string(Mid(info, 16, 2)) + std::string(Mid(info, 19, 2)) + ".  " +
                           std::string(1, At(info, blank + 1));
@@ -178,10 +179,9 @@ void DecodeLocation(Program& p, std::string_view info) {
   const std::string call = CallField(dx.DxBaseCall);
   FindPosits(p, call);
   if (p.tables.PositsIndex == kNone) AddPosits(p, call);
-  p.decode.CandidateRecord.Assign(call + p.stamps.StationTime + " *DXbase/" + lat + "/" + lon +
-                                  "? From Cluster Database");
-  p.decode.PosAccepted = kOn;
   dx.DxBaseCall = "xxxx";
+  return PositRecord(call + p.stamps.StationTime + " *DXbase/" + lat + "/" + lon +
+                     "? From Cluster Database");
 }
 
 // The node's user: the packet's destination call, made a latest-list entry when new.
@@ -237,11 +237,11 @@ std::string LookupDxPrefix(Program& p, std::string_view key) {
   return text;
 }
 
-void DecodeDxLine(Program& p, std::string_view line, int colon, std::string_view info,
-                  std::string_view) {
+std::optional<PositRecord> DecodeDxLine(Program& p, std::string_view line, int colon,
+                                        std::string_view info, std::string_view) {
   if (Mid(info, 46, 2) == "Z ") {
     StoreDxMail(p, line, colon);
-    return;
+    return std::nullopt;
   }
   const int de = InStr(1, info, " de ");
   if (de >= 5 && de <= 10) DecodeAnnouncement(p, info, de);
@@ -250,21 +250,20 @@ void DecodeDxLine(Program& p, std::string_view line, int colon, std::string_view
   if (kind == "User  ") {
     const std::string_view rest = MidFrom(info, 16);
     p.dx.DxBaseCall = std::string(rest.substr(0, rest.find(' ')));
-    return;
+    return std::nullopt;
   }
   if (kind == "Locati") {
-    DecodeLocation(p, info);
-    return;
+    return DecodeLocation(p, info);
   }
   const bool spot = kind == "DX de ";
   if (!(spot || kind == "To ALL" || kind == "To LOC" || kind == "WX de " || kind == "WWV de"))
-    return;
+    return std::nullopt;
   NoteClusterUser(p, line);
-  if (!spot) return;
+  if (!spot) return std::nullopt;
   const std::string_view whole = RightTrimmed(info);
   const std::string_view text = RightTrimmed(Left(whole, kSpotWidth));
-  if (AlreadyLogged(p, text)) return;
-  DecodeSpot(p, text);
+  if (AlreadyLogged(p, text)) return std::nullopt;
+  return DecodeSpot(p, text);
 }
 
 bool StoreDxMail(Program& p, std::string_view line, int colon) {

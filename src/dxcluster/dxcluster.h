@@ -6,10 +6,12 @@
 // entries; the mail list is kept in the digipeater records, which the mode does not use.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/record.h"
 #include "dxcluster/state.h"
 
 namespace vantro {
@@ -20,9 +22,10 @@ constexpr int kMaxDxPrefixes = 451;
 constexpr std::string_view kDxPrefixFile = "dxcalls.dat";
 
 // One accepted line in DX-cluster mode; `info` is the information field after the header's
-// colon at `colon`.
-void DecodeDxLine(Program& p, std::string_view line, int colon, std::string_view info,
-                  std::string_view destination);
+// colon at `colon`.  A spot or database line that places a station gives its record to store
+// (its PositsList slot is then PositsIndex).
+std::optional<PositRecord> DecodeDxLine(Program& p, std::string_view line, int colon,
+                                        std::string_view info, std::string_view destination);
 
 // The position text of a call-prefix key ("/" + DDMM   N + "/" + DDDMM   W, spread a few
 // degrees at random), or empty when the table has no position for it.

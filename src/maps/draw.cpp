@@ -15,6 +15,8 @@
 #include "core/timestamp.h"
 #include "maps/maplist.h"
 #include "maps/view.h"
+#include "plot/labels.h"
+#include "plot/onscreen.h"
 #include "plot/plot.h"
 #include "plot/symbols.h"
 #include "screens/status.h"
@@ -171,6 +173,7 @@ void PltLines(Program& p) {
     p.view.CursorY = 0;
   }
   d.OverlayFlag = kOff;
+  ForgetStationsOnScreen(p);
 
   MapSlot& slot = DrawnSlot(p);
   PrepareRedraw(p);
@@ -192,6 +195,7 @@ void PltLines(Program& p) {
   MapPrint(p, 1, kTopFieldColumn, std::string(kColumnsRight - kTopFieldColumn + 1, ' '));
   DrawTopClock(p);
   if (p.maps.MapLock != -1) s.Box(1, 1, 639, RowTop(p, p.core.ScreenRows), 15, false);
+  KeepMapBackground(p);
 }
 
 void DrawMapLabels(Program& p) {
@@ -223,6 +227,7 @@ void DrawTextAt(Program& p, float x, float y, std::string_view text, int up) {
   // again whenever the cursor moves: a label there would be cut and leave its tail.
   if (row <= kReadoutRows && col <= kReadoutColumns) return;
   MapPrint(p, row, col, text);
+  NoteMapLabel(p, row, col, static_cast<int>(text.size()));
 }
 
 void DrawMapBorders(Program& p) {

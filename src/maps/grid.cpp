@@ -171,8 +171,8 @@ void NumberCells(Program& p, const Chart& c) {
 
 // ---- Maidenhead locators
 
-bool parseGdSq(Program& p, std::string_view text, int s, std::string_view key,
-               std::string& position, int& range, std::string& symbol_comment) {
+bool GridSquarePosition(std::string_view text, int s, std::string_view key, std::string& position,
+                        int& range, std::string& symbol_comment) {
   const std::string t = Upper(text);
   const char c1 = At(t, s + 2), c2 = At(t, s + 3), d1 = At(t, s + 4), d2 = At(t, s + 5);
   // The square's west and south edges.
@@ -216,7 +216,17 @@ bool parseGdSq(Program& p, std::string_view text, int s, std::string_view key,
     position.replace(5, 3, ".  ");  // whole minutes only: the point is somewhere in the square
     position.replace(15, 3, ".  ");
   }
-  if (IsOn(p.core.CwEnabled)) SendMorse(p, Mid(t, s + 2, 4));
+  return true;
+}
+
+std::string GridSquareMorse(std::string_view text, int start) {
+  return std::string(Mid(Upper(text), start + 2, 4));
+}
+
+bool parseGdSq(Program& p, std::string_view text, int start, std::string_view key,
+               std::string& position, int& range, std::string& symbol_comment) {
+  if (!GridSquarePosition(text, start, key, position, range, symbol_comment)) return false;
+  if (IsOn(p.core.CwEnabled)) SendMorse(p, GridSquareMorse(text, start));
   return true;
 }
 

@@ -19,8 +19,14 @@ struct Program;
 // that stations of one square do not sit on one another.  True with `position` = "/" + DDMM.mmN
 // + "/" + DDDMM.mmW, blanks marking the precision, `range` 128 (4 characters) or 8 (6), and
 // `symbol_comment` = "q" or "?" + the comment; false with an empty position and "c".
+// The locator is sent in Morse when Morse is on.
 bool parseGdSq(Program& p, std::string_view text, int start, std::string_view jitter_key,
                std::string& position, int& range, std::string& symbol_comment);
+// The same without the Morse.
+bool GridSquarePosition(std::string_view text, int start, std::string_view jitter_key,
+                        std::string& position, int& range, std::string& symbol_comment);
+// The locator's 4 characters as the Morse sends them.
+std::string GridSquareMorse(std::string_view text, int start);
 
 // The 6-character locator of a point (latitude north, longitude west positive): two field
 // letters, two digits, two sub-square letters in lower case.

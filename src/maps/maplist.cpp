@@ -186,7 +186,7 @@ int FindSlot(const MapStore& m, const std::string& name) {
 
 }  // namespace
 
-void LoadMapList(Program& p, bool use_list_centre) {
+void LoadMapList(Program& p, bool use_list_centre, bool keep_covered_view) {
   MapStore& m = p.maps;
   const std::string name(RightTrimmed(p.core.MapListName));
   const std::optional<std::string> text =
@@ -229,7 +229,7 @@ void LoadMapList(Program& p, bool use_list_centre) {
                   "Remove mapnames for maps you dont need from the file.");
   }
 
-  if (use_list_centre) {
+  if (use_list_centre && !(keep_covered_view && AnyEntryCoversView(p))) {
     p.view.MapCenterLat = h.values[0];
     p.view.MapCenterLon = h.values[1];
     p.view.ViewRange = h.values[2];
@@ -253,6 +253,13 @@ bool EntryCoversView(const Program& p, int i) {
   const MapView& v = p.view;
   return std::fabs(LonDifference(v.MapCenterLon, e.Lon)) * 60 * v.CosLat + v.ViewRange < e.Range &&
          std::fabs(v.MapCenterLat - e.Lat) * 60 + v.ViewRange < e.Range;
+}
+
+bool AnyEntryCoversView(Program& p) {
+  p.view.CosLat = std::cos(p.view.MapCenterLat / kRadiansPerDegree);
+  for (int i = 1; i <= p.maps.MapCount; ++i)
+    if (EntryCoversView(p, i)) return true;
+  return false;
 }
 
 void SelectAndDrawMap(Program& p) {
@@ -382,7 +389,7 @@ bool ChangeMapList(Program& p, std::string_view extension) {
   std::string stem = p.core.MapListName.substr(0, std::min<size_t>(8, p.core.MapListName.size()));
   stem.resize(8, ' ');
   p.core.MapListName = stem + ext;
-  LoadMapList(p, true);
+  LoadMapList(p, true, true);
   return true;
 }
 

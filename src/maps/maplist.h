@@ -27,8 +27,12 @@ struct Program;
 
 // Reads MapListName and draws the map.  With use_list_centre (at start-up when no centre was
 // configured, and after the operator changed the list) the list's first three lines give the
-// centre and range.  A missing list at start-up without a centre ends the program.
-void LoadMapList(Program& p, bool use_list_centre);
+// centre and range, unless keep_covered_view is set and a map of the new list covers the view
+// as it is (a list changed by the operator keeps a view it can draw).  A missing list at
+// start-up without a centre ends the program.
+void LoadMapList(Program& p, bool use_list_centre, bool keep_covered_view = false);
+// True when an entry of the list covers the present view.
+bool AnyEntryCoversView(Program& p);
 // The start-up notice that the map shows the list's default centre.
 void ShowMapDefaultedNotice(Program& p);
 // Chooses the entry for the view (unless a map is locked) and redraws.  Every operation that

@@ -22,10 +22,15 @@ constexpr int kMaxUnseparated = 22;  // bulletins and group gaps that fit below 
 constexpr double kNoticePeriod = 10;
 constexpr std::string_view kNotice = " NEW BULLETIN! CK B-PAGE ";
 
-std::string Fit(std::string_view text, size_t width) {
-  std::string out(text.substr(0, std::min(text.size(), width)));
-  out.resize(width, ' ');
-  return out;
+// A record begins with the sender's whole call, ">" and the bulletin's addressee; that head
+// (up to the ":") names the bulletin, the part before ">" its sender.
+std::string_view Head(const PositRecord& record) {
+  const std::string_view text = record.view();
+  return text.substr(0, text.find(':'));
+}
+std::string_view Sender(const PositRecord& record) {
+  const std::string_view text = record.view();
+  return text.substr(0, text.find('>'));
 }
 
 }  // namespace
@@ -34,9 +39,9 @@ void FileBulletin(Program& p, std::string_view field, std::string_view sender,
                   std::string_view addressee) {
   MessagingState& m = p.messaging;
   PositRecord& work = m.BulletinList[kWorkSlot];
-  const std::string head = std::string(Right(RightTrimmed(sender), 4)) + ">" +
-                           std::string(Right(RightTrimmed(addressee), 4));
-  work.Assign(Fit(head, 9) + std::string(MessageBody(MidFrom(field, 10))));
+  const std::string head =
+      std::string(RightTrimmed(sender)) + ">" + std::string(RightTrimmed(addressee));
+  work.Assign(head + std::string(MessageBody(MidFrom(field, 10))));
 
   int insert = 1;
   bool replace = false;
@@ -44,7 +49,7 @@ void FileBulletin(Program& p, std::string_view field, std::string_view sender,
     const PositRecord& slot = m.BulletinList[i];
     if (slot == work) return;  // heard before
     if (work.view() > slot.view()) insert = i + 1;
-    if (Field(slot, 1, 9) == Field(work, 1, 9)) {
+    if (Head(slot) == Head(work)) {
       insert = i;
       replace = true;
       break;
@@ -80,7 +85,7 @@ void ShowBulletins(Program& p) {
   int row = kFirstRow;
   for (int i = 1; i <= m.BulletinCount && row <= c.ScreenRows; ++i) {
     const PositRecord& b = m.BulletinList[i];
-    if (separate && i > 1 && Field(b, 1, 4) != Field(m.BulletinList[i - 1], 1, 4)) {
+    if (separate && i > 1 && Sender(b) != Sender(m.BulletinList[i - 1])) {
       ++row;
       ++m.BulletinGapLines;
     }
@@ -97,7 +102,16 @@ void EraseBulletins(Program& p) {
 
 void BulletinNotice(Program& p) {
   MessagingState& m = p.messaging;
-  if (!IsOn(m.NewBulletin) || Age(p, m.LastBulletinNotice) <= kNoticePeriod) return;
+  if (!IsOn(m.NewBulletin)) {
+    // The B-page was seen: a notice still standing on the map (kept on its own page) goes.
+    if (p.core.DisplayPage == "MAP" &&
+        p.io.screen.TextRow(1).substr(17, kNotice.size()) == kNotice) {
+      PrintText(p, 1, 18, std::string(kNotice.size(), ' '));
+      p.io.screen.Box(132, 0, 346, p.core.CharHeight, p.core.BackColour, false);
+    }
+    return;
+  }
+  if (Age(p, m.LastBulletinNotice) <= kNoticePeriod) return;
   PrintText(p, 1, 18, kNotice);
   p.io.screen.Box(132, 0, 346, p.core.CharHeight, kBulletinColour, false);
   if (!IsOn(p.core.BeepsOff)) {

@@ -126,9 +126,7 @@ HeardMessage TakeApart(std::string_view line, int colon, std::string_view call) 
   HeardMessage m;
   m.sender = std::string(call);
   m.field = MessageField(line, colon);
-  m.addressee = Upper(Left(m.field, kAddresseeWidth));
-  if (size_t blank = m.addressee.find(' ', 2); blank != std::string::npos)
-    m.addressee.resize(blank);
+  m.addressee = MessageAddressee(m.field);
   return m;
 }
 
@@ -170,8 +168,8 @@ void AckReceived(Program& p, std::string_view call, std::string_view id) {
   for (int i = 1; i <= m.OutMsgCount; ++i) {
     std::string& slot = m.OutMsgTexts[i];
     if (Left(slot, kAddresseeWidth) != from || MessageNumber(slot) != id || IsAcked(slot)) continue;
-    if (slot.size() < 15) slot.resize(15, ' ');
-    slot.replace(9, kAckMark.size(), kAckMark);
+    // The mark goes in front of the text, not over its first characters.
+    slot.insert(kAddresseeWidth, kAckMark);
     ShowMessages(p);
     Tone(p, 500, 2);
     for (int j = i + 1; j <= m.OutMsgCount; ++j) {
@@ -329,6 +327,12 @@ bool IsAckField(std::string_view line, int colon) {
 }
 
 // ---- Receiving
+
+std::string MessageAddressee(std::string_view field) {
+  std::string addressee = Upper(Left(field, kAddresseeWidth));
+  if (size_t blank = addressee.find(' ', 2); blank != std::string::npos) addressee.resize(blank);
+  return addressee;
+}
 
 void ReceiveMessage(Program& p, std::string_view line, int colon, std::string_view call) {
   p.decode.StatusCode = "Msg:";

@@ -42,6 +42,8 @@ std::string_view MessageBody(std::string_view field);
 // True when the information field of `line` (header ending at `colon`) is a message, in the
 // standard form (":" at info positions 1 and 11) or the older one (":" at info position 10).
 bool IsMessageField(std::string_view line, int colon);
+// The addressee of a message field in the older form, in upper case and up to its first blank.
+std::string MessageAddressee(std::string_view field);
 // The information field as the message code reads it: the older form, the ":" after the
 // addressee at position 10.
 std::string_view MessageField(std::string_view line, int colon);

@@ -120,8 +120,7 @@ std::string ObjectText(const Program& p, int slot, char type) {
   const PositRecord& rec = p.tables.PositsList[static_cast<size_t>(slot)];
   // Every receiver expects a time: a record that holds none is sent with the present one.
   std::string time(Field(rec, kColStationTime, kColZone));
-  if (!Digits(time.substr(0, 6)) || (time[6] != 'z' && time[6] != '/'))
-    time = p.stamps.StationTime + p.stamps.OwnStampPrefix.back();
+  if (!Digits(time.substr(0, 6)) || (time[6] != 'z' && time[6] != '/')) time = UtcStamp(p.stamps);
   // An area is the "l" of the alternate table for the stations of today; on the primary table
   // they would show a laptop.
   char table = rec.at(kColSymbolTable);

@@ -10,6 +10,7 @@
 #include "maps/maplist.h"
 #include "messaging/position_editor.h"
 #include "plot/cursor.h"
+#include "plot/plot.h"
 #include "stations/store.h"
 #include "stations/tables.h"
 
@@ -44,21 +45,20 @@ void StoreAndSchedule(Program& p, int slot, const PositRecord& rec) {
   StorePosition(p, rec);
   t.PositsSendInterval[slot] = kObjectInterval;
   t.PositsSendTime[slot] = static_cast<float>(Clock(p));
-  t.HookedIndex = kNone;
+  // It stays hooked: the screen names it, and the hooked commands (K, D, Ins) act on it.
+  t.HookedIndex = slot;
   if (p.core.DisplayPage == "MAP") ShowHooked(p, slot);
 }
 
 }  // namespace
 
-void RewriteObject(Program& p, std::string& line, int gt, int& colon, std::string& call,
-                   bool standard) {
+bool RewriteObject(std::string& line, int gt, int& colon, std::string& call, bool standard) {
   const char table = At(line, colon + kInfoSymbolTable);
   const bool any_table = standard && kSymbolTableCharacters.find(table) != std::string_view::npos;
-  if (table != '/' && !any_table) return;
+  if (table != '/' && !any_table) return false;
   std::string name(Mid(line, colon + 1, kNameWidth));
   name.resize(kNameWidth, ' ');
   name += ' ';
-  FindPosits(p, name);
 
   const std::string owner = "<" + std::string(Right(RightTrimmed(call), kOwnerCallChars)) + ">";
   std::string rewritten = name + std::string(Mid(line, gt + 1, colon - gt)) +
@@ -68,6 +68,7 @@ void RewriteObject(Program& p, std::string& line, int gt, int& colon, std::strin
   rewritten.replace(static_cast<size_t>(colon + kInfoOwner - 1), owner.size(), owner);
   line = std::move(rewritten);
   call = name;
+  return true;
 }
 
 void AddObject(Program& p) {
@@ -79,9 +80,9 @@ void AddObject(Program& p) {
   // Only nine characters of a name go on the air, so the list keeps no more than that.
   const std::string name = CallField(answer.substr(0, kNameWidth));
 
-  // Stamped now, in the zone the station's clock keeps.
-  PositRecord rec(name + p.stamps.StationStamp + "+" + p.stamps.StationTime +
-                  p.stamps.OwnStampPrefix.back() + position + std::string(kNewObjectTail));
+  // Stamped now, in UTC as objects go out.
+  PositRecord rec(name + p.stamps.StationStamp + "+" + UtcStamp(p.stamps) + position +
+                  std::string(kNewObjectTail));
   if (EditPosition(p, rec) != "Y") return;
 
   // A name already in the list is that entry, which the operator now sends.

@@ -22,8 +22,7 @@ struct Program;
 // PositsIndex for the name; `colon` and `call` follow the rewrite.  A report whose symbol table
 // is not "/" is left as it is; one that came in today's forms (`standard`) may also use the
 // alternate table "\" or an overlay character.
-void RewriteObject(Program& p, std::string& line, int gt, int& colon, std::string& call,
-                   bool standard);
+bool RewriteObject(std::string& line, int gt, int& colon, std::string& call, bool standard);
 
 // INPUTS AddOBJ on the map: a new own object at the cursor, named by the operator and edited
 // with the position editor; on "Y" it is stored and sent at once.

@@ -176,8 +176,8 @@ void EditTime(Program& p, PositRecord& rec) {
   const std::string answer(Trim(AskLine(p, kTimePrompt, kTimeAnswerColumn)));
   if (answer == "S" || answer == "s") return;
   if (answer.empty()) {
-    // Now, in the zone the station's clock keeps.
-    PutField(rec, kColStationTime, kColZone, p.stamps.StationTime + p.stamps.OwnStampPrefix.back());
+    // Now, in UTC as objects go out.
+    PutField(rec, kColStationTime, kColZone, UtcStamp(p.stamps));
     return;
   }
   const char last = answer.back();

@@ -16,7 +16,7 @@ constexpr int kMaxMsgNumber = 9;   // own message numbers run 1..9
 constexpr int kMaxMsgIdLength = 5;
 constexpr int kAddresseeWidth = 9;
 constexpr int kMsgTextWidth = 67;
-constexpr std::string_view kAckMark = "*ACK* ";  // written over characters 10-15 once acked
+constexpr std::string_view kAckMark = "*ACK* ";  // put in at character 10 once acked
 
 // Seconds before the first repeat of a new message; each repeat interval is the one before
 // times 1.5 plus 2 (14, 23, 36.5 ... seconds), up to MaxPacketPeriod.

@@ -39,7 +39,7 @@ std::string Coordinate(std::string_view text, int hemisphere, int degrees, int d
 }
 
 int WaitingLength(Program& p) {
-  return Waiting(p, kTncChannel) + static_cast<int>(p.rx.TncPending.size());
+  return Waiting(p, kTncChannel) + static_cast<int>(p.rx.TncLines.Pending().size());
 }
 
 void TakeLine(std::string_view record, ArnavReport& r, std::string& waypoint_packet) {
@@ -93,7 +93,7 @@ void ParseArnav(Program& p, std::string& line, int start, std::string& waypoint_
   for (int lines = 0; lines < kMostReportLines && WaitingLength(p) >= kMinWaiting; ++lines) {
     const std::string next = ReadTncLine(p, kLineTimeout);
     if (IsMonitoredLine(next)) {
-      p.rx.TncPending.insert(0, next + "\r");
+      p.rx.TncLines.PutBack(next + "\r");
       break;
     }
     TakeLine(Record(next), r, waypoint_packet);

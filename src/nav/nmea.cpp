@@ -2,6 +2,7 @@
 // rebuilt GGA sentence.
 #include "nav/nmea.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -12,6 +13,8 @@
 #include "core/menu.h"
 #include "core/program.h"
 #include "core/waits.h"
+#include "plot/phg.h"
+#include "plot/plot.h"
 #include "plot/symbols.h"
 #include "stations/store.h"
 #include "stations/tables.h"
@@ -86,13 +89,30 @@ std::string Padded(std::string_view text, size_t width) {
   return out;
 }
 
-// The candidate record of a sentence.
+// The operator's comment in the own record, without what an earlier fix wrote there.
+std::string OperatorComment(const Program& p) {
+  const PositRecord& own = p.tables.PositsList[0];
+  int from = ParseDataExtension(own, own.at(kColSymbol)).CommentStart;
+  // An earlier fix wrote its labels right after its course and speed, with no blank between.
+  if (IsCourseSpeedPlaceholder(Field(own, kColComment, kColCourseSpeedEnd)) ||
+      FieldFrom(own, kColCourseSpeedEnd + 1).starts_with(kOwnSource)) {
+    from = kColCourseSpeedEnd + 1;
+  }
+  return SplitOwnFixComment(FieldFrom(own, from)).text;
+}
+
+// The candidate record of a sentence.  An own fix keeps the operator's comment after its
+// labels.
 PositRecord Candidate(const Program& p, std::string_view call10, std::string_view stamp,
                       std::string_view position, char symbol, std::string_view course_speed,
                       bool own, std::string_view comment) {
   std::string text = std::string(call10) + p.stamps.StationTime + " " + std::string(stamp);
   text += std::string(position) + symbol + std::string(course_speed);
   text += std::string(own ? kOwnSource : kHeardSource) + std::string(comment);
+  if (own) {
+    const std::string kept = OperatorComment(p);
+    if (!kept.empty()) text += " " + kept;
+  }
   return PositRecord(text);
 }
 
@@ -189,7 +209,7 @@ void Vtg(Program& p, const Sentence& n, int& good_fix, int gps_data_seen) {
   p.rx.VtgSeen = kOn;
 }
 
-void Rmc(Program& p, const Sentence& n, int& good_fix, int& gps_data_seen, PositRecord& candidate) {
+bool Rmc(Program& p, const Sentence& n, int& good_fix, int& gps_data_seen, PositRecord& candidate) {
   gps_data_seen = kOn;
   good_fix = kOn;
   int pos = 1;
@@ -200,7 +220,7 @@ void Rmc(Program& p, const Sentence& n, int& good_fix, int& gps_data_seen, Posit
   const bool void_fix = At(n.s, pos) == 'V';
   std::string position;
   ParseNmeaLatLon(p, n.s, pos, position, error);
-  if (void_fix || IsOn(error)) return;
+  if (void_fix || IsOn(error)) return false;
   const int speed_at = NextField(n.s, pos);
   const std::string speed = ThreeDigits(FieldText(n.s, speed_at));
   const std::string course = ThreeDigits(FieldText(n.s, NextField(n.s, speed_at)));
@@ -213,7 +233,7 @@ void Rmc(Program& p, const Sentence& n, int& good_fix, int& gps_data_seen, Posit
     if (course_speed != "NUL/NUL")
       PutField(p.nav.PendingFix, kColComment, kColCourseSpeedEnd, course_speed);
     p.rx.VtgSeen = kOn;
-    return;
+    return false;
   }
   const PositRecord fix =
       Candidate(p, n.call10, stamp, position, n.symbol, course_speed, n.own, "/RMC Fix");
@@ -223,10 +243,10 @@ void Rmc(Program& p, const Sentence& n, int& good_fix, int& gps_data_seen, Posit
     HandOverPendingFix(p);
     MakePending(p, fix);
     p.rx.VtgSeen = kOn;
-    return;
+    return false;
   }
   candidate = fix;
-  p.decode.PosAccepted = kOn;
+  return true;
 }
 
 // What the own device's data does besides the fix: the own-position prompt goes, the read
@@ -336,7 +356,7 @@ char SymbolForGpsStation(const Program& p) {
   return symbol;
 }
 
-void ParseNmea(Program& p, std::string_view line, int& nmea_start, std::string_view call,
+bool ParseNmea(Program& p, std::string_view line, int& nmea_start, std::string_view call,
                int& good_fix, int& gps_data_seen, PositRecord& candidate) {
   p.core.TraceText = "In ParseNmea";
   DecodeState& d = p.decode;
@@ -359,9 +379,8 @@ void ParseNmea(Program& p, std::string_view line, int& nmea_start, std::string_v
     Gll(p, n, gps_data_seen);
   } else if (type == "VTG") {
     Vtg(p, n, good_fix, gps_data_seen);
-  } else if (type == "RMC") {
-    Rmc(p, n, good_fix, gps_data_seen, candidate);
   }
+  const bool handed = type == "RMC" && Rmc(p, n, good_fix, gps_data_seen, candidate);
 
   // Sentences heard in packets say nothing about the own device.
   if (n.own && IsOn(gps_data_seen)) OwnDataSeen(p, good_fix);
@@ -369,10 +388,14 @@ void ParseNmea(Program& p, std::string_view line, int& nmea_start, std::string_v
     const int rows = p.core.ScreenRows;
     FrameTextRows(p, rows - 3, rows - 2, kViewColour);
   }
+  return handed;
 }
 
 void RepairGga(std::string& line, int start, char& dti) {
   const int s = start;
+  // Only a body is repaired: a sentence with its own "$" head (a GLL, a waypoint) is read as
+  // itself.
+  if (At(line, s + 1) == '$') return;
   const int e = InStr(s + 7, line, ",");
   const int extra = (e > s + 6 && e < s + 11) ? e - (s + 7) : 0;
   const int lat_end = InStr(s + 12, line, ",");
@@ -385,6 +408,35 @@ void RepairGga(std::string& line, int start, char& dti) {
   if (ew != ",W," && ew != ",E,") return;
   line = std::string(Left(line, s)) + "$GPGGA," + std::string(MidFrom(line, s + 1));
   dti = '$';
+}
+
+OwnFixComment SplitOwnFixComment(std::string_view comment) {
+  OwnFixComment c;
+  std::string_view rest = comment;
+  if (rest.starts_with(kOwnSource)) {
+    c.labelled = true;
+    rest.remove_prefix(kOwnSource.size());
+    for (std::string_view label : {"/GGA FIX", "/Last gps fix", "/PACCOMM 3.1 GGA ", "/RMC Fix",
+                                   "/Last NMEA fix", "/Last LORAN fix"}) {
+      if (rest.starts_with(label)) {
+        rest.remove_prefix(label.size());
+        break;
+      }
+    }
+    if (rest.starts_with("/ALT=")) {
+      rest.remove_prefix(5);
+      const size_t end = std::min(rest.find(' '), rest.size());
+      c.altitude_m = std::string(rest.substr(0, end));
+      rest.remove_prefix(end);
+    }
+    if (rest.starts_with(' ')) rest.remove_prefix(1);
+  }
+  c.text = std::string(RightTrimmed(rest));
+  return c;
+}
+
+bool IsCourseSpeedPlaceholder(std::string_view field) {
+  return field == "VTG/ERR" || (field.size() == 7 && field.substr(3) == "/NUL");
 }
 
 void StoreFixRequests(Program& p) {

@@ -19,9 +19,9 @@ struct Program;
 
 // Handles one sentence (GGA, GLL, VTG, RMC) for the station `call`.  A good GGA or GLL fix
 // becomes the pending fix; a VTG completes it with course and speed; an RMC hands a complete
-// candidate to the caller (PosAccepted on), or completes a pending GGA/GLL fix of the same
-// station.  `good_fix` and `gps_data_seen` are the caller's flags for this read.
-void ParseNmea(Program& p, std::string_view line, int& nmea_start, std::string_view call,
+// candidate to the caller (true), or completes a pending GGA/GLL fix of the same station.
+// `good_fix` and `gps_data_seen` are the caller's flags for this read.
+bool ParseNmea(Program& p, std::string_view line, int& nmea_start, std::string_view call,
                int& good_fix, int& gps_data_seen, PositRecord& candidate);
 
 // Moves `pos` to the character after the next ","; sets `error` when there is none or the
@@ -47,6 +47,19 @@ char SymbolForGpsStation(const Program& p);
 // is given the head back; `dti` becomes "$" when it was.  `start` is the position before the
 // information field.
 void RepairGga(std::string& line, int start, char& dti);
+
+// An own GPS fix's comment from column 52 (after its course and speed): the labels the
+// program writes ("/APRS/GGA FIX/ALT=18.0"), the altitude in metres a GGA gave, and after them
+// the operator's own comment, which every fix keeps.  A comment without the labels is all the
+// operator's.
+struct OwnFixComment {
+  bool labelled = false;
+  std::string altitude_m;
+  std::string text;
+};
+OwnFixComment SplitOwnFixComment(std::string_view comment);
+// Columns 45-51 hold the course and speed a fix is still waiting for ("GGA/NUL", "VTG/ERR").
+bool IsCourseSpeedPlaceholder(std::string_view field);
 
 // The receive loop's store requests after a line or a device read: a fix that was still
 // waiting for its VTG when the next one came, and a fix a VTG (or RMC) completed.

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "platform/web/settings.h"
+
 namespace vantro::platform {
 
 namespace fs = std::filesystem;
@@ -21,7 +23,7 @@ const OptionSpec kOptions[] = {
     {"--dir", Value::Text},       {"--port", Value::Text},       {"--headless", Value::None},
     {"--keys", Value::Text},      {"--screenshot", Value::Text}, {"--text-dump", Value::Text},
     {"--sound-log", Value::Text}, {"--display", Value::Text},    {"--help", Value::None},
-    {"--stations", Value::Text},  {"--sound-wav", Value::Text},
+    {"--stations", Value::Text},  {"--sound-wav", Value::Text},  {"--web", Value::Text},
 };
 
 bool Apply(const std::string& name, const std::string& value, Options* o, std::string* error) {
@@ -53,6 +55,13 @@ bool Apply(const std::string& name, const std::string& value, Options* o, std::s
                " to " + std::to_string(kMostStations);
       return false;
     }
+  } else if (name == "--web") {
+    if (!web::ParseWebAddress(value)) {
+      *error =
+          "--web takes [ADDRESS:]PORT (for example 8080 or 0.0.0.0:8080), not \"" + value + "\"";
+      return false;
+    }
+    o->web = value;
   } else if (name == "--help") {
     o->help = true;
   }
@@ -123,6 +132,7 @@ std::string UsageText() {
   return "usage: vantro [/EXT] [--dir DIR] [--port COMn=SPEC]... [--headless]\n"
          "              [--keys FILE] [--screenshot FILE] [--text-dump FILE]\n"
          "              [--sound-log FILE] [--sound-wav FILE] [--display cga] [--stations N]\n"
+         "              [--web [ADDR:]PORT]\n"
          "  /EXT               configuration file \\CFIG65D.EXT (default VNT)\n"
          "  --dir DIR          working directory (default: the per-user data directory)\n"
          "  --port COMn=SPEC   attach COM1..COM4 to a port spec (or in ports.cfg), one of:\n"
@@ -143,7 +153,10 @@ std::string UsageText() {
          "  --sound-wav FILE   the tones as a WAV file, at the time they sound\n"
          "  --display cga      run on a 640 x 200 display\n"
          "  --stations N       stations the lists hold, 78 to 20000 (default 78, or\n"
-         "                     STATIONS=N in ports.cfg)\n";
+         "                     STATIONS=N in ports.cfg)\n"
+         "  --web [ADDR:]PORT  the screen and keyboard in a browser (or WEB= in ports.cfg);\n"
+         "                     localhost unless ADDR is given, which needs WEB_PASSWORD=\n"
+         "                     in ports.cfg\n";
 }
 
 fs::path DefaultDataDir() {

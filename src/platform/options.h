@@ -2,7 +2,7 @@
 //
 //   vantro [/EXT] [--dir DIR] [--port COMn=SPEC]... [--headless] [--keys FILE]
 //          [--screenshot FILE] [--text-dump FILE] [--sound-log FILE] [--sound-wav FILE]
-//          [--display cga] [--stations N]
+//          [--display cga] [--stations N] [--web [ADDR:]PORT]
 #pragma once
 
 #include <filesystem>
@@ -25,6 +25,7 @@ struct Options {
   std::string sound_wav;   // --sound-wav
   bool cga = false;        // --display cga
   int stations = 0;        // --stations: how many stations the lists hold (0: ports file or 78)
+  std::string web;         // --web [ADDR:]PORT: the web view (empty: the ports file's WEB=)
   bool help = false;       // --help
 };
 

@@ -194,7 +194,7 @@ bool PortMap::LoadFile(const std::string& path, std::string* error) {
     std::string_view text = Trim(line);
     if (text.empty() || text.front() == '#') continue;
     std::string setting_error;  // never repeats the value: it may be the passcode
-    if (links_.Take(text, &setting_error)) {
+    if (links_.Take(text, &setting_error) || web_.Take(text, &setting_error)) {
       if (setting_error.empty()) continue;
       if (error) *error = path + " line " + std::to_string(line_number) + ": " + setting_error;
       return false;

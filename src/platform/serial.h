@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/link/settings.h"
+#include "platform/web/settings.h"
 
 namespace vantro::platform {
 
@@ -124,10 +125,13 @@ class PortMap {
   const link::LinkSettings& link_settings() const { return links_; }
   // "STATIONS=N": how many stations the lists hold; 0 when the file does not say.
   int station_capacity() const { return station_capacity_; }
+  // The web view's address and passwords ("WEB=", "WEB_PASSWORD=", "WEB_VIEW_PASSWORD=").
+  const web::WebSettings& web_settings() const { return web_; }
 
  private:
   std::map<int, std::string> specs_;
   link::LinkSettings links_;
+  web::WebSettings web_;
   int station_capacity_ = 0;
   std::string path_;
   std::vector<std::string> overrides_;

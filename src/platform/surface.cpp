@@ -95,8 +95,9 @@ bool Surface::SetPages(int active, int visual) {
 // Pixels
 
 void Surface::PSet(int x, int y, int colour) {
-  if (!Inside(x, y)) return;
+  if (!Drawable(x, y)) return;
   FlushAround(x, y, x, y);
+  Touch(x, y, x, y);
   Active()[static_cast<size_t>(y) * width_ + x] = Ink(colour);
   ++generation_;
 }
@@ -125,54 +126,69 @@ void Surface::Line(int x1, int y1, int x2, int y2, int colour, uint16_t pattern)
   const int64_t major_limit = (x_major ? width_ : height_) - 1;
   const int64_t minor_limit = (x_major ? height_ : width_) - 1;
 
-  // Steps whose major coordinate is on the page.
+  // Steps whose major coordinate is on the page.  A line with both ends on the page (most of
+  // them) needs none of the cutting below.
   int64_t first = 0, last = major;
-  if (major_step > 0) {
-    first = std::max(first, -major0);
-    last = std::min(last, major_limit - major0);
+  const bool on_page = Inside(x1, y1) && Inside(x2, y2);
+  if (on_page) {
+    Touch(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
   } else {
-    first = std::max(first, major0 - major_limit);
-    last = std::min(last, major0);
-  }
-  if (first > last) return;
+    if (major_step > 0) {
+      first = std::max(first, -major0);
+      last = std::min(last, major_limit - major0);
+    } else {
+      first = std::max(first, major0 - major_limit);
+      last = std::min(last, major0);
+    }
+    if (first > last) return;
 
-  // The minor offset k(i) only grows with i; keep the steps where it stays on the page.
-  const __int128 twice_major = 2 * static_cast<__int128>(std::max<int64_t>(major, 1));
-  auto offset = [&](int64_t i) {
-    return static_cast<int64_t>((2 * static_cast<__int128>(i) * minor + major) / twice_major);
-  };
-  const int64_t k_low = minor_step > 0 ? -minor0 : minor0 - minor_limit;
-  const int64_t k_high = minor_step > 0 ? minor_limit - minor0 : minor0;
-  if (offset(first) < k_low) {  // first step with offset >= k_low
-    int64_t lo = first, hi = last + 1;
-    while (lo < hi) {
-      const int64_t mid = lo + (hi - lo) / 2;
-      if (offset(mid) >= k_low)
-        hi = mid;
-      else
-        lo = mid + 1;
+    // The minor offset k(i) only grows with i; keep the steps where it stays on the page.
+    const __int128 twice_major = 2 * static_cast<__int128>(std::max<int64_t>(major, 1));
+    auto offset = [&](int64_t i) {
+      return static_cast<int64_t>((2 * static_cast<__int128>(i) * minor + major) / twice_major);
+    };
+    const int64_t k_low = minor_step > 0 ? -minor0 : minor0 - minor_limit;
+    const int64_t k_high = minor_step > 0 ? minor_limit - minor0 : minor0;
+    if (offset(first) < k_low) {  // first step with offset >= k_low
+      int64_t lo = first, hi = last + 1;
+      while (lo < hi) {
+        const int64_t mid = lo + (hi - lo) / 2;
+        if (offset(mid) >= k_low)
+          hi = mid;
+        else
+          lo = mid + 1;
+      }
+      first = lo;
     }
-    first = lo;
-  }
-  if (first > last) return;
-  if (offset(last) > k_high) {  // last step with offset <= k_high
-    int64_t lo = first - 1, hi = last;
-    while (lo < hi) {
-      const int64_t mid = lo + (hi - lo + 1) / 2;
-      if (offset(mid) <= k_high)
-        lo = mid;
-      else
-        hi = mid - 1;
+    if (first > last) return;
+    if (offset(last) > k_high) {  // last step with offset <= k_high
+      int64_t lo = first - 1, hi = last;
+      while (lo < hi) {
+        const int64_t mid = lo + (hi - lo + 1) / 2;
+        if (offset(mid) <= k_high)
+          lo = mid;
+        else
+          hi = mid - 1;
+      }
+      last = lo;
     }
-    last = lo;
+    if (first > last || offset(first) > k_high) return;
+    const int64_t a1 = major0 + major_step * first, a2 = major0 + major_step * last;
+    const int64_t b1 = minor0 + minor_step * offset(first), b2 = minor0 + minor_step * offset(last);
+    if (x_major)
+      Touch(std::min(a1, a2), std::min(b1, b2), std::max(a1, a2), std::max(b1, b2));
+    else
+      Touch(std::min(b1, b2), std::min(a1, a2), std::max(b1, b2), std::max(a1, a2));
   }
-  if (first > last || offset(first) > k_high) return;
 
   // Walk the visible steps incrementally.
   const int64_t denominator = 2 * std::max<int64_t>(major, 1);
-  const __int128 start = 2 * static_cast<__int128>(first) * minor + major;
-  int64_t k = static_cast<int64_t>(start / denominator);
-  int64_t remainder = static_cast<int64_t>(start % denominator);
+  int64_t k = 0, remainder = major;  // from the first pixel of a line on the page
+  if (!on_page) {
+    const __int128 start = 2 * static_cast<__int128>(first) * minor + major;
+    k = static_cast<int64_t>(start / denominator);
+    remainder = static_cast<int64_t>(start % denominator);
+  }
   int64_t a = major0 + major_step * first;
   int64_t b = minor0 + minor_step * k;
   const ptrdiff_t stride_major = x_major ? 1 : width_;
@@ -181,14 +197,20 @@ void Surface::Line(int x1, int y1, int x2, int y2, int colour, uint16_t pattern)
   const ptrdiff_t step_major = major_step * stride_major;
   const ptrdiff_t step_minor = minor_step * stride_minor;
   const int64_t twice_minor = 2 * minor;
+  const bool clipped = !clip_rows_.empty();
+  int64_t row = x_major ? b : a;  // the pixel row, followed only for the row clip
   for (int64_t i = first;; ++i) {
-    if (pattern == 0xFFFF || (pattern & (0x8000u >> (i & 15)))) *p = ink;
+    if ((pattern == 0xFFFF || (pattern & (0x8000u >> (i & 15)))) &&
+        (!clipped || clip_rows_[static_cast<size_t>(row)]))
+      *p = ink;
     if (i == last) break;
     p += step_major;
+    if (!x_major) row += major_step;
     remainder += twice_minor;
     if (remainder >= denominator) {
       remainder -= denominator;
       p += step_minor;
+      if (x_major) row += minor_step;
     }
   }
 }
@@ -206,9 +228,11 @@ void Surface::Box(int x1, int y1, int x2, int y2, int colour, bool filled, uint1
   const int top = std::max(std::min(y1, y2), 0), bottom = std::min(std::max(y1, y2), height_ - 1);
   if (left > right || top > bottom) return;
   FlushAround(left, top, right, bottom);
+  Touch(left, top, right, bottom);
   const uint8_t ink = Ink(colour);
   for (int y = top; y <= bottom; ++y)
-    std::memset(Active() + static_cast<size_t>(y) * width_ + left, ink, right - left + 1);
+    if (RowOpen(y))
+      std::memset(Active() + static_cast<size_t>(y) * width_ + left, ink, right - left + 1);
 }
 
 // The classic CIRCLE.  The aspect is the ratio of the y axis to the x axis in pixels; the radius
@@ -220,6 +244,7 @@ void Surface::Circle(int cx, int cy, int radius, int colour, std::optional<doubl
   ++generation_;
   FlushAround(int64_t{cx} - radius, int64_t{cy} - radius, int64_t{cx} + radius,
               int64_t{cy} + radius);
+  Touch(int64_t{cx} - radius, int64_t{cy} - radius, int64_t{cx} + radius, int64_t{cy} + radius);
   const double ratio = aspect.value_or(4.0 / 3.0 * height_ / width_);
   const double rx = ratio > 1 ? radius / ratio : radius;
   const double ry = ratio > 1 ? radius : radius * ratio;
@@ -238,7 +263,7 @@ void Surface::Circle(int cx, int cy, int radius, int colour, std::optional<doubl
     return angle >= from - 1e-9 || angle <= to + 1e-9;
   };
   auto plot = [&](int64_t x, int64_t y, double dx, double dy) {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_ || !in_arc(dx, dy)) return;
+    if (x < 0 || y < 0 || x >= width_ || y >= height_ || !RowOpen(y) || !in_arc(dx, dy)) return;
     Active()[static_cast<size_t>(y) * width_ + x] = ink;
   };
 
@@ -284,7 +309,7 @@ void Surface::Circle(int cx, int cy, int radius, int colour, std::optional<doubl
 // is known to need filling, and filling it pushes the runs it touches above and below.  A mask
 // of visited pixels lets the fill pass pixels that already have the fill colour.
 void Surface::Paint(int x, int y, int fill, int border) {
-  if (!Inside(x, y)) return;
+  if (!Drawable(x, y)) return;
   if (pending_[active_] > 0) FlushGlyphs(active_);
   const uint8_t ink = Ink(fill), edge = Ink(border);
   uint8_t* page = Active();
@@ -293,7 +318,7 @@ void Surface::Paint(int x, int y, int fill, int border) {
   std::vector<uint8_t> done(static_cast<size_t>(width_) * height_, 0);
   auto open = [&](int px, int py) {
     const size_t at = static_cast<size_t>(py) * width_ + px;
-    return !done[at] && page[at] != edge;
+    return !done[at] && page[at] != edge && RowOpen(py);
   };
   struct Seed {
     int x, y;
@@ -309,6 +334,7 @@ void Surface::Paint(int x, int y, int fill, int border) {
     const size_t row = static_cast<size_t>(s.y) * width_;
     std::memset(page + row + left, ink, right - left + 1);
     std::memset(done.data() + row + left, 1, right - left + 1);
+    Touch(left, s.y, right, s.y);
     for (int ny : {s.y - 1, s.y + 1}) {
       if (ny < 0 || ny >= height_) continue;
       bool in_run = false;
@@ -355,6 +381,50 @@ void Surface::PutXor(int x, int y, const Image& image) {
       Active()[py * width_ + px] ^= Ink(image.pixels[static_cast<size_t>(r) * image.width + c]);
     }
   }
+}
+
+void Surface::Put(int x, int y, const Image& image) {
+  ++generation_;
+  if (image.pixels.size() < static_cast<size_t>(image.width) * image.height) return;
+  FlushAround(x, y, int64_t{x} + image.width - 1, int64_t{y} + image.height - 1);
+  for (int r = 0; r < image.height; ++r) {
+    const int64_t py = int64_t{y} + r;
+    if (py < 0 || py >= height_) continue;
+    const int64_t from = std::max<int64_t>(0, -int64_t{x});
+    const int64_t to = std::min<int64_t>(image.width, int64_t{width_} - x);
+    if (from >= to) continue;
+    std::memcpy(Active() + py * width_ + x + from,
+                image.pixels.data() + static_cast<size_t>(r) * image.width + from,
+                static_cast<size_t>(to - from));
+  }
+}
+
+void Surface::SetRowClip(std::vector<uint8_t> allowed) {
+  if (!allowed.empty()) allowed.resize(static_cast<size_t>(height_), 0);
+  clip_rows_ = std::move(allowed);
+}
+
+void Surface::StartExtent() {
+  extent_on_ = true;
+  extent_ = Extent{};
+}
+
+Surface::Extent Surface::TakeExtent() {
+  extent_on_ = false;
+  return extent_;
+}
+
+void Surface::Touch(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+  if (!extent_on_) return;
+  x1 = std::max<int64_t>(x1, 0);
+  y1 = std::max<int64_t>(y1, 0);
+  x2 = std::min<int64_t>(x2, width_ - 1);
+  y2 = std::min<int64_t>(y2, height_ - 1);
+  if (x1 > x2 || y1 > y2) return;
+  extent_.left = std::min(extent_.left, static_cast<int>(x1));
+  extent_.top = std::min(extent_.top, static_cast<int>(y1));
+  extent_.right = std::max(extent_.right, static_cast<int>(x2));
+  extent_.bottom = std::max(extent_.bottom, static_cast<int>(y2));
 }
 
 void Surface::ClearPage(int page, int colour) {
@@ -522,6 +592,38 @@ void Surface::Scroll() {
   auto& grid = grids_[active_];
   std::move(grid.begin() + kColumns, grid.end(), grid.begin());
   std::fill(grid.end() - kColumns, grid.end(), ' ');
+  ++generation_;
+}
+
+void Surface::EraseText(int row, int col, int count) {
+  if (row < 1 || row > text_rows_) return;
+  const int first = std::max(col, 1), last = std::min(col + count - 1, kColumns);
+  auto& words = pending_cells_[active_][static_cast<size_t>(row - 1)];
+  for (int c = first; c <= last; ++c) {
+    grids_[active_][static_cast<size_t>(row - 1) * kColumns + (c - 1)] = ' ';
+    cell_colours_[active_][static_cast<size_t>(row - 1) * kColumns + (c - 1)] = 0;
+    uint64_t& word = words[static_cast<size_t>((c - 1) / 64)];
+    const uint64_t bit = uint64_t{1} << ((c - 1) % 64);
+    if (word & bit) --pending_[active_];
+    word &= ~bit;
+  }
+  ++generation_;
+}
+
+void Surface::RefreshText(int x1, int y1, int x2, int y2) {
+  const int first_row = std::max(std::min(y1, y2), 0) / char_height_ + 1;
+  const int last_row = std::min(std::max(y1, y2) / char_height_ + 1, text_rows_);
+  const int first_col = std::max(std::min(x1, x2), 0) / kCellWidth + 1;
+  const int last_col = std::min(std::max(x1, x2) / kCellWidth + 1, kColumns);
+  for (int row = first_row; row <= last_row; ++row)
+    for (int col = first_col; col <= last_col; ++col) {
+      const size_t cell = static_cast<size_t>(row - 1) * kColumns + (col - 1);
+      if (grids_[active_][cell] == ' ' && (cell_colours_[active_][cell] & 15) == 0) continue;
+      uint64_t& word = pending_cells_[active_][static_cast<size_t>(row - 1)][(col - 1) / 64];
+      const uint64_t bit = uint64_t{1} << ((col - 1) % 64);
+      if (!(word & bit)) ++pending_[active_];
+      word |= bit;
+    }
   ++generation_;
 }
 

@@ -75,7 +75,26 @@ class Surface {
   void Paint(int x, int y, int fill, int border);
   Image Get(int x1, int y1, int x2, int y2) const;
   void PutXor(int x, int y, const Image& image);
+  // Puts an image back as it was captured (no exclusive-or).
+  void Put(int x, int y, const Image& image);
   void ClearPage(int page, int colour = 0);
+
+  // Drawing can be kept off some pixel rows, the way a viewport keeps a picture inside it:
+  // `allowed` holds one flag per pixel row (non-zero where drawing may go); an empty one lifts
+  // the clip.  Pixels, lines, boxes, circles and fills obey it; Put, PutXor and text do not.
+  void SetRowClip(std::vector<uint8_t> allowed);
+  const std::vector<uint8_t>& row_clip() const { return clip_rows_; }
+  // True when drawing may go on pixel row y (inside the page and the row clip).
+  bool RowDrawable(int y) const { return y >= 0 && y < height_ && RowOpen(y); }
+
+  // The box of the pixels drawn since StartExtent (clipped to the page and the row clip, as
+  // wide as each operation's reach): what a drawing covered, so it can be put right later.
+  struct Extent {
+    int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;
+    bool empty() const { return right < left || bottom < top; }
+  };
+  void StartExtent();
+  Extent TakeExtent();
 
   // Text layer.  Rows and columns are 1-based, 80 columns by text_rows().
   int text_rows() const { return text_rows_; }
@@ -97,6 +116,11 @@ class Surface {
   // The shown page, one line of 80 characters per row in UTF-8: every cell as the glyph it
   // shows, so that no control code heard on the air reaches a terminal that shows the dump.
   std::string TextDump() const;
+  // Blanks `count` cells of the text grid from (row, col) without painting them: the pixels
+  // under them stay as they are, for a caller that puts its own picture back there.
+  void EraseText(int row, int col, int count);
+  // The cells holding text that touch the pixel rectangle are drawn again over its pixels.
+  void RefreshText(int x1, int y1, int x2, int y2);
 
   // The shown page as a frame.
   Frame Render() const;
@@ -111,6 +135,9 @@ class Surface {
     return static_cast<uint8_t>(mode_ == GraphicsMode::Mono200 ? colour != 0 : colour & 15);
   }
   bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
+  bool RowOpen(int64_t y) const { return clip_rows_.empty() || clip_rows_[static_cast<size_t>(y)]; }
+  bool Drawable(int x, int y) const { return Inside(x, y) && RowOpen(y); }
+  void Touch(int64_t x1, int64_t y1, int64_t x2, int64_t y2);
   uint8_t* Active() { return pages_[active_].data(); }
   void NewLine();
   void Scroll();
@@ -142,6 +169,9 @@ class Surface {
   int fg_ = 15;
   int bg_ = 0;
   uint64_t generation_ = 0;
+  std::vector<uint8_t> clip_rows_;
+  bool extent_on_ = false;
+  Extent extent_;
   mutable std::vector<std::vector<uint8_t>> pages_;
   std::vector<std::vector<char>> grids_;  // per page, text_rows_ * 80
   // Per page: the colours each cell was printed with (foreground << 4 | background), a bit per

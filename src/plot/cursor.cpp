@@ -12,6 +12,8 @@
 #include "maps/grid.h"
 #include "maps/maplist.h"
 #include "maps/view.h"
+#include "plot/labels.h"
+#include "plot/onscreen.h"
 #include "plot/plot.h"
 
 namespace vantro {
@@ -40,11 +42,6 @@ const platform::Image& CursorGlyph(Program& p) {
   return image;
 }
 
-void XorCursor(Program& p) {
-  if (!CursorOnScreen(p)) return;
-  p.io.screen.PutXor(ToPixel(p.view.CursorX) - 4, ToPixel(p.view.CursorY) - 3, CursorGlyph(p));
-}
-
 void PrintReadout(Program& p, const std::string& lat, const std::string& lon) {
   PrintText(p, 1, 1, RangeReadout(p));
   PrintText(p, 2, 1, " Lat  " + lat.substr(0, 2) + " " + std::string(Right(lat, 6)));
@@ -69,6 +66,11 @@ bool HasPosition(float lat, float lon) {
 }
 
 }  // namespace
+
+void XorCursorGlyph(Program& p) {
+  if (!CursorOnScreen(p)) return;
+  p.io.screen.PutXor(ToPixel(p.view.CursorX) - 4, ToPixel(p.view.CursorY) - 3, CursorGlyph(p));
+}
 
 int LatestSlotOf(const Program& p, std::string_view call10) {
   const StationTables& t = p.tables;
@@ -109,10 +111,10 @@ std::string PlotCur(Program& p) {
   // text.  The glyph left on the map's page stays where it is until the map is shown again.
   if (p.core.DisplayPage != "MAP")
     return LatitudeText(v.CursorLat) + "/" + LongitudeText(v.CursorLon);
-  XorCursor(p);
+  XorCursorGlyph(p);
   v.CursorX = LonToX(p, v.CursorLon);
   v.CursorY = LatToY(p, v.CursorLat);
-  XorCursor(p);
+  XorCursorGlyph(p);
   const std::string lat = LatitudeText(v.CursorLat), lon = LongitudeText(v.CursorLon);
   if (Age(p, p.core.LastKeyTime) > kReadoutPause) {
     PrintReadout(p, lat, lon);
@@ -150,12 +152,21 @@ void ShowHooked(Program& p, int slot) {
   platform::Surface& s = p.io.screen;
   PlotState& ps = p.plot;
   if (on_map) {
-    if (ps.HookCircleShown)
-      s.Circle(ToPixel(ps.HookCircleX), ToPixel(ps.HookCircleY), kHookRadius, 0);
-    s.Circle(ToPixel(v.CursorX), ToPixel(v.CursorY), kHookRadius, colour);
+    // The old ring is taken off by putting back what it covered; the new one keeps off the
+    // text rows.
+    if (ps.HookCircleShown) {
+      ps.HookCircleShown = false;
+      const int x = ToPixel(ps.HookCircleX), y = ToPixel(ps.HookCircleY);
+      PutBackBox(p, {x - kHookRadius, y - kHookRadius, x + kHookRadius, y + kHookRadius});
+    }
+    {
+      MapClip clip(p);
+      s.Circle(ToPixel(v.CursorX), ToPixel(v.CursorY), kHookRadius, colour);
+    }
     ps.HookCircleX = v.CursorX;
     ps.HookCircleY = v.CursorY;
     ps.HookCircleShown = true;
+    ps.HookCircleColour = colour;
   }
 
   PrintText(p, rows - 3, 9, std::string(Field(rec, kColCall, 9)) + std::string(24, ' '));

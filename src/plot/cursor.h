@@ -21,6 +21,9 @@ int LatestSlotOf(const Program& p, std::string_view call10);
 // " Heard: ", newest first, as one 80-column line; "" when it has no latest-list entry.
 std::string LatestSummary(const Program& p, std::string_view call10);
 
+// Draws or takes off the cursor glyph (exclusive-or) where the cursor is, when it is inside
+// the view.
+void XorCursorGlyph(Program& p);
 // Moves the cursor glyph to the cursor's position and, once the keys have paused for 0.15
 // seconds, prints the read-out (else leaves it pending).  Returns the position as the
 // 18-character text DDMM.mmN/DDDMM.mmW.

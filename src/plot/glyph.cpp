@@ -120,10 +120,15 @@ void Pen::Fill(int x, int y, int fill, int border, int left_edge, int top_edge, 
   if (width <= 0 || height <= 0) return;
   auto open = [&](int px, int py, const std::vector<char>& done) {
     if (px < x0 || py < y0 || px >= x0 + width || py >= y0 + height) return false;
+    // A row the drawing is kept off counts as a border: the outline is missing there, and the
+    // fill would run out through the gap.
+    if (!s_.RowDrawable(py)) return false;
     const int here = s_.Point(px, py);
     return here >= 0 && here != edge && !done[static_cast<size_t>((py - y0) * width + (px - x0))];
   };
-  std::vector<char> done(static_cast<size_t>(width) * height, 0);
+  // One buffer for every fill: a crowded map fills thousands of glyphs in a redraw.
+  static thread_local std::vector<char> done;
+  done.assign(static_cast<size_t>(width) * height, 0);
   if (!open(x, y, done)) return;
   // Span fill: each seed fills its run on one row and pushes the runs it touches above and
   // below.

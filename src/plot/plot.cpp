@@ -10,8 +10,11 @@
 #include "maps/draw.h"
 #include "maps/maplist.h"
 #include "maps/view.h"
+#include "plot/labels.h"
+#include "plot/onscreen.h"
 #include "plot/phg.h"
 #include "screens/lists.h"
+#include "stations/store.h"
 #include "weather/alarms.h"
 
 namespace vantro {
@@ -33,9 +36,9 @@ constexpr std::string_view kLevelColours = " 8  1  9  7  3 11  5 13  4 12";
 
 bool IsWide(std::string_view field) {
   if (field.size() != 4) return false;
-  std::string upper(field);
-  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return upper == "WIDE";
+  for (size_t i = 0; i < 4; ++i)
+    if ((field[i] & ~0x20) != "WIDE"[i]) return false;
+  return true;
 }
 
 // The colour of a station by its kind and age (the fade age comes back through `age`).
@@ -164,6 +167,18 @@ void RecordToLatLon(const PositRecord& r, float& lat, float& lon) {
   if (std::toupper(static_cast<unsigned char>(r.at(kColLongitudeEnd))) == 'E') lon = -lon;
 }
 
+namespace {
+
+// An area is the "l" of the alternate table.  The operator's own areas keep the primary
+// table in their records and go out on the alternate one; a heard "/l" is a laptop.
+bool IsArea(const PositRecord& rec) {
+  if (rec.at(kColSymbol) != 'l') return false;
+  const char type = rec.at(kColType);
+  return rec.at(kColSymbolTable) == '\\' || type == '+' || type == '_';
+}
+
+}  // namespace
+
 float AgeHours(const Program& p, std::string_view stamp) {
   auto hours = [](std::string_view ddhhmm) {
     return 24 * ValueOf(Mid(ddhhmm, 1, 2)) + ValueOf(Mid(ddhhmm, 3, 2)) +
@@ -184,33 +199,73 @@ float AgeHours(const Program& p, std::string_view stamp) {
   return std::clamp(age, 0.0f, 48.0f);
 }
 
-void PlotStation(Program& p, const PositRecord& rec, float& erase, float mark,
-                 std::string_view filter, int df_level, int mode) {
-  PlotState& ps = p.plot;
+namespace {
+
+// Why a station is drawn: alone (taken off first, noted, labelled at once), as one of a whole
+// list (noted, labelled after all symbols are down), or again over what was put back.
+enum class Purpose { Single, Batch, Again, TrackAgain };
+
+// A label waiting for its turn while a whole list is plotted.
+struct LabelWish {
+  int id, rank, slot;
+  float age, x, y;
+  char symbol;
+  float mark;
+  std::string text;
+};
+
+// Hooked station first, then the own station and own objects, then the rest.
+int LabelRank(const Program& p, int slot, const PositRecord& rec) {
+  if (slot >= 0 && slot == p.tables.HookedIndex) return 0;
+  if (slot == 0 || rec.at(kColType) == '+') return 1;
+  return 2;
+}
+
+// The label rules that do not depend on the room around it.
+bool LabelAllowed(const Program& p, float x, float y, char symbol, float age, float mark) {
+  const CoreState& c = p.core;
+  const float ch = static_cast<float>(c.CharHeight);
+  if (!(ch < y && y < ch * (c.ScreenRows - 1) && x > 8 && x < 616)) return false;
+  const float range = p.view.ViewRange;
+  if ((symbol == 'q' && range < 128) || (symbol == '?' && range < 8) ||
+      ((symbol == 'i' || symbol == 'c') && range < 512) || symbol == ' ' ||
+      (c.LastKey == "J" && age > kFadeHours))
+    return false;
+  return !(c.LastKey == "*" && mark == 0);
+}
+
+struct Drawing {
+  Purpose purpose;
+  int slot = -1;
+  const std::vector<uint8_t>* free_rows = nullptr;
+  std::vector<LabelWish>* wishes = nullptr;
+};
+
+using Extent = platform::Surface::Extent;
+
+Extent Union(const Extent& a, const Extent& b) {
+  if (a.empty()) return b;
+  if (b.empty()) return a;
+  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+          std::max(a.bottom, b.bottom)};
+}
+
+// What a station's drawing covered: the symbol alone (labels keep off it), and everything.
+struct Covered {
+  Extent symbol, all;
+};
+
+// The symbol, dead-reckoned line, course vector and bearing line of a station at (x, y).
+Covered DrawBody(Program& p, const PositRecord& rec, char symbol, int k, float lat, float lon,
+                 float age, DataExtension& ext, float& x, float& y) {
+  Covered covered;
   platform::Surface& s = p.io.screen;
+  s.StartExtent();
+  PlotState& ps = p.plot;
   const MapFeatures& features = p.drawing.Features;
-  char symbol = rec.at(kColSymbol);
-  float age = 0;
-  int k = StationColour(p, rec, symbol, mode, age);
-
-  float lat, lon;
-  RecordToLatLon(rec, lat, lon);
-  if (lat == 0 && lon == 0) return;
-  if (!ShownByFilter(p, symbol, k, mark, filter)) return;
-
-  if (erase != 0) {
-    k = kOverflowColour;
-    s.Line(ToPixel(ps.LastPlotX), ToPixel(ps.LastPlotY), ToPixel(ps.LastVectorX),
-           ToPixel(ps.LastVectorY), 0);
-  }
-  float x = LonToX(p, lon), y = LatToY(p, lat);
-  ps.LastPlotX = x;
-  ps.LastPlotY = y;
-
-  const DataExtension ext = ParseDataExtension(rec, rec.at(kColSymbol));
   float course = ext.Course, speed = ext.Speed;
-
-  if (symbol == 'l') {  // an area: shape digit and extents in place of course and speed
+  const bool area = IsArea(rec);
+  if (area) {  // an area: shape digit and extents in place of course and speed
     const float t = std::floor(course / 100), a = course - 100 * t;
     const float c = std::floor(speed / 100), b = speed - 100 * c;
     const float y2 = LatToY(p, lat + a * a / 6000);
@@ -222,7 +277,7 @@ void PlotStation(Program& p, const PositRecord& rec, float& erase, float mark,
 
   // Dead reckoning.  Areas and killed stations do not move; a report without a time of its
   // own is reckoned from when it was heard.
-  if (symbol != '_' && symbol != 'l' && symbol != ' ' && IsOn(p.core.DeadReckoning) && speed != 0 &&
+  if (symbol != '_' && !area && symbol != ' ' && IsOn(p.core.DeadReckoning) && speed != 0 &&
       course != 0) {
     if (Field(rec, kColStationTime, kColStationTimeEnd) != "******")
       age = AgeHours(p, Field(rec, kColType, kColZone));
@@ -238,7 +293,17 @@ void PlotStation(Program& p, const PositRecord& rec, float& erase, float mark,
     if (k != 6 && k != 8) k = kOverflowColour;
   }
 
-  if (ps.PlotMode != kPlotDfRunning) DrawSymbol(p, symbol, course, speed, x, y, k);
+  covered.all = s.TakeExtent();
+  s.StartExtent();
+  if (ps.PlotMode != kPlotDfRunning) {
+    if (symbol == 'l' && !area) {
+      DrawLaptop(p, x, y, k);
+    } else {
+      DrawSymbol(p, symbol, course, speed, x, y, k);
+    }
+  }
+  covered.symbol = s.TakeExtent();
+  s.StartExtent();
 
   ps.LastVectorX = x;
   ps.LastVectorY = y;
@@ -247,8 +312,7 @@ void PlotStation(Program& p, const PositRecord& rec, float& erase, float mark,
     const float a = (90 - course) / kCourseRadians;
     const float ex = x + std::cos(a) * length / p.view.CosLat;
     const float ey = y - std::sin(a) * length * static_cast<float>(p.core.VertScale);
-    if (symbol != ' ' && symbol != 'l')
-      s.Line(ToPixel(x), ToPixel(y), ToPixel(ex), ToPixel(ey), 15);
+    if (symbol != ' ' && !area) s.Line(ToPixel(x), ToPixel(y), ToPixel(ex), ToPixel(ey), 15);
     ps.LastVectorX = ex;
     ps.LastVectorY = ey;
   }
@@ -264,18 +328,135 @@ void PlotStation(Program& p, const PositRecord& rec, float& erase, float mark,
              14, pattern);
     }
   }
+  covered.all = Union(Union(covered.all, covered.symbol), s.TakeExtent());
+  return covered;
+}
 
-  if (IsOn(features.Calls)) {
-    bool shown = true;
-    if (symbol == 'm') {
-      ps.LastPlotX -= 16;
-      shown = p.view.ViewRange <= 32;
-    }
-    if (k != 8 && shown)
-      DrawCallLabel(p, ps.LastPlotX, ps.LastPlotY, symbol, age, mark, LabelText(rec, symbol));
+// The label of a drawn station: placed now, or wished for when a whole list is plotted.
+void LabelStation(Program& p, const Drawing& how, int id, const PositRecord& rec, char symbol,
+                  int k, float age, float mark) {
+  PlotState& ps = p.plot;
+  if (!IsOn(p.drawing.Features.Calls)) return;
+  bool shown = true;
+  if (symbol == 'm') {
+    ps.LastPlotX -= 16;
+    shown = p.view.ViewRange <= 32;
   }
+  if (k == 8 || !shown || !LabelAllowed(p, ps.LastPlotX, ps.LastPlotY, symbol, age, mark)) return;
+  std::string text = LabelText(rec, symbol);
+  if (how.wishes) {
+    how.wishes->push_back({id, LabelRank(p, how.slot, rec), how.slot, age, ps.LastPlotX,
+                           ps.LastPlotY, symbol, mark, std::move(text)});
+    return;
+  }
+  const LabelPlace place = PlaceLabel(p, id, ps.LastPlotX, ps.LastPlotY, text, *how.free_rows);
+  if (id < 0) return;
+  DrawnStation& d = ps.Drawn.stations[static_cast<size_t>(id)];
+  d.label = place;
+  d.label_x = ps.LastPlotX;
+  d.label_y = ps.LastPlotY;
+  d.label_text = std::move(text);
+}
 
+// A station drawn alone may land on labels already there: they move aside (or go).
+void MoveLabelsUnder(Program& p, int id, const Extent& symbol,
+                     const std::vector<uint8_t>& free_rows) {
+  if (symbol.empty()) return;
+  for (int other : LabelsUnder(p, symbol.left, symbol.top, symbol.right, symbol.bottom))
+    if (other != id) MoveLabel(p, other, free_rows);
+}
+
+void DrawStation(Program& p, const PositRecord& rec, float& erase, float mark,
+                 std::string_view filter, int df_level, int mode, const Drawing& how) {
+  PlotState& ps = p.plot;
+  platform::Surface& s = p.io.screen;
+  char symbol = rec.at(kColSymbol);
+  float age = 0;
+  int k = StationColour(p, rec, symbol, mode, age);
+
+  float lat, lon;
+  RecordToLatLon(rec, lat, lon);
+  if (lat == 0 && lon == 0) return;
+  if (!ShownByFilter(p, symbol, k, mark, filter)) return;
+
+  const std::string call(Field(rec, kColCall, kColCallEnd));
+  const bool again = how.purpose == Purpose::Again || how.purpose == Purpose::TrackAgain;
+  if (mode == kPlotPrevious) {  // the old place is a point of the track, not an icon
+    AddTrackPoint(p, call, lat, lon);
+    return;
+  }
+  if (!again) {
+    const int before = DrawnId(p, call);
+    if (before >= 0) {
+      // Drawn before at another place: it moved, and that place starts its track.
+      const DrawnStation& old = ps.Drawn.stations[static_cast<size_t>(before)];
+      float old_lat, old_lon;
+      RecordToLatLon(old.record, old_lat, old_lon);
+      if ((old_lat != lat || old_lon != lon) && !FindTrack(p, call))
+        AddTrackPoint(p, call, old_lat, old_lon);
+      TakeOff(p, before);
+    }
+    // A whole list only adds to the tracks there are: a station that never moved needs none.
+    if (how.purpose == Purpose::Single || FindTrack(p, call)) AddTrackPoint(p, call, lat, lon);
+  }
+  if (erase != 0 && !again) {
+    k = kOverflowColour;
+    s.Line(ToPixel(ps.LastPlotX), ToPixel(ps.LastPlotY), ToPixel(ps.LastVectorX),
+           ToPixel(ps.LastVectorY), 0);
+  }
+  if (const Track* track = FindTrack(p, call); track && track->points.size() >= 2)
+    DrawTrack(p, *track, k);
+  if (how.purpose == Purpose::TrackAgain) return;
+
+  float x = LonToX(p, lon), y = LatToY(p, lat);
+  ps.LastPlotX = x;
+  ps.LastPlotY = y;
+  DataExtension ext = ParseDataExtension(rec, rec.at(kColSymbol));
+  const Covered covered = DrawBody(p, rec, symbol, k, lat, lon, age, ext, x, y);
+  if (again) return;
+
+  const int id = NoteDrawn(p, rec, mark, mode, covered.all, covered.symbol);
+  LabelStation(p, how, id, rec, symbol, k, age, mark);
+  if (how.purpose == Purpose::Single) MoveLabelsUnder(p, id, covered.symbol, *how.free_rows);
   if (ps.PlotMode != kPlotNone) erase = PlotRange(p, ext, lat, lon, x, y, k, df_level);
+}
+
+void PlaceWishedLabels(Program& p, std::vector<LabelWish>& wishes,
+                       const std::vector<uint8_t>& free_rows) {
+  std::sort(wishes.begin(), wishes.end(), [](const LabelWish& a, const LabelWish& b) {
+    if (a.rank != b.rank) return a.rank < b.rank;
+    if (a.age != b.age) return a.age < b.age;
+    return a.slot > b.slot;
+  });
+  OnScreen& o = p.plot.Drawn;
+  for (const LabelWish& w : wishes) {
+    DrawnStation& d = o.stations[static_cast<size_t>(w.id)];
+    d.label = PlaceLabel(p, w.id, w.x, w.y, w.text, free_rows);
+    d.label_x = w.x;
+    d.label_y = w.y;
+    d.label_text = w.text;
+  }
+}
+
+}  // namespace
+
+void PlotStation(Program& p, const PositRecord& rec, float& erase, float mark,
+                 std::string_view filter, int df_level, int mode) {
+  const std::vector<uint8_t> free_rows = FreeMapRows(p);
+  MapClip clip(p, free_rows);
+  DrawStation(p, rec, erase, mark, filter, df_level, mode, {Purpose::Single, -1, &free_rows});
+}
+
+void RedrawStationBody(Program& p, const PositRecord& rec, float mark, int mode, bool track_only) {
+  PlotState& ps = p.plot;
+  const float x = ps.LastPlotX, y = ps.LastPlotY, vx = ps.LastVectorX, vy = ps.LastVectorY;
+  float erase = 0;
+  DrawStation(p, rec, erase, mark, "", 0, mode,
+              {track_only ? Purpose::TrackAgain : Purpose::Again});
+  ps.LastPlotX = x;
+  ps.LastPlotY = y;
+  ps.LastVectorX = vx;
+  ps.LastVectorY = vy;
 }
 
 void RedrawStation(Program& p, int slot) {
@@ -288,11 +469,18 @@ void RedrawStation(Program& p, int slot) {
 
 void PlotAllStations(Program& p) {
   const StationTables& t = p.tables;
-  for (int slot = 0; slot <= t.PositsCount; ++slot) {
-    float erase = 0;
-    PlotStation(p, t.PositsList[static_cast<size_t>(slot)], erase,
-                t.PositsMark[static_cast<size_t>(slot)], p.screens.ShowJustFilter, 0, kPlotNormal);
+  const std::vector<uint8_t> free_rows = FreeMapRows(p);
+  std::vector<LabelWish> wishes;
+  {
+    MapClip clip(p, free_rows);
+    for (int slot = 0; slot <= t.PositsCount; ++slot) {
+      float erase = 0;
+      DrawStation(p, t.PositsList[static_cast<size_t>(slot)], erase,
+                  t.PositsMark[static_cast<size_t>(slot)], p.screens.ShowJustFilter, 0, kPlotNormal,
+                  {Purpose::Batch, slot, &free_rows, &wishes});
+    }
   }
+  PlaceWishedLabels(p, wishes, free_rows);
 }
 
 void PlotDfLevels(Program& p, int which) {
@@ -316,22 +504,8 @@ void PlotDfLevels(Program& p, int which) {
 
 void DrawCallLabel(Program& p, float x, float y, char symbol, float age, float mark,
                    std::string_view text) {
-  const CoreState& c = p.core;
-  const float ch = static_cast<float>(c.CharHeight);
-  if (!(ch < y && y < ch * (c.ScreenRows - 1) && x > 8 && x < 616)) return;
-  const float range = p.view.ViewRange;
-  if ((symbol == 'q' && range < 128) || (symbol == '?' && range < 8) ||
-      ((symbol == 'i' || symbol == 'c') && range < 512) || symbol == ' ' ||
-      (c.LastKey == "J" && age > kFadeHours))
-    return;
-  if (c.LastKey == "*" && mark == 0) return;
-  std::string_view label = RightTrimmed(text);
-  const size_t room = static_cast<size_t>(std::max(0.0f, std::floor((616 - x) / 8)));
-  label = label.substr(0, std::min(room, label.size()));
-  if (label.empty()) return;
-  const int row = static_cast<int>(std::lrint(y / ch));
-  const int col = static_cast<int>(std::lrint(x / 8)) + 3;
-  PrintText(p, row, col, label);
+  if (!LabelAllowed(p, x, y, symbol, age, mark)) return;
+  PlaceLabel(p, kNoOwner, x, y, text, FreeMapRows(p));
 }
 
 bool AutoRecenter(Program& p, int slot, bool force) {
@@ -369,15 +543,22 @@ void PlotPreviousPosition(Program& p, const PositRecord& stored) {
   const int slot = p.tables.PositsIndex;
   const float mark =
       slot >= 0 && slot < p.tables.Slots() ? p.tables.PositsMark[static_cast<size_t>(slot)] : 0;
-  // With two pages the map is kept on its own page while a list is shown: the dot goes onto
-  // that page, not over the list.
-  platform::Surface& s = p.io.screen;
-  const int active = s.active_page();
-  const bool hidden_map = p.core.DisplayPage != "MAP" && MapPage(p) != active;
-  if (hidden_map) s.SetPages(MapPage(p), s.visual_page());
+  // The old place becomes a point of the station's track; no icon is left there.
   float erase = 0;
   PlotStation(p, stored, erase, mark, p.screens.ShowJustFilter, 0, kPlotPrevious);
-  if (hidden_map) s.SetPages(active, s.visual_page());
+  // A map kept on its own page while a list is shown still has the station at its old place.
+  if (p.core.DisplayPage != "MAP") p.plot.KeptMapStale = true;
+}
+
+void StorePosition(Program& p, const PositRecord& candidate) {
+  const PositionUpdate update = PreparePositionUpdate(p, candidate);
+  if (!update.store) return;
+  const bool map_shown = p.core.DisplayPage == "MAP";
+  if (map_shown || IsOn(p.core.SecondPage))
+    PlotPreviousPosition(p, p.tables.PositsList[update.slot]);
+  ApplyPositionUpdate(p, update, candidate);
+  if (map_shown) PlotStoredPosition(p, update.slot);
+  if (p.core.DisplayPage == "POSITS") RefreshPositsRow(p, update.slot);
 }
 
 void PlotStoredPosition(Program& p, int slot) {

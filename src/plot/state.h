@@ -6,6 +6,8 @@
 #include <string_view>
 
 #include "core/state.h"
+#include "plot/labels.h"
+#include "plot/onscreen.h"
 
 namespace vantro {
 
@@ -20,7 +22,7 @@ constexpr int kPlotDfRunning = 2;
 constexpr int kPlotDfDone = 3;
 
 // How a single station is plotted: normally, as the own position just updated by a fix, or as
-// a previous position (the track dot).
+// a previous position (a point of its track).
 constexpr int kPlotNormal = 0;
 constexpr int kPlotOwnFix = 1;
 constexpr int kPlotPrevious = 2;
@@ -41,6 +43,7 @@ struct PlotState {
   // The hook circle now on the screen, and the station the +/- keys step from.
   float HookCircleX = 0, HookCircleY = 0;
   bool HookCircleShown = false;
+  int HookCircleColour = 14;
   int HookStep = 0;
 
   // The cursor read-out waits for the keys to pause before it is printed.
@@ -58,6 +61,12 @@ struct PlotState {
   int PointerX = 0, PointerY = 0;
   bool PointerLeft = false, PointerRight = false;
   int ListRowRemainder = 0;
+
+  // What the stations left on the screen, their tracks, and the cells their labels take.
+  OnScreen Drawn;
+  LabelGrid Labels;
+  // A station moved while the map waited on its own page: that page is out of date.
+  bool KeptMapStale = false;
 };
 
 }  // namespace vantro

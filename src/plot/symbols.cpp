@@ -523,6 +523,13 @@ void DrawSymbol(Program& p, char code, float course, float speed, float fx, floa
   DrawShapes(g, code);
 }
 
+void DrawLaptop(Program& p, float fx, float fy, int k) {
+  Pen pen(p.io.screen);
+  const int x = ToPixel(fx), y = ToPixel(fy);
+  pen.Box(x - 5, y - 7, x + 5, y - 1, k, false);  // the screen
+  pen.Box(x - 7, y, x + 7, y + 1, k, true);       // the keyboard
+}
+
 char SsidSymbol(const Program& p, std::string_view call) {
   const size_t dash = call.find('-');
   if (dash == std::string_view::npos) return '/';

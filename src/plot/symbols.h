@@ -19,6 +19,8 @@ struct Program;
 // the aircraft.  For an area object ("l") `colour` is the area code (shape + 10 x colour) and
 // the second corner comes in place of the course (its y) and the speed (its x).
 void DrawSymbol(Program& p, char code, float course, float speed, float x, float y, int colour);
+// The laptop of today's primary table ("/l"): a screen over a keyboard, at pixel (x, y).
+void DrawLaptop(Program& p, float x, float y, int colour);
 
 // The symbol a station without one gets: character n of SsidSymbolTable for the SSID n after
 // the "-" of its call, "/" for SSID 0 or none.

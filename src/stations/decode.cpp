@@ -1,4 +1,4 @@
-// The header check, the bookkeeping of every accepted packet, and position decoding.
+// The header check and the reading of a heard line into its report.
 #include "stations/decode.h"
 #include "platform/text.h"
 
@@ -7,24 +7,17 @@
 #include <cctype>
 #include <cstdio>
 
-#include "core/channels.h"
 #include "core/program.h"
-#include "core/waits.h"
-#include "dxcluster/dxcluster.h"
 #include "maps/grid.h"
 #include "messaging/messages.h"
 #include "messaging/object_report.h"
 #include "messaging/objects.h"
-#include "morse/morse.h"
 #include "nav/nmea.h"
-#include "screens/lists.h"
 #include "stations/compressed.h"
 #include "stations/mic_e.h"
 #include "stations/tables.h"
 #include "stations/weather_report.h"
-#include "tnc/receive.h"
 #include "weather/alarms.h"
-#include "weather/remote.h"
 
 namespace vantro {
 
@@ -35,6 +28,9 @@ constexpr std::array<std::string_view, 13> kAcceptedDestinations = {
 constexpr std::string_view kUntimedType = "!******/";
 constexpr int kTimeStampLength = 7;  // "DDHHMMz", "DDHHMM/" or "HHMMSSh"
 constexpr int kBeaconTextWidth = kLatestWidth - kColBeaconText + 1;  // 103
+constexpr char kStx = '\x02';
+constexpr int kColStamps = 11;  // 11-25: received time, blank, type, station time, zone
+constexpr int kColStampsEnd = 25;
 
 // True when `c` is one of `set` (never for the '\0' of a position past the end).
 bool OneOf(char c, std::string_view set) {
@@ -45,81 +41,20 @@ char UpperChar(char c) {
   return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
 }
 
-bool LatestIsNew(const Program& p) {
-  const int slot = p.tables.LatestIndex;
-  return slot >= 0 && EndsWith(p.tables.LatestList[slot].Trimmed(), "NEW");
-}
-
 std::string RecordHead(const Program& p, std::string_view call) {
   return CallField(call) + p.stamps.StationTime + " ";
 }
 
-// The per-station bookkeeping: the latest-list entry, its digipeater header and heard count.
-// A kill from a station not yet in the latest list creates nothing.
-void StationBookkeeping(Program& p, std::string_view line, const Header& h, bool kill) {
-  StationTables& t = p.tables;
-  FindLatest(p, h.call);
-  if (kill && t.LatestIndex == kNone) return;
-  if (t.LatestIndex == kNone) AddLatest(p, h.call);
-  const int slot = t.LatestIndex;
-  if (!IsOn(p.core.DxClusterMode)) {
-    PositRecord& digi = t.DigiList[slot];
-    PutField(digi, 2, kPositWidth, Left(line, h.colon));
-    // Heard directly: no "*" in the line (or one only within the source call).
-    if (InStr(1, line, "*") < h.gt) Put(digi, 1, "*");
-  }
-  if (slot > 0 && t.HeardColumn >= 0 && t.HeardColumn < kHeardColumns) {
-    int16_t& count = t.HeardCounts[t.HeardColumn][slot];
-    if (count < kMaxHeard) ++count;
-  }
-}
-
-// The "Pos:" step: the position is accepted, the station gets a position-list slot, and the
-// latest-list entry learns the position text when it has nothing better.
-void AcceptPosition(Program& p, std::string_view line, std::string_view call,
-                    std::string_view prefix, int comment_at, bool alarm, std::string& beacon) {
-  DecodeState& d = p.decode;
-  StationTables& t = p.tables;
-  d.LatestUpdate = kOff;
-  d.StatusCode = "Pos:";
-  d.PosAccepted = kOn;
-  const std::string_view comment = MidFrom(line, comment_at);
-  const int n = static_cast<int>(comment.size());
-  const std::string position_text = std::string(prefix) + std::string(comment);
-  if (t.PositsIndex == kNone) AddPosits(p, call);
-  if (alarm) t.AlarmIndex = t.PositsIndex;
-  if (t.LatestIndex > 0) {
-    LatestRecord& latest = t.LatestList[t.LatestIndex];
-    const std::string_view stored = latest.Trimmed();
-    if (EndsWith(stored, "NEW")) {
-      beacon = position_text;
-      d.LatestUpdate = kOn;
-    }
-    if (Right(stored, n) == Right(position_text, n)) {
-      PutField(latest, kColTime, kColTimeEnd, p.stamps.StationTime);
-    }
-  }
-}
-
-// A grid-square report ("[FN42]..." or "[FN42ab]..."), decoded by the grid locator parser.
-void ParseGridReport(Program& p, std::string_view line, int colon, std::string_view call,
-                     std::string& beacon) {
+// A decoded position before it is accepted: its record, where the report's own comment starts
+// in the line, the latest-list prefix of a timed report, and for a weather station the text
+// after its symbol in the uncompressed notation, wind first ("DDD/SSS...").
+struct Decoded {
+  PositRecord record;
+  std::string prefix;
   int comment_at = 0;
-  if (At(line, colon + 6) == ']') {
-    comment_at = colon + 7;
-  } else if (At(line, colon + 8) == ']') {
-    comment_at = colon + 9;
-  } else {
-    return;
-  }
-  std::string position;
-  std::string symbol_comment;
-  int range = 0;
-  if (!parseGdSq(p, line, colon, call, position, range, symbol_comment)) return;
-  p.decode.CandidateRecord.Assign(RecordHead(p, call) + std::string(Mid(line, colon + 1, 8)) +
-                                  std::string(MidFrom(position, 2)) + symbol_comment);
-  AcceptPosition(p, line, call, "", comment_at, false, beacon);
-}
+  std::string weather;
+  std::string grid_morse;
+};
 
 // The record's type and time columns (18-25) for a timed report: the data type, then the
 // report's "DDHHMM" and zone as sent, or for an "HHMMSSh" stamp the day it was sent in UTC
@@ -152,24 +87,6 @@ std::string TimedPrefix(std::string_view line, int colon) {
   return std::string(Mid(line, colon + 1, kTimeStampLength)) + "/";
 }
 
-// Every decoded position ends here: a weather station's report (symbol "_") goes through the
-// weather check, then the position is accepted.  `weather` is the report's text after the
-// symbol in the uncompressed notation, wind first ("DDD/SSS..."), whatever form the position
-// came in; `comment_at` is the line position where the report's own comment starts.
-void FinishPosition(Program& p, std::string_view line, std::string_view call,
-                    std::string_view prefix, int comment_at, std::string_view weather,
-                    std::string& beacon) {
-  DecodeState& d = p.decode;
-  bool alarm = false;
-  if (d.CandidateRecord.at(kColSymbol) == '_') {
-    // A standard weather report is kept in the records' weather columns.
-    if (auto wx = StandardWeatherText(weather))
-      PutField(d.CandidateRecord, kColSymbol, kPositWidth, *wx);
-    alarm = WxAlarmCheck(p, d.CandidateRecord, 0) == kAlarmResult;
-  }
-  AcceptPosition(p, line, call, prefix, comment_at, alarm, beacon);
-}
-
 // Where a compressed block would start for this data type ("!" and "=" right after it, "/"
 // and "@" after the time stamp), or 0 when the type carries no position of that form.
 int CompressedStart(std::string_view line, int colon, char dti) {
@@ -196,48 +113,69 @@ bool IsMicE(std::string_view line, const Header& h) {
   return (dti == '`' || dti == '\'') && IsMicEDestination(DestinationField(line, h));
 }
 
+// A grid-square report ("[FN42]..." or "[FN42ab]..."), decoded by the grid locator parser.
+std::optional<Decoded> GridReport(const Program& p, std::string_view line, int colon,
+                                  std::string_view call) {
+  Decoded d;
+  if (At(line, colon + 6) == ']') {
+    d.comment_at = colon + 7;
+  } else if (At(line, colon + 8) == ']') {
+    d.comment_at = colon + 9;
+  } else {
+    return std::nullopt;
+  }
+  std::string position;
+  std::string symbol_comment;
+  int range = 0;
+  if (!GridSquarePosition(line, colon, call, position, range, symbol_comment)) return std::nullopt;
+  d.grid_morse = GridSquareMorse(line, colon);
+  d.record.Assign(RecordHead(p, call) + std::string(Mid(line, colon + 1, 8)) +
+                  std::string(MidFrom(position, 2)) + symbol_comment);
+  return d;
+}
+
 // "!", "=", "/" or "@" with a compressed block: the record gets the block's fields written
 // out, then its data extension in the uncompressed notation, then the comment.
-bool ParseCompressed(Program& p, std::string_view line, int colon, std::string_view call, char dti,
-                     std::string& beacon) {
+std::optional<Decoded> CompressedReport(const Program& p, std::string_view line, int colon,
+                                        std::string_view call, char dti) {
   CompressedPosition pos;
-  if (!HasCompressedBlock(line, colon, dti, pos)) return false;
+  if (!HasCompressedBlock(line, colon, dti, pos)) return std::nullopt;
   const int at = CompressedStart(line, colon, dti);
   const bool timed = dti == '/' || dti == '@';
   const std::string type =
       timed ? TimedType(p, dti, Mid(line, colon + 2, kTimeStampLength)) : std::string(kUntimedType);
-  const int comment_at = at + kCompressedLength;
+  Decoded d;
+  d.comment_at = at + kCompressedLength;
   // A weather station's wind travels as course and speed; its record reads like an uncompressed
   // weather report's from the symbol on.
   const bool weather = pos.symbol_code == '_' && pos.has_course_speed;
-  const std::string after_symbol =
-      (weather ? WindText(pos) : ExtensionText(pos)) + std::string(MidFrom(line, comment_at));
-  p.decode.CandidateRecord.Assign(RecordHead(p, call) + type + PositionFields(pos) + after_symbol);
-  FinishPosition(p, line, call, timed ? TimedPrefix(line, colon) : "", comment_at, after_symbol,
-                 beacon);
-  return true;
+  d.weather =
+      (weather ? WindText(pos) : ExtensionText(pos)) + std::string(MidFrom(line, d.comment_at));
+  d.record.Assign(RecordHead(p, call) + type + PositionFields(pos) + d.weather);
+  if (timed) d.prefix = TimedPrefix(line, colon);
+  return d;
 }
 
 // A Mic-E report: an untimed record with course and speed, the rest of the information field
 // (radio type, altitude, telemetry, status text) kept as its comment.
-bool ParseMicE(Program& p, std::string_view line, const Header& h, std::string& beacon) {
+std::optional<Decoded> MicEReport(const Program& p, std::string_view line, const Header& h) {
   MicEPosition pos;
-  if (!DecodeMicE(DestinationField(line, h), MidFrom(line, h.colon + 1), pos)) return false;
+  if (!DecodeMicE(DestinationField(line, h), MidFrom(line, h.colon + 1), pos)) return std::nullopt;
   char course_speed[16];
   std::snprintf(course_speed, sizeof course_speed, "%03d/%03d", pos.course,
                 std::min(pos.speed, 999));
-  const int comment_at = h.colon + kMicEDataLength + 1;
-  p.decode.CandidateRecord.Assign(RecordHead(p, h.call) + std::string(kUntimedType) + pos.latitude +
-                                  pos.symbol_table + pos.longitude + pos.symbol_code +
-                                  course_speed + std::string(MidFrom(line, comment_at)));
-  FinishPosition(p, line, h.call, "", comment_at, MidFrom(line, comment_at), beacon);
-  return true;
+  Decoded d;
+  d.comment_at = h.colon + kMicEDataLength + 1;
+  d.weather = std::string(MidFrom(line, d.comment_at));
+  d.record.Assign(RecordHead(p, h.call) + std::string(kUntimedType) + pos.latitude +
+                  pos.symbol_table + pos.longitude + pos.symbol_code + course_speed + d.weather);
+  return d;
 }
 
 // The position parse of timed ("@DDHHMMz...") and untimed ("...!DDMM.mmN/...",
-// "=DDMM.mmN/...") uncompressed reports.
-void ParsePosition(Program& p, std::string_view line, int colon, std::string_view call, char dti,
-                   std::string& beacon) {
+// "=DDMM.mmN/...") uncompressed reports; a grid square where the form is not one of those.
+std::optional<Decoded> ParsePosition(const Program& p, std::string_view line, int colon,
+                                     std::string_view call, char dti) {
   int anchor = colon;
   // A "=" report is untimed like "!"; otherwise the first "!" followed by a latitude is
   // taken, wherever it stands.
@@ -249,12 +187,12 @@ void ParsePosition(Program& p, std::string_view line, int colon, std::string_vie
                      OneOf(At(line, anchor + 17), kSymbolTableCharacters) &&
                      OneOf(UpperChar(At(line, anchor + 26)), "WE");
   if (!valid) {
-    if (dti == '[' || dti == '@') ParseGridReport(p, line, colon, call, beacon);
-    return;
+    if (dti == '[' || dti == '@') return GridReport(p, line, colon, call);
+    return std::nullopt;
   }
-  if (!untimed && !OneOf(dti, "@zZ*-/")) return;
+  if (!untimed && !OneOf(dti, "@zZ*-/")) return std::nullopt;
 
-  std::string prefix;
+  Decoded d;
   int data_from = 0;
   int symbol_at = 0;
   std::string type;
@@ -264,76 +202,285 @@ void ParsePosition(Program& p, std::string_view line, int colon, std::string_vie
     symbol_at = bang + 19;
   } else {
     type = TimedType(p, dti, Mid(line, colon + 2, kTimeStampLength));
-    prefix = TimedPrefix(line, colon);
+    d.prefix = TimedPrefix(line, colon);
     data_from = colon + 2 + kTimeStampLength;
     symbol_at = colon + 27;
   }
-  p.decode.CandidateRecord.Assign(RecordHead(p, call) + type +
-                                  std::string(MidFrom(line, data_from)));
+  d.record.Assign(RecordHead(p, call) + type + std::string(MidFrom(line, data_from)));
   // The comment follows the symbol, or the course/speed field "CCC/SSS/" after it.
-  int comment_at = symbol_at + 1;
-  if (At(line, symbol_at + 4) == '/') comment_at = symbol_at + 9;
+  d.comment_at = symbol_at + 1;
+  if (At(line, symbol_at + 4) == '/') d.comment_at = symbol_at + 9;
   // A standard weather report's own text is the comment the latest list shows.
   if (At(line, symbol_at) == '_' && StandardWeatherText(MidFrom(line, symbol_at + 1)))
-    comment_at = symbol_at + 1;
-  FinishPosition(p, line, call, prefix, comment_at, MidFrom(line, symbol_at + 1), beacon);
+    d.comment_at = symbol_at + 1;
+  d.weather = std::string(MidFrom(line, symbol_at + 1));
+  return d;
 }
 
 // Today's forms first (Mic-E, compressed), then the uncompressed ones.
 // `colon` and `call` are the header's, or an object's after its rewrite.
-void ParseAnyPosition(Program& p, std::string_view line, const Header& h, int colon,
-                      std::string_view call, char dti, std::string& beacon) {
-  if ((dti == '`' || dti == '\'') && ParseMicE(p, line, h, beacon)) return;
-  if (ParseCompressed(p, line, colon, call, dti, beacon)) return;
-  ParsePosition(p, line, colon, call, dti, beacon);
+std::optional<Decoded> AnyPosition(const Program& p, std::string_view line, const Header& h,
+                                   int colon, std::string_view call, char dti) {
+  if (dti == '`' || dti == '\'') {
+    if (auto d = MicEReport(p, line, h)) return d;
+  }
+  if (auto d = CompressedReport(p, line, colon, call, dti)) return d;
+  return ParsePosition(p, line, colon, call, dti);
+}
+
+// The reading of one line: the report and the sender's latest-list entry as it will stand
+// when the report is acted on (a fresh "NEW" entry for a sender not yet listed, the time
+// refreshed for a repeated position text).
+class Reader {
+ public:
+  Reader(const Program& p, HeardReport& r) : p_(p), r_(r) {}
+
+  void Read();
+
+ private:
+  bool LatestListed() const { return r_.adds_latest || r_.latest_slot > 0; }
+  bool LatestIsNew() const {
+    return (r_.adds_latest || r_.latest_slot >= 0) && EndsWith(latest_.Trimmed(), "NEW");
+  }
+  void Bookkeeping(bool kill);
+  void Accept(const Decoded& d, std::string_view line);
+  void PositionlessWeather(std::string_view line);
+  void LatestBeacon(std::string_view line);
+
+  const Program& p_;
+  HeardReport& r_;
+  LatestRecord latest_;
+};
+
+void Reader::Bookkeeping(bool kill) {
+  const StationTables& t = p_.tables;
+  r_.latest_slot = LatestSlotOf(t, r_.header.call);
+  // A kill from a station not yet in the latest list creates nothing.
+  if (kill && r_.latest_slot == kNone) return;
+  r_.bookkeeping = true;
+  r_.adds_latest = r_.latest_slot == kNone;
+  r_.digi_header = std::string(Left(r_.line, r_.header.colon));
+  r_.heard_direct = InStr(1, r_.line, "*") < r_.header.gt;
+  if (r_.adds_latest) {
+    latest_.Assign(CallField(r_.header.call) + p_.stamps.StationStamp + "NEW");
+  } else {
+    latest_ = t.LatestList[static_cast<size_t>(r_.latest_slot)];
+  }
+}
+
+// The "Pos:" step: the position is accepted, the station gets a position-list slot, and the
+// latest-list entry learns the position text when it has nothing better.  A weather station's
+// report (symbol "_") goes through the weather check first.
+void Reader::Accept(const Decoded& d, std::string_view line) {
+  r_.record = d.record;
+  r_.grid_morse = d.grid_morse;
+  if (r_.record.at(kColSymbol) == '_') {
+    // A standard weather report is kept in the records' weather columns.
+    r_.weather = ParseWeatherFields(d.weather);
+    if (auto wx = StandardWeatherText(d.weather)) PutField(r_.record, kColSymbol, kPositWidth, *wx);
+    r_.alarm = WxAlarmCheck(p_, r_.record, 0) == kAlarmResult;
+  }
+  r_.latest_update = false;
+  r_.status = "Pos:";
+  r_.position = true;
+  r_.adds_posits = r_.posits_slot == kNone;
+  const std::string_view comment = MidFrom(line, d.comment_at);
+  const int n = static_cast<int>(comment.size());
+  const std::string position_text = d.prefix + std::string(comment);
+  if (!LatestListed()) return;
+  const std::string_view stored = latest_.Trimmed();
+  if (EndsWith(stored, "NEW")) {
+    r_.beacon = position_text;
+    r_.latest_update = true;
+  }
+  if (Right(stored, n) == Right(position_text, n)) {
+    r_.refresh_time = true;
+    PutField(latest_, kColTime, kColTimeEnd, p_.stamps.StationTime);
+  }
+}
+
+// A positionless weather report: the readings go into the known weather station's record.
+void Reader::PositionlessWeather(std::string_view line) {
+  std::string time;  // MMDDHHMM
+  r_.weather = ParsePositionlessWeather(MidFrom(line, r_.colon + 1), time);
+  if (!r_.weather) return;
+  r_.kind = HeardKind::kWeather;
+  r_.status = "WX:";
+  const StationTables& t = p_.tables;
+  if (r_.posits_slot <= 0 || r_.posits_slot >= t.Slots()) return;
+  r_.position = true;
+  r_.record = t.PositsList[static_cast<size_t>(r_.posits_slot)];
+  // The report's day, hour and minute, in UTC as the positionless form sends them.
+  PutField(r_.record, kColStamps, kColStampsEnd,
+           p_.stamps.StationTime + " @" + time.substr(2) + "z");
+  PutField(r_.record, kColSymbol, kPositWidth, WeatherText(*r_.weather));
+  r_.alarm = WxAlarmCheck(p_, r_.record, 0) == kAlarmResult;
 }
 
 // The latest-beacon update after the parse: the new text replaces the stored one, and a text
 // not heard before goes into the beacon log with a short tone.
-void UpdateLatestBeacon(Program& p, std::string_view line, int colon, std::string_view call,
-                        const std::string& beacon) {
-  DecodeState& d = p.decode;
-  StationTables& t = p.tables;
-  const int slot = t.LatestIndex;
-  if (slot <= 0 || slot >= t.Slots() || !IsOn(d.LatestUpdate)) return;
-  LatestRecord& latest = t.LatestList[slot];
-
+void Reader::LatestBeacon(std::string_view line) {
+  const int slot = r_.adds_latest ? 1 : r_.latest_slot;
+  if (slot <= 0 || slot >= p_.tables.Slots() || !r_.latest_update) {
+    r_.latest_update = false;
+    return;
+  }
   // The text is compared as it will be kept: cut to the record and without trailing blanks,
   // so a repeat that ends in a blank or runs past the record is still the same text.
-  const std::string_view kept = RightTrimmed(Left(beacon, kBeaconTextWidth));
+  const std::string_view kept = RightTrimmed(Left(r_.beacon, kBeaconTextWidth));
   const int compared =
-      static_cast<int>(line.size()) - colon - static_cast<int>(beacon.size() - kept.size());
-  if (compared > 0 && Right(kept, compared) == Right(latest.Trimmed(), compared)) {
-    d.SameText = kOn;
-  }
-
-  d.StatusCode = "BCN:";
-  latest.Assign(RecordHead(p, call) + beacon);
-  if ((!IsOn(p.core.OtherPkts) || IsOn(p.core.GridMode)) && !IsOn(p.core.DxClusterMode) &&
-      !IsOn(d.SameText)) {
-    AppendBeaconLog(p, latest.view());
-    if (IsOn(p.core.CwEnabled)) {
-      const LatestRecord& logged = t.BeaconLog[t.BeaconLogCount];
-      BottomEcho(p, 6, FieldFrom(logged, 6));
-      SendMorse(p, "de " + std::string(Left(CallField(call), 9)) +
-                       std::string(RightTrimmed(FieldFrom(logged, 25))));
-    }
-    d.StatusCode = "New:";
-    if (!IsOn(p.core.BeepsOff)) p.io.speaker.Tone(1200, 3);
-  }
-  if (!IsOn(d.SameText) && p.core.DisplayPage == "LSL") RedrawLatestRow(p, slot);
+      static_cast<int>(line.size()) - r_.colon - static_cast<int>(r_.beacon.size() - kept.size());
+  r_.same_text = compared > 0 && Right(kept, compared) == Right(latest_.Trimmed(), compared);
+  r_.status = "BCN:";
+  r_.log_beacon = (!IsOn(p_.core.OtherPkts) || IsOn(p_.core.GridMode)) &&
+                  !IsOn(p_.core.DxClusterMode) && !r_.same_text;
+  if (r_.log_beacon) r_.status = "New:";
 }
 
-// Differential GPS corrections heard on the air: noted on the top row and passed to the GPS.
-bool DgpsHeader(Program& p, std::string_view line, int colon) {
-  const int ch = p.core.CharHeight;
-  p.io.screen.PrintAt(1, 60, " DGPS ACTIVE ON FREQ");
-  p.io.screen.Box(404, 0, 639, ch, 10, false);
-  if (IsOn(p.core.DgpsMode)) WriteLine(p, kDeviceChannel, MidFrom(line, colon + 1));
-  return At(line, colon + 20) == '.';
+// The special information fields taken before the packet decoder; true when one ends the
+// reading.
+bool SpecialInformation(HeardReport& r) {
+  const std::string_view info = MidFrom(r.line, r.header.colon + 1);
+  if (Upper(Left(info, 6)) == "?APRS?") {
+    r.kind = HeardKind::kQuery;
+  } else if (Left(info, 4) == "?WX?") {
+    r.kind = HeardKind::kWeatherQuery;
+  } else if (Left(info, 6) == "Ping! ") {
+    r.kind = HeardKind::kPing;
+  } else if (At(info, 1) == '#' || (At(info, 1) == '*' && info.size() == 14)) {
+    r.kind = HeardKind::kRemoteWeather;
+  }
+  if (info.size() == 24 && Left(info, 7) == "!APRS1<") r.symbol_table = MidFrom(info, 8);
+  return r.kind != HeardKind::kNotDecoded;
+}
+
+void Reader::Read() {
+  const Header& h = r_.header;
+  std::string& line = r_.line;
+  r_.colon = h.colon;
+  r_.call = h.call;
+  // Objects and items in today's forms are read in the old form from here on.
+  const bool standard_object = OldFormObjectReport(line, r_.colon);
+  // Compressed and Mic-E reports carry position bytes where the older forms keep the object
+  // or message marker and the relayed-NMEA comma; those tests are not made on them.
+  CompressedPosition compressed;
+  const bool position_form =
+      !standard_object &&
+      (IsMicE(line, h) || HasCompressedBlock(line, r_.colon, At(line, r_.colon + 1), compressed));
+  // A status report (">") is a status whatever its text holds at the old markers' place.
+  const bool status = At(line, r_.colon + 1) == '>';
+  const char mark = position_form || status ? ' ' : At(line, r_.colon + 10);
+  const bool kill = mark == '_';
+  if (kill) line[static_cast<size_t>(r_.colon + 10 - 1)] = '-';  // handled as a killed station
+
+  Bookkeeping(kill);
+  if (h.destination == "ID" && !LatestIsNew()) {
+    r_.kind = HeardKind::kId;
+    r_.status = "ID: ";
+    return;
+  }
+  if (!position_form && IsMessageField(line, r_.colon)) {
+    r_.kind = HeardKind::kMessage;
+    const std::string_view field = MessageField(line, r_.colon);
+    r_.addressee = MessageAddressee(field);
+    r_.message_id = MessageNumber(field);
+    return;
+  }
+  if (mark == '*' || kill) {
+    if (RewriteObject(line, h.gt, r_.colon, r_.call, standard_object)) {
+      r_.object = true;
+      r_.posits_slot = PositsSlotOf(p_.tables, r_.call);
+    }
+    if (kill && r_.posits_slot == kNone) {
+      r_.kind = HeardKind::kUnknownKill;
+      r_.status = "Kld:";
+      return;
+    }
+  }
+  char dti = At(line, r_.colon + 1);
+  if (!position_form && OneOf(At(line, r_.colon + 7), ",.")) RepairGga(line, r_.colon, dti);
+  if (dti == '$') {
+    r_.kind = HeardKind::kNmea;
+    return;
+  }
+
+  r_.kind = HeardKind::kReport;
+  r_.status = "APR:";
+  r_.beacon = std::string(MidFrom(line, r_.colon + 1));
+  r_.latest_update = true;
+  if (dti == '_') PositionlessWeather(line);
+  if (r_.kind != HeardKind::kWeather) {
+    if (auto d = AnyPosition(p_, line, h, r_.colon, r_.call, dti)) Accept(*d, line);
+  }
+  r_.dx_line = IsOn(p_.core.DxClusterMode);
+  // The latest list keeps the sender's entry, also for an object it sent.
+  LatestBeacon(line);
 }
 
 }  // namespace
+
+Header ReadHeader(const Program& p, std::string_view line) {
+  Header h;
+  h.status = "To?";
+  h.gt = InStr(4, line, ">") - 1;
+  if (h.gt < 3 || h.gt > 9) {
+    h.status = "No>:";
+    return h;
+  }
+  h.call = CallField(At(line, h.gt) == '*' ? Left(line, h.gt - 1) : Left(line, h.gt));
+  if (h.call == Field(p.tables.PositsList[0], kColCall, kColCallEnd) && !IsOn(p.core.SlaveMode)) {
+    h.status = "My:";
+    h.own = true;
+    return h;
+  }
+  h.colon = InStr(7, line, ":");
+  if (h.colon < 7 || h.colon > static_cast<int>(line.size()) - 3) {
+    h.status = "Hdr?";
+    return h;
+  }
+  h.destination = std::string(Mid(line, h.gt + 2, 2));
+  const std::string_view destination4 = Mid(line, h.gt + 2, 4);
+
+  bool accept = false;
+  if (destination4 == "DGPS") {
+    h.dgps = true;
+    accept = At(line, h.colon + 20) == '.';
+  }
+  for (std::string_view prefix : kAcceptedDestinations) {
+    if (h.destination == prefix) accept = true;
+  }
+  // A Mic-E destination is the sender's latitude, not an address.
+  if (IsMicE(line, h)) accept = true;
+  if (IsOn(p.core.IgnoreMode)) {
+    accept = destination4 == "SPCL" || IsAckField(line, h.colon);
+  }
+  if (IsOn(p.core.OtherPkts)) accept = true;
+  h.accepted = accept;
+  return h;
+}
+
+HeardReport ReadHeardLine(const Program& p, std::string_view line) {
+  return ReadHeardLine(p, line, ReadHeader(p, line));
+}
+
+HeardReport ReadHeardLine(const Program& p, std::string_view line, const Header& header) {
+  HeardReport r;
+  r.line = std::string(line);
+  r.header = header;
+  r.status = r.header.status;
+  r.colon = r.header.colon;
+  r.call = r.header.call;
+  if (!r.header.accepted) return r;
+  r.posits_slot = PositsSlotOf(p.tables, r.header.call);
+  if (At(line, r.header.colon + 1) == kStx) {
+    // The unit's report is read from the port before anything else is made of the line.
+    r.arnav = true;
+    return r;
+  }
+  if (SpecialInformation(r)) return r;
+  Reader(p, r).Read();
+  return r;
+}
 
 int DecodeAprsDeLine(std::string& line) {
   const std::string call(RightTrimmed(Mid(line, 9, 6)));
@@ -362,102 +509,6 @@ int DecodeAprsDeLine(std::string& line) {
   }
   line = call + "-" + ssid + ">APRS:" + info;
   return static_cast<int>(line.size());
-}
-
-Header HeaderCheck(Program& p, std::string_view line) {
-  DecodeState& d = p.decode;
-  Header h;
-  d.StatusCode = "To?";
-  h.gt = InStr(4, line, ">") - 1;
-  if (h.gt < 3 || h.gt > 9) {
-    d.StatusCode = "No>:";
-    return h;
-  }
-  h.call = CallField(At(line, h.gt) == '*' ? Left(line, h.gt - 1) : Left(line, h.gt));
-  if (h.call == Field(p.tables.PositsList[0], kColCall, kColCallEnd) && !IsOn(p.core.SlaveMode)) {
-    d.StatusCode = "My:";
-    d.OwnEchoTime = Clock(p);
-    return h;
-  }
-  h.colon = InStr(7, line, ":");
-  if (h.colon < 7 || h.colon > static_cast<int>(line.size()) - 3) {
-    d.StatusCode = "Hdr?";
-    return h;
-  }
-  h.destination = std::string(Mid(line, h.gt + 2, 2));
-  const std::string_view destination4 = Mid(line, h.gt + 2, 4);
-
-  bool accept = false;
-  if (destination4 == "DGPS") accept = DgpsHeader(p, line, h.colon);
-  for (std::string_view prefix : kAcceptedDestinations) {
-    if (h.destination == prefix) accept = true;
-  }
-  // A Mic-E destination is the sender's latitude, not an address.
-  if (IsMicE(line, h)) accept = true;
-  if (IsOn(p.core.IgnoreMode)) {
-    accept = destination4 == "SPCL" || IsAckField(line, h.colon);
-  }
-  if (IsOn(p.core.OtherPkts)) accept = true;
-  h.accepted = accept;
-  return h;
-}
-
-void DecodePacket(Program& p, std::string& line, Header& h) {
-  DecodeState& d = p.decode;
-  StationTables& t = p.tables;
-  int colon = h.colon;
-  std::string call = h.call;
-  // Objects and items in today's forms are read in the old form from here on.
-  const bool standard_object = OldFormObjectReport(line, colon);
-  // Compressed and Mic-E reports carry position bytes where the older forms keep the object
-  // or message marker and the relayed-NMEA comma; those tests are not made on them.
-  CompressedPosition compressed;
-  const bool position_form =
-      !standard_object &&
-      (IsMicE(line, h) || HasCompressedBlock(line, colon, At(line, colon + 1), compressed));
-  // A status report (">") is a status whatever its text holds at the old markers' place.
-  const bool status = At(line, colon + 1) == '>';
-  const char mark = position_form || status ? ' ' : At(line, colon + 10);
-  const bool kill = mark == '_';
-  if (kill) line[static_cast<size_t>(colon + 10 - 1)] = '-';  // handled as a killed station
-
-  StationBookkeeping(p, line, h, kill);
-  if (h.destination == "ID" && !LatestIsNew(p)) {
-    d.StatusCode = "ID: ";
-    return;
-  }
-  if (!position_form && IsMessageField(line, colon)) {
-    ReceiveMessage(p, line, colon, call);
-    return;
-  }
-  if (mark == '*' || kill) {
-    RewriteObject(p, line, h.gt, colon, call, standard_object);
-    if (kill && t.PositsIndex == kNone) {
-      d.StatusCode = "Kld:";
-      return;
-    }
-  }
-  char dti = At(line, colon + 1);
-  if (!position_form && OneOf(At(line, colon + 7), ",.")) RepairGga(line, colon, dti);
-  if (dti == '$') {
-    int start = colon;
-    int good_fix = kOff;
-    int data_seen = kOff;
-    ParseNmea(p, line, start, call, good_fix, data_seen, d.CandidateRecord);
-    return;
-  }
-
-  d.StatusCode = "APR:";
-  std::string beacon(MidFrom(line, colon + 1));
-  d.SameText = kOff;
-  d.LatestUpdate = kOn;
-  if (dti != '_' || !PositionlessWx(p, line, colon))
-    ParseAnyPosition(p, line, h, colon, call, dti, beacon);
-  if (IsOn(p.core.DxClusterMode)) {
-    DecodeDxLine(p, line, colon, MidFrom(line, colon + 1), h.destination);
-  }
-  // The latest list keeps the sender's entry, also for an object it sent.
-  UpdateLatestBeacon(p, line, colon, h.call, beacon);
 }
 
 }  // namespace vantro

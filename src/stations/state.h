@@ -79,17 +79,13 @@ struct StationTables {
 };
 
 struct DecodeState {
-  // The 4-character code of the last parse result, echoed on the bottom row beside the line:
+  // The 4-character code of the last line's result, echoed on the bottom row beside the line:
   // "Hrd:" heard, "To?" header being checked, "No>:" no usable source call, "My:" own packet
   // heard back, "Hdr?" header colon missing or misplaced, "ID: " ID beacon ignored, "Kld:"
   // kill of an unknown object, "APR:" being decoded, "Pos:" position accepted, "Add:" station
   // added, "BCN:" beacon text replaced, "New:" new beacon text logged, "Long" over-long line.
   std::string StatusCode = "Hrd:";
-  PositRecord CandidateRecord;  // the position handed to StorePosition
-  int PosAccepted = 0;          // -1: store CandidateRecord for the station's slot
-  int LatestUpdate = 0;         // -1: replace the station's latest-beacon text
-  int SameText = 0;             // -1: the new beacon text equals the stored one
-  double OwnEchoTime = 0;       // when our own packet was last heard back (status line)
+  double OwnEchoTime = 0;  // when our own packet was last heard back (status line)
 };
 
 }  // namespace vantro

@@ -1,12 +1,10 @@
-// StorePosition and the position-change filter.
+// The position update and the position-change filter.
 #include "stations/store.h"
 
 #include <cmath>
 
 #include "core/program.h"
 #include "nav/streets.h"
-#include "plot/plot.h"
-#include "screens/lists.h"
 #include "stations/tables.h"
 #include "weather/alarms.h"
 
@@ -46,19 +44,21 @@ bool PositionChanged(Program& p, const PositRecord& candidate, const PositRecord
   return changed;
 }
 
-void StorePosition(Program& p, const PositRecord& candidate) {
+PositionUpdate PreparePositionUpdate(Program& p, const PositRecord& candidate) {
   StationTables& t = p.tables;
-  const int slot = t.PositsIndex;
-  if (slot < 0 || slot >= p.tables.Slots()) return;
-  if (MarkedNotAPosition(candidate)) return;
+  PositionUpdate u;
+  u.slot = t.PositsIndex;
+  if (u.slot < 0 || u.slot >= p.tables.Slots()) return u;
+  if (MarkedNotAPosition(candidate)) return u;
+  u.store = true;
+  u.changed = PositionChanged(p, candidate, t.PositsList[u.slot], u.slot);
+  return u;
+}
 
-  const bool changed = PositionChanged(p, candidate, t.PositsList[slot], slot);
-  const bool map_shown = p.core.DisplayPage == "MAP";
-  if (map_shown || IsOn(p.core.SecondPage)) PlotPreviousPosition(p, t.PositsList[slot]);
-  t.PositsList[slot] = candidate;
-  if (changed) AddTrackHistory(p, slot);
-  if (map_shown) PlotStoredPosition(p, slot);
-  if (p.core.DisplayPage == "POSITS") RefreshPositsRow(p, slot);
+void ApplyPositionUpdate(Program& p, const PositionUpdate& update, const PositRecord& candidate) {
+  if (!update.store) return;
+  p.tables.PositsList[update.slot] = candidate;
+  if (update.changed) AddTrackHistory(p, update.slot);
   if (IsOn(p.core.StreetsMode)) WriteStreetsFile(p);
 }
 

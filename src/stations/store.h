@@ -1,6 +1,6 @@
 // Storing a new position into the position list, used by every position source (received
-// reports, objects, the own GPS): the position-change filter, the track history of moving
-// stations, and the redraw of the station.
+// reports, objects, the own GPS): the position-change filter and the track history of moving
+// stations.  Drawing the station is the caller's step.
 #pragma once
 
 #include "core/record.h"
@@ -9,9 +9,23 @@ namespace vantro {
 
 struct Program;
 
-// Stores `candidate` into PositsList slot PositsIndex (nothing when it is -1).  A candidate
-// with "%" or "&" anywhere in columns 18-43 is not a position and is refused.
-void StorePosition(Program& p, const PositRecord& candidate);
+// Storing a new position is two steps around the drawing (plot/plot.h StorePosition does
+// all of it): the update is worked out, the caller draws the station where it was, the update
+// is applied, the caller draws it where it is now.
+struct PositionUpdate {
+  bool store = false;  // the candidate goes into PositsList slot `slot`
+  int slot = -1;
+  bool changed = false;  // it moved or changed enough for the track history
+};
+
+// The update of PositsList slot PositsIndex by `candidate` (nothing when it is -1).  A
+// candidate with "%" or "&" anywhere in columns 18-43 is not a position and is refused.  A
+// change of the alarm station raises the alarm.
+PositionUpdate PreparePositionUpdate(Program& p, const PositRecord& candidate);
+
+// Writes the candidate into its slot and, when it changed, into the track history; the
+// street-map file follows when it is kept.
+void ApplyPositionUpdate(Program& p, const PositionUpdate& update, const PositRecord& candidate);
 
 // True when the candidate moved from the stored record by more than the filter limit (0.04
 // minutes, 0.005 with PosFilter on), changed symbol or comment, or is a weather or DF report

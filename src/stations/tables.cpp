@@ -65,8 +65,10 @@ void Remember(std::vector<int64_t>& hints, int64_t drops, const std::string& fie
   hints[bucket + free] = value;
 }
 
-int FindCall(std::string_view call, const auto& list, int count, std::vector<int64_t>& hints,
-             int64_t drops) {
+// The slot of `call` in `list`, through the hints; a slot found by the search is remembered
+// in `learn` when given (the hints themselves, or nothing for a lookup that changes nothing).
+int FindCall(std::string_view call, const auto& list, int count, const std::vector<int64_t>& hints,
+             int64_t drops, std::vector<int64_t>* learn) {
   const std::string field = CallField(call);
   const int last = std::min(count, static_cast<int>(list.size()) - 1);
   const size_t bucket = HintBucket(hints, field);
@@ -77,7 +79,7 @@ int FindCall(std::string_view call, const auto& list, int count, std::vector<int
   }
   for (int i = 0; i <= last; ++i) {
     if (!CallAt(list, i, field)) continue;
-    Remember(hints, drops, field, i, list, last);
+    if (learn) Remember(*learn, drops, field, i, list, last);
     return i;
   }
   return kNone;
@@ -155,12 +157,22 @@ std::vector<std::string_view> StationRecords(const Program& p) {
 
 void FindPosits(Program& p, std::string_view call) {
   StationTables& t = p.tables;
-  t.PositsIndex = FindCall(call, t.PositsList, t.PositsCount, t.PositsHints, t.PositsFrontDrops);
+  t.PositsIndex = FindCall(call, t.PositsList, t.PositsCount, t.PositsHints, t.PositsFrontDrops,
+                           &t.PositsHints);
+}
+
+int PositsSlotOf(const StationTables& t, std::string_view call) {
+  return FindCall(call, t.PositsList, t.PositsCount, t.PositsHints, t.PositsFrontDrops, nullptr);
+}
+
+int LatestSlotOf(const StationTables& t, std::string_view call) {
+  return FindCall(call, t.LatestList, t.LatestCount, t.LatestHints, t.LatestFrontDrops, nullptr);
 }
 
 void FindLatest(Program& p, std::string_view call) {
   StationTables& t = p.tables;
-  t.LatestIndex = FindCall(call, t.LatestList, t.LatestCount, t.LatestHints, t.LatestFrontDrops);
+  t.LatestIndex = FindCall(call, t.LatestList, t.LatestCount, t.LatestHints, t.LatestFrontDrops,
+                           &t.LatestHints);
 }
 
 void AddPosits(Program& p, std::string_view call) {

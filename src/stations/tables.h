@@ -31,6 +31,9 @@ PositRecord DefaultOwnRecord(std::string_view call);
 // Lookups compare the 10-character call field; slot 0 (the own station) takes part.
 void FindPosits(Program& p, std::string_view call);  // sets PositsIndex
 void FindLatest(Program& p, std::string_view call);  // sets LatestIndex
+// The same lookups as a question: the slot, or kNone; nothing changes.
+int PositsSlotOf(const StationTables& t, std::string_view call);
+int LatestSlotOf(const StationTables& t, std::string_view call);
 
 // The position records of slots 1 to the count (the own station in slot 0 left out).
 std::vector<std::string_view> StationRecords(const Program& p);

@@ -195,6 +195,74 @@ std::string WeatherText(const WeatherReport& r) {
   return text;
 }
 
+namespace {
+
+// The digits of `text` at [at, at + width) as a number, or nothing.
+std::optional<int> NumberAt(std::string_view text, size_t at, size_t width) {
+  int number = 0;
+  if (at > text.size() || ReadValue(text.substr(at), width, number) != Value::Number) {
+    return std::nullopt;
+  }
+  return number;
+}
+
+// A reading in the width of its field, dots when unknown.
+std::string Sent(std::optional<int> value, int width) {
+  if (!value) return std::string(static_cast<size_t>(width), '.');
+  if (*value < 0) return "-" + Digits(-*value, width - 1);
+  return Digits(*value, width);
+}
+
+}  // namespace
+
+std::optional<WeatherReport> ReadWeatherText(std::string_view text) {
+  if (text.size() < 13 || text[0] != '_' || text[4] != '/' || text.substr(8, 2) != "/T") {
+    return std::nullopt;
+  }
+  WeatherReport r;
+  r.WindDirection = NumberAt(text, 1, 3);
+  r.WindSpeed = NumberAt(text, 5, 3);
+  r.Temperature = NumberAt(text, 10, 3);
+  const auto tenths = [](std::optional<int> v) { return v ? std::optional<int>(*v * 10) : v; };
+  size_t at = 13;
+  while (at + 1 < text.size() && text[at] == '/') {
+    const char letter = text[at + 1];
+    const size_t width = letter == 'G' || letter == 'B' || letter == 'D' ? 3 : 2;
+    const std::optional<int> v = NumberAt(text, at + 2, width);
+    if (!v) break;
+    if (letter == 'R')
+      r.RainHour = tenths(v);
+    else if (letter == 'P')
+      r.Rain24Hours = tenths(v);
+    else if (letter == 'M')
+      r.RainMidnight = tenths(v);
+    else if (letter == 'S')
+      r.Snow = v;
+    else if (letter == 'G')
+      r.Gust = v;
+    else if (letter == 'H')
+      r.Humidity = *v == 0 ? 100 : *v;
+    else if (letter == 'B')
+      r.Pressure = *v < 500 ? 10000 + *v : 9000 + *v;
+    else if (letter != 'D')
+      break;  // the dew point has no field of its own
+    at += 2 + width;
+  }
+  return r;
+}
+
+std::string CompleteWeatherFields(const WeatherReport& r, bool positionless) {
+  std::string text = positionless ? "c" + Sent(r.WindDirection, 3) + "s" + Sent(r.WindSpeed, 3)
+                                  : Sent(r.WindDirection, 3) + "/" + Sent(r.WindSpeed, 3);
+  text += "g" + Sent(r.Gust, 3) + "t" + Sent(r.Temperature, 3);
+  text += "r" + Sent(r.RainHour, 3) + "p" + Sent(r.Rain24Hours, 3) + "P" + Sent(r.RainMidnight, 3);
+  std::optional<int> humidity = r.Humidity;
+  if (humidity && *humidity >= 100) humidity = 0;  // "00" is 100 per cent
+  text += "h" + Sent(humidity, 2) + "b" + Sent(r.Pressure, 5);
+  if (r.Snow && !positionless) text += "s" + Sent(r.Snow, 3);  // "s" is the wind there
+  return text;
+}
+
 std::optional<std::string> StandardWeatherText(std::string_view after_symbol) {
   const std::optional<WeatherReport> r = ParseWeatherFields(after_symbol);
   if (!r) return std::nullopt;

@@ -59,4 +59,16 @@ std::string WeatherText(const WeatherReport& report);
 // ParseWeatherFieldsAfterWind and WeatherText).
 std::optional<std::string> StandardWeatherText(std::string_view after_symbol);
 
+// A record's weather text from column 44 (the form WeatherText writes, as the own station,
+// the manual entry and the heard reports all keep it) read back into readings: "/R", "/P" and
+// "/M" (since midnight) in tenths, "/S" snow, "/G" gust, "/H" humidity, "/B" the last three
+// digits of the pressure in tenths of hPa (taken as 950.0 to 1049.9).  Nothing when the text
+// is not in that form.
+std::optional<WeatherReport> ReadWeatherText(std::string_view text);
+
+// Today's complete weather report as the station sends it: after a position with the weather
+// symbol "DDD/SSSgGGGtTTTrRRRpPPPPPPhHHbBBBBB", or for the positionless report (after
+// "_MMDDHHMM") "cDDDsSSSgGGGtTTTrRRRpPPPPPPhHHbBBBBB"; an unknown reading is sent as dots.
+std::string CompleteWeatherFields(const WeatherReport& report, bool positionless);
+
 }  // namespace vantro

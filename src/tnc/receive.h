@@ -1,9 +1,6 @@
-// The receive path: monitored lines from the TNC, framed, kept for the VIEW page, screened in
-// a fixed order and handed to the decoders, then the positions they produced are stored.
-//
-// Entered from the main loop whenever more than 9 characters wait on the TNC port or lines of
-// a burst are held back; it runs while characters (or complete lines) wait, up to a bound per
-// call, so a burst is handled within a turn or two.
+// The receive path's framing: monitored lines from the TNC port, each within its cap, the
+// replies of the TNC in a command exchange, and the heard lines kept while the station waits.
+// What a line is and what the station does with it is the acting step's (app/heard.h).
 #pragma once
 
 #include <array>
@@ -17,6 +14,9 @@
 namespace vantro {
 
 struct Program;
+
+// A connection notice, believed only on a line the TNC itself began.
+bool IsConnectNotice(const ReceiveState& rx, std::string_view line);
 
 // A monitored packet: a source call, ">", a destination and path without blanks, ":".
 bool IsMonitoredLine(std::string_view line);
@@ -32,7 +32,7 @@ std::string ReadTncLine(Program& p, double timeout);
 // is up is left to arrive.
 std::string ReadTncReply(Program& p, double timeout);
 
-// Takes what waits on the TNC port into TncPending, so that nothing is lost while the station
+// Takes what waits on the TNC port into TncLines, so that nothing is lost while the station
 // waits (the transmit waits, a notice being read); the receive path reads it afterwards.
 void KeepHeardChars(Program& p);
 
@@ -43,18 +43,13 @@ void HoldHeardLines(Program& p);
 // A received line or held line is ready for the receive path.
 bool HeardLineWaiting(Program& p);
 
-// The receive loop.  It takes a bounded helping of lines per call; true while lines it read
-// are still waiting in TncPending or HeldLines, for the main loop to call it again on its
-// next turn.
-void RcvPkt(Program& p);
+// The next heard line for the receive loop: a held line first, else the next line from the
+// port, or the partial line once it has waited its second.  False when the turn that began at
+// `turn_start` has used its time first.
+bool NextHeardLine(Program& p, double turn_start, std::string& line);
+
+// Lines read are still waiting in TncLines or HeldLines, for the main loop to call the receive
+// loop again on its next turn.
 bool LinesHeldBack(const Program& p);
-
-// Screens and dispatches one line; leaves CandidateRecord, PosAccepted and PositsIndex for the
-// store requests and may hand back an ExtraLine.
-void DoRcvPkt(Program& p, std::string line);
-
-// Shows text on the bottom row from `column` (column > 2 blanks the row first), unless the row
-// belongs to something else (a hooked station, the VIEW page, the map borders).
-void BottomEcho(Program& p, int column, std::string_view text);
 
 }  // namespace vantro

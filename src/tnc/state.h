@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "core/record.h"
+#include "platform/line_framer.h"
 #include "platform/serial.h"
 
 namespace vantro {
@@ -29,13 +30,19 @@ constexpr double kLineTimeout = 1;  // seconds ReadTncLine waits for a line end
 // No monitored packet is longer (a full AX.25 frame with eight digipeaters and its time stamp
 // is well under this); the rest of a longer line is dropped and counted.
 constexpr int kMostTncLineLength = 512;
+// A turn of the receive path gives the keyboard back after this long, whatever keeps coming.
+constexpr double kMostSecondsPerTurn = 0.25;
+// The text kept from the TNC port is bounded, so a peer that floods faster than the station
+// decodes cannot make the program's memory grow: beyond this the channel's own buffer fills and
+// its overflow is reported as on a serial port.
+constexpr size_t kMostPendingChars = 4 << 20;
 
 struct ReceiveState {
-  std::string TncPending;      // characters read that do not yet form a complete line
-  double PendingSince = 0;     // when the partial line at the end of TncPending began
-  bool DroppingLine = false;   // the line being read reached its cap; drop up to its end
-  long DroppedCharacters = 0;  // characters dropped from lines over the cap
-  int CutLines = 0;            // lines cut at the cap
+  // Characters read that are not yet handed out as lines, each line cut at its cap (the
+  // framer counts the lines cut and the characters dropped).
+  platform::LineFramer TncLines{
+      {.most_line = kMostTncLineLength, .most_pending = kMostPendingChars}};
+  double PendingSince = 0;  // when the partial line at the end of TncLines began
   // A line end inside a monitored packet's text: the line after it is that packet's text,
   // never a notice of the TNC's own.
   bool TextFollows = false;
@@ -46,7 +53,6 @@ struct ReceiveState {
   long DroppedHeldLines = 0;  // the oldest held lines dropped to keep HeldLines bounded
   std::array<std::string, kRecentLines> RecentLines;  // the last lines, for the VIEW page
   int RecentLineIndex = 0;                            // next slot of RecentLines to write
-  std::string ExtraLine;       // a line a decoder hands back to be processed as if received
   double SatfacHeardTime = 0;  // a "SATFAC..." station was last heard (status line)
 
   // Store requests of the GPS decoder, taken after each line: a fix that was still waiting

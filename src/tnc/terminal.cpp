@@ -131,7 +131,7 @@ void TncTerminal(Program& p, std::string_view mode, std::string_view text) {
     FlowOn(p, text);
   }
   TncWait(p, 0.01);
-  p.rx.TncPending.clear();
+  p.rx.TncLines.Clear();
   ReadChars(p, kTncChannel, Waiting(p, kTncChannel));
 
   const bool ega = c.DisplayType == "EGA";

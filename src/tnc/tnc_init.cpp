@@ -55,6 +55,11 @@ void FixedRecord<kSavedDigipathWidth>::Assign(std::string_view text) {
   Put(*this, 1, text);
 }
 
+std::string DestinationAndPath(std::string_view path) {
+  if (path.empty()) return std::string(kOwnDestination);
+  return std::string(kOwnDestination) + " VIA " + std::string(path);
+}
+
 void SendCtrlC(Program& p) {
   WriteText(p, kTncChannel, kCtrlC);
 }
@@ -76,7 +81,6 @@ void InitTnc(Program& p) {
   SetQueryLonNegated(p);
   ShowNotice(p, kInitNotice, kNoticeColour);
   p.io.host.Present();
-  const std::string path_prefix = IsOn(c.IgnoreMode) ? "UN SPCL VIA " : "UN APRS VIA ";
 
   SendCtrlC(p);
   TncWait(p, 0.04);
@@ -96,7 +100,8 @@ void InitTnc(Program& p) {
   for (std::string_view cmd : {"BBSMsgs ON", "Echo off", "FLow off", "PACLen 128", "MSTamp off",
                                "NEWmode off", "MRPT ON", "HEA off", "DIGi on", "B E 0"})
     TncCommand(p, cmd);
-  TncCommand(p, path_prefix + c.UnprotoPath);
+  TncCommand(p, IsOn(c.IgnoreMode) ? "UN SPCL VIA " + c.UnprotoPath
+                                   : "UN " + DestinationAndPath(c.UnprotoPath));
   TncCommand(p, "MYCALL " + std::string(RightTrimmed(c.MyCall)));
 
   std::string alias_command;
@@ -123,7 +128,7 @@ void InitTnc(Program& p) {
 void FlushTnc(Program& p) {
   if (!IsOn(p.core.TncEnabled)) return;
   TncWait(p, kCommandWait);
-  p.rx.TncPending.clear();
+  p.rx.TncLines.Clear();
   ReadChars(p, kTncChannel, Waiting(p, kTncChannel));
 }
 
@@ -137,8 +142,9 @@ void ReadUnprotoFromTnc(Program& p) {
   const std::string answer = ReadTncReply(p, kLineTimeout);
   // A TNC that says nothing tells nothing about its path: the path is kept.
   if (answer.empty()) return;
-  const int at = InStr(4, Upper(answer), "APRS");
-  p.core.UnprotoPath = std::string(MidFrom(answer, at + 9));  // after "APRS VIA "
+  // The path follows "VIA"; an answer without one has no path.
+  const int via = InStr(4, Upper(answer), " VIA ");
+  p.core.UnprotoPath = via == 0 ? std::string() : std::string(MidFrom(answer, via + 5));
 }
 
 void ChangeUnprotoPath(Program& p) {
@@ -153,8 +159,8 @@ void ChangeUnprotoPath(Program& p) {
 void ApplyUnprotoAnswer(Program& p, std::string_view answer) {
   if (!answer.empty()) {
     p.core.LastPathAnswer = std::string(answer);
-    const std::string command = Upper(answer) == "NONE" ? std::string("UNPROTO APRS")
-                                                        : "UNPROTO APRS VIA " + std::string(answer);
+    const std::string command =
+        "UNPROTO " + DestinationAndPath(Upper(answer) == "NONE" ? std::string_view() : answer);
     PathCommand(p, command, answer, 0.2);
     ReadUnprotoFromTnc(p);  // so UnprotoPath shows what the TNC holds
   }
@@ -178,7 +184,7 @@ bool RecallDigipath(Program& p, std::string_view key, std::string& path) {
     path = std::string(RightTrimmed(FieldFrom(rec, 3)));
     SendCtrlC(p);
     Wait(p, 0.1);
-    PathCommand(p, "UNPROTO APRS VIA " + path, path, 0.1);
+    PathCommand(p, "UNPROTO " + DestinationAndPath(path), path, 0.1);
     WriteLine(p, kTncChannel, "conv");
     return true;
   }

@@ -19,6 +19,13 @@ namespace vantro {
 
 struct Program;
 
+// The destination of every packet the station sends: a software call of the experimental
+// "APZ" range, which tells receivers what sent the packet.  The only place it is written.
+constexpr std::string_view kOwnDestination = "APZVNT";
+// The destination and the digipeater path as the UNPROTO command takes them:
+// "APZVNT VIA WIDE1-1,WIDE2-1", or "APZVNT" alone for no path.
+std::string DestinationAndPath(std::string_view path);
+
 // Ctrl-C alone: the TNC leaves converse mode for command mode.
 void SendCtrlC(Program& p);
 // One command line, then the short wait (0.02 s, stretched at low rates) that gives the TNC

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <optional>
 
 #include "core/channels.h"
 #include "core/display.h"
@@ -14,8 +16,10 @@
 #include "core/waits.h"
 #include "messaging/messages.h"
 #include "messaging/object_report.h"
+#include "nav/nmea.h"
 #include "plot/plot.h"
 #include "screens/lists.h"
+#include "stations/weather_report.h"
 #include "tnc/receive.h"
 #include "tnc/tnc_init.h"
 
@@ -32,6 +36,7 @@ constexpr int kWarningRow = 7;
 constexpr int kWarningColumn = 17;
 constexpr double kObjectSpacing = 600;  // the "O" countdown's horizon when no object is due
 constexpr std::string_view kNoPosition = "0000.00";
+constexpr double kFeetPerMetre = 3.28084;
 
 // Own status record (LatestList slot 0): call, blank, time, blank in 1-17, the own time-stamp
 // prefix in 18-25 (a grid square in brackets when column 25 is "]"), the beacon text from 26.
@@ -100,6 +105,44 @@ std::string StatusBeaconText(const Program& p) {
   return ">" + text;
 }
 
+namespace {
+
+// The own weather report in today's complete form; the positionless one ("_" and the UTC
+// month, day, hour and minute) while the station has no position.  Nothing when the own
+// record holds no weather text.
+std::optional<std::string> OwnWeatherText(const Program& p, const PositRecord& own) {
+  if (own.at(kColSymbol) != '_') return std::nullopt;
+  const std::optional<WeatherReport> r = ReadWeatherText(FieldFrom(own, kColSymbol));
+  if (!r) return std::nullopt;
+  if (Field(own, kColLatitude, kColLatitudeEnd - 1) == kNoPosition) {
+    return "_" + p.stamps.UtcMonth + p.stamps.UtcTime + CompleteWeatherFields(*r, true);
+  }
+  return std::string(Field(own, kColType, kColSymbol)) + CompleteWeatherFields(*r, false);
+}
+
+// An own GPS fix as receivers read it: its course and speed once known, the altitude as
+// "/A=" and six digits of feet, then the operator's comment.  Nothing when the record holds
+// no fix the program wrote.
+std::optional<std::string> OwnFixText(const PositRecord& own) {
+  const OwnFixComment fix = SplitOwnFixComment(FieldFrom(own, kColCourseSpeedEnd + 1));
+  if (!fix.labelled) return std::nullopt;
+  std::string extension;
+  const std::string_view course_speed = Field(own, kColComment, kColCourseSpeedEnd);
+  if (!IsCourseSpeedPlaceholder(course_speed)) extension += course_speed;
+  const bool number = !fix.altitude_m.empty() &&
+                      fix.altitude_m.find_first_not_of("-.0123456789") == std::string::npos;
+  if (number) {
+    char feet[16];
+    const long value = std::lround(ValueOf(fix.altitude_m) * kFeetPerMetre);
+    std::snprintf(feet, sizeof feet, "/A=%06ld", std::clamp(value, -99999L, 999999L));
+    extension += feet;
+  }
+  if (!fix.text.empty()) extension += (extension.empty() ? "" : " ") + fix.text;
+  return std::string(RightTrimmed(std::string(Field(own, kColType, kColSymbol)) + extension));
+}
+
+}  // namespace
+
 std::string PositionText(const Program& p) {
   const PositRecord& own = p.tables.PositsList[0];
   if (IsOn(p.core.GridMode)) {
@@ -107,6 +150,8 @@ std::string PositionText(const Program& p) {
     return std::string(RightTrimmed(std::string(Field(own, kColType, kColZone)) +
                                     std::string(FieldFrom(own, kColComment))));
   }
+  if (std::optional<std::string> wx = OwnWeatherText(p, own)) return *wx;
+  if (std::optional<std::string> fix = OwnFixText(own)) return *fix;
   return std::string(RightTrimmed(FieldFrom(own, kColType)));
 }
 
@@ -240,7 +285,8 @@ void PositionReport(Program& p, Sending when) {
 
   const std::string text = PositionText(p);
   SendingNotice(p);
-  if (Field(own, kColLatitude, kColLatitudeEnd - 1) != kNoPosition) {
+  // Without a position only a weather report goes out, in its positionless form.
+  if (Field(own, kColLatitude, kColLatitudeEnd - 1) != kNoPosition || text.starts_with('_')) {
     if (IsOn(t.AmtorMode)) {
       WriteText(p, kTncChannel, AmtorPositionForm(p));
     } else {

@@ -1,8 +1,8 @@
 // Weather from other stations: a remote station's raw data line ("#..." or a 14-character
-// "*..."), and today's positionless weather report ("_MMDDHHMM..."), each stored for a station
-// whose position is already known.
+// "*..."), stored for a station whose position is already known.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "core/record.h"
@@ -15,13 +15,8 @@ struct Program;
 constexpr std::string_view kRemoteLabel = "remote)       ";
 
 // A remote station's data: StatusCode "WX:"; for a known weather station (PositsIndex above
-// 0, symbol "_") `candidate` becomes its record with the new reading and PosAccepted is set.
-void RemoteWx(Program& p, std::string_view line, int colon, PositRecord& candidate);
-
-// A positionless weather report: false when the information field is not one.  Otherwise
-// StatusCode "WX:", and for a known station (PositsIndex above 0) the candidate record
-// becomes its record as a weather station with the report's reading and time, tested against
-// the alarm limits, and PosAccepted is set.
-bool PositionlessWx(Program& p, std::string_view line, int colon);
+// 0, symbol "_") its record with the new reading, to be stored.  (A positionless weather
+// report is read with the rest of a heard line.)
+std::optional<PositRecord> RemoteWx(Program& p, std::string_view line, int colon);
 
 }  // namespace vantro

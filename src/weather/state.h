@@ -35,6 +35,13 @@ struct WeatherState {
   // each clock hour (cells 0-23); see the kRainLast* cells.
   std::array<int, kRainTenMinuteCells> RainTenMinute{0, 0, 0, 0, 0, 0, 0, kRainNotStarted};
   std::array<int, kRainHourlyCells> RainHourly{};
+  // What the readings count from, as a rain gauge keeps them: the counter an hour before the
+  // present ten-minute mark, 24 hours before the present clock hour, and at the first reading
+  // of the day (RainMidnightDay, the day of the month it was taken).
+  int RainHourBase = 0;
+  int RainDayBase = 0;
+  int RainMidnightBase = 0;
+  int RainMidnightDay = 0;
   std::string LastWxText;  // the own station's previous weather text
 
   int AlarmRaised = 0;   // while on, the main loop sounds the alarm

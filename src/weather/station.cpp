@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/channels.h"
 #include "core/menu.h"
@@ -40,28 +41,42 @@ std::string Temperature3(int degrees) {
   return ZeroPadded(degrees, 3);
 }
 
-// The rain fields from the counter, with the history moved on.  A counter that went back (the
-// station restarted) gives 0 rather than a negative amount; the 2-digit fields stop at 99.
-std::string RainFields(WeatherState& w, int counter, int hour, int minute) {
-  const int tens = minute / 10;
+// The history moved on to the present ten-minute mark, hour and day.  A new mark or hour
+// takes over, as its base, the counter its cell held from an hour (a day) before, and keeps it
+// for every reading until the next one.
+void MoveRainHistory(WeatherState& w, int counter, const platform::CivilTime& now) {
+  const int tens = now.minute / 10;
   if (w.RainTenMinute[kRainLastMark] == kRainNotStarted) {
     std::fill_n(w.RainTenMinute.begin(), 6, counter);
     std::fill_n(w.RainHourly.begin(), 25, counter);
     w.RainTenMinute[kRainLastMark] = tens;
-    w.RainHourly[kRainLastHour] = hour;
+    w.RainHourly[kRainLastHour] = now.hour;
+    w.RainHourBase = w.RainDayBase = w.RainMidnightBase = counter;
+    w.RainMidnightDay = now.day;
   }
-  const int last_hour = std::clamp(counter - w.RainTenMinute[static_cast<size_t>(tens)], 0, 99);
-  const int last_day = std::clamp(counter - w.RainHourly[static_cast<size_t>(hour)], 0, 99);
-  std::string text = "/R" + ZeroPadded(last_hour, 2);
-  if (last_day != 0) text += "/P" + ZeroPadded(last_day, 2);
   if (tens != w.RainTenMinute[kRainLastMark]) {
-    w.RainTenMinute[static_cast<size_t>(tens)] = counter;
+    w.RainHourBase = std::exchange(w.RainTenMinute[static_cast<size_t>(tens)], counter);
     w.RainTenMinute[kRainLastMark] = tens;
   }
-  if (hour != w.RainHourly[kRainLastHour]) {
-    w.RainHourly[static_cast<size_t>(hour)] = counter;
-    w.RainHourly[kRainLastHour] = hour;
+  if (now.hour != w.RainHourly[kRainLastHour]) {
+    w.RainDayBase = std::exchange(w.RainHourly[static_cast<size_t>(now.hour)], counter);
+    w.RainHourly[kRainLastHour] = now.hour;
   }
+  if (now.day != w.RainMidnightDay) {
+    w.RainMidnightBase = counter;
+    w.RainMidnightDay = now.day;
+  }
+}
+
+// The rain fields from the counter: the last hour, the last 24 hours and since midnight, the
+// last two only when not 0.  A counter that went back (the station restarted) gives 0 rather
+// than a negative amount; the 2-digit fields stop at 99.
+std::string RainFields(WeatherState& w, int counter, const platform::CivilTime& now) {
+  MoveRainHistory(w, counter, now);
+  const auto since = [counter](int base) { return std::clamp(counter - base, 0, 99); };
+  std::string text = "/R" + ZeroPadded(since(w.RainHourBase), 2);
+  if (since(w.RainDayBase) != 0) text += "/P" + ZeroPadded(since(w.RainDayBase), 2);
+  if (since(w.RainMidnightBase) != 0) text += "/M" + ZeroPadded(since(w.RainMidnightBase), 2);
   return text;
 }
 
@@ -98,8 +113,7 @@ std::string DecodeWxStationLine(Program& p, std::string_view line, double calibr
                      Temperature3(temperature);
   if (calibration != 0 && calibration != kNoRainGauge) {
     const int counter = static_cast<int>(std::floor(10.0 * HexNumber(line, 12, 15) / calibration));
-    const platform::CivilTime now = p.io.clock.Now();
-    text += RainFields(p.weather, counter, now.hour, now.minute);
+    text += RainFields(p.weather, counter, p.io.clock.Now());
   }
   return text + std::string(kOwnStationLabel);
 }

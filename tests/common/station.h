@@ -11,6 +11,7 @@
 #include <string_view>
 #include <utility>
 
+#include "app/heard.h"
 #include "app/startup.h"
 #include "common/keyboard.h"
 #include "core/program.h"

@@ -143,6 +143,21 @@ TEST(DfAverage, ZeroEastSumPointsNorthOrSouthAndNeverFails) {
   EXPECT_EQ(AveragedBearing({1, -1e-6f, 1}), 359);
 }
 
+// Samples that all point the same way are a perfect bearing: quality 8 for every whole
+// bearing, with one sample and with many (sin squared plus cos squared falls a hair below 1
+// in floating point for 50 of the 360 with one sample, and those gave 7 on the air).
+TEST(DfAverage, SamplesThatAllAgreeGiveTheFullQuality) {
+  for (int samples : {1, 3, 20}) {
+    for (int degrees = 0; degrees < 360; ++degrees) {
+      BearingSums sums;
+      float angle = 0;
+      ASSERT_TRUE(DopplerAngle(static_cast<float>(degrees), angle));
+      for (int i = 0; i < samples; ++i) AddSample(sums, angle);
+      EXPECT_EQ(BearingQuality(sums), 8) << degrees << " degrees, " << samples << " samples";
+    }
+  }
+}
+
 // ---- Hand entry
 
 struct HandCase {
@@ -327,7 +342,7 @@ TEST(FadePoints, CallSuffixAndRecordLayout) {
     const PositRecord rec = MakeFadePoint(s.p, "3916.50N/07637.25W");
     EXPECT_EQ(Field(rec, 1, 10), "(" + std::string(c.suffix) + ")A1   ") << c.call;
     EXPECT_EQ(Field(rec, 11, 17), s.p.stamps.StationTime + " ");
-    EXPECT_EQ(Field(rec, 18, 25), "+" + s.p.stamps.OwnStampPrefix.substr(1));
+    EXPECT_EQ(Field(rec, 18, 25), "+" + s.p.stamps.UtcTime + "z") << "an object's time is UTC";
     EXPECT_EQ(Field(rec, 26, 43), "3916.50N/07637.25W");
     EXPECT_EQ(RightTrimmed(FieldFrom(rec, 44)), "oFade point");
   }

@@ -1,6 +1,7 @@
 // The ARNAV unit's report on the TNC port: a packet whose text begins with STX, then the
 // unit's lines (latitude, longitude, course, speed, altitude, waypoint) read until the port is
 // quiet, rewritten into a position report and a waypoint station.
+#include "app/heard.h"
 #include "fuzz_station.h"
 #include "tnc/receive.h"
 

@@ -9,14 +9,13 @@ namespace {
 
 void OwnDevice(vantro::Program& p, std::string_view line) {
   p.tables.PositsIndex = 0;
-  p.decode.PosAccepted = vantro::kOff;
   p.rx.VtgSeen = vantro::kOff;
   p.rx.PreviousFixSlot = vantro::kNone;
   int start = 0;
   const std::string call(
       vantro::Field(p.tables.PositsList[0], vantro::kColCall, vantro::kColCallEnd));
-  vantro::ParseNmea(p, line, start, call, p.nav.GoodFix, p.nav.GpsDataSeen,
-                    p.decode.CandidateRecord);
+  vantro::PositRecord unused;
+  vantro::ParseNmea(p, line, start, call, p.nav.GoodFix, p.nav.GpsDataSeen, unused);
   vantro::StoreFixRequests(p);
 }
 

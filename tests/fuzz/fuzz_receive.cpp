@@ -1,5 +1,6 @@
 // A raw TNC byte stream through the receive path: framing, screening, every decoder (the
 // original position forms, compressed, Mic-E, weather, messages, objects) and the store.
+#include "app/heard.h"
 #include "fuzz_station.h"
 #include "tnc/receive.h"
 

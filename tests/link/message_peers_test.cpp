@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/heard.h"
 #include "core/timestamp.h"
 #include "link/link_fixture.h"
 #include "link/peers.h"
@@ -87,7 +88,7 @@ TEST_F(DireWolfMessages, AMessageIsSentAckedAndAnsweredOverKissTcp) {
   QueueMessage(s.p, "K1ABC", "Bring the antenna");
   auto sent = [&](const std::string& info) {
     const std::vector<std::string> lines = Transmitted(dw_.Log());
-    return std::find(lines.begin(), lines.end(), "N0CALL-5>APRS,WIDE1-1,WIDE2-1:" + info) !=
+    return std::find(lines.begin(), lines.end(), "N0CALL-5>APZVNT,WIDE1-1,WIDE2-1:" + info) !=
            lines.end();
   };
   ASSERT_TRUE(PumpUntil([&] { return sent(":K1ABC    :Are you on the net tonight?{1"); },
@@ -115,7 +116,7 @@ TEST_F(DireWolfMessages, AMessageIsSentAckedAndAnsweredOverKissTcp) {
   auto acks = [&] {
     const std::vector<std::string> lines = Transmitted(dw_.Log());
     return std::count(lines.begin(), lines.end(),
-                      "N0CALL-5>APRS,WIDE1-1,WIDE2-1::K1ABC    :ack001");
+                      "N0CALL-5>APZVNT,WIDE1-1,WIDE2-1::K1ABC    :ack001");
   };
   ASSERT_TRUE(PumpUntil([&] { return acks() == 2; }, {s.p.ports.tnc.get()})) << dw_.Log();
 
@@ -173,14 +174,14 @@ TEST(AprsIsMessages, AMessageGoesToTheServerAndItsAnswersAreAcked) {
   QueueMessage(a.s.p, "K1ABC", "Are you on the net tonight?");
   QueueMessage(a.s.p, "K1ABC", "Bring the antenna");
   ASSERT_TRUE(a.Until([&] {
-    return a.ServerGot("N0CALL-5>APRS,TCPIP*::K1ABC    :Are you on the net tonight?{1");
+    return a.ServerGot("N0CALL-5>APZVNT,TCPIP*::K1ABC    :Are you on the net tonight?{1");
   })) << ::testing::PrintToString(a.server.lines);
 
   a.server.Send("K1ABC>APRS,TCPIP*,qAC,T2TEST::N0CALL-5 :ack1\r\n");
   a.server.Send("K1ABC>APRS,TCPIP*,qAC,T2TEST::N0CALL-5 :Yes, 7pm{AB12\r\n");
   ASSERT_TRUE(a.Until([&] {
-    return a.ServerGot("N0CALL-5>APRS,TCPIP*::K1ABC    :Bring the antenna{2") &&
-           a.ServerGot("N0CALL-5>APRS,TCPIP*::K1ABC    :ackAB12");
+    return a.ServerGot("N0CALL-5>APZVNT,TCPIP*::K1ABC    :Bring the antenna{2") &&
+           a.ServerGot("N0CALL-5>APZVNT,TCPIP*::K1ABC    :ackAB12");
   })) << ::testing::PrintToString(a.server.lines);
   EXPECT_EQ(a.s.p.messaging.InMsgTexts[1], "K1ABC    :Yes, 7pm{AB12");
 }

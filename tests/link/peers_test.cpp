@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/heard.h"
 #include "core/channels.h"
 #include "core/timestamp.h"
 #include "link/link_fixture.h"
@@ -154,9 +155,9 @@ TEST_F(DireWolfTest, OwnBeaconAndPositionAppearInTheTransmitLog) {
     MakeTimeStamp(s.p);
     TransmitPass(s.p);
     // Dire Wolf logs each frame it sends as "[0L] SOURCE>DEST,PATH:INFO".
-    const std::string beacon = "[0L] N0CALL-5>APRS,WIDE1-1,WIDE2-1:>Beacon through " + kind;
+    const std::string beacon = "[0L] N0CALL-5>APZVNT,WIDE1-1,WIDE2-1:>Beacon through " + kind;
     const std::string position =
-        "[0L] N0CALL-5>APRS,WIDE1-1,WIDE2-1:@201200/4903.50N/07201.75W-Test station";
+        "[0L] N0CALL-5>APZVNT,WIDE1-1,WIDE2-1:@201200/4903.50N/07201.75W-Test station";
     auto logged = [&](const std::string& text) {
       return dw_.Log().find(text + "\n") != std::string::npos;
     };

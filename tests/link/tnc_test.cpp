@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/heard.h"
 #include "core/channels.h"
 #include "core/timestamp.h"
 #include "core/waits.h"
@@ -160,7 +161,7 @@ TEST(LinkTncTest, InitialisationLeavesTheTncConversingWithTheStationsSettings) {
   const Tnc2& tnc = s.channel->tnc();
   EXPECT_TRUE(tnc.converse());
   EXPECT_EQ(tnc.station_call(), "N0CALL-5");
-  EXPECT_EQ(AddressText(tnc.destination()), "APRS");
+  EXPECT_EQ(AddressText(tnc.destination()), "APZVNT");
   ASSERT_EQ(tnc.path().size(), 2u);
   EXPECT_EQ(AddressText(tnc.path()[1]), "WIDE2-1");
   EXPECT_EQ(tnc.alias(), "RELAY");
@@ -191,8 +192,8 @@ TEST(LinkTncTest, OwnBeaconAndPositionLeaveWithCallDestinationAndPath) {
   MakeTimeStamp(s.p);
   TransmitPass(s.p);
   EXPECT_EQ(SentPackets(s.stream().written),
-            (std::vector<std::string>{"N0CALL-5>APRS,WIDE1-1,WIDE2-1:>VANTRO link test",
-                                      "N0CALL-5>APRS,WIDE1-1,WIDE2-1:@201200/4903.50N/07201.75W-"
+            (std::vector<std::string>{"N0CALL-5>APZVNT,WIDE1-1,WIDE2-1:>VANTRO link test",
+                                      "N0CALL-5>APZVNT,WIDE1-1,WIDE2-1:@201200/4903.50N/07201.75W-"
                                       "Test station"}));
   // The status beacon's probe of command mode found the TNC answering.
   EXPECT_EQ(s.tp.screen.TextRow(2).find("not respondng"), std::string::npos);
@@ -255,7 +256,7 @@ TEST(LinkTncTest, HeardControlCharactersNeverReachTheTnc) {
   const Tnc2& tnc = s.channel->tnc();
   EXPECT_TRUE(tnc.converse());
   EXPECT_EQ(tnc.station_call(), "N0CALL-5");
-  EXPECT_EQ(AddressText(tnc.destination()), "APRS");
+  EXPECT_EQ(AddressText(tnc.destination()), "APZVNT");
   EXPECT_EQ(tnc.path().size(), 2u);
   EXPECT_EQ(s.p.messaging.InMsgCount, 1);
   EXPECT_EQ(SentPackets(s.stream().written), std::vector<std::string>{});
@@ -264,7 +265,7 @@ TEST(LinkTncTest, HeardControlCharactersNeverReachTheTnc) {
   SendPacketLine(s.p, ":K1MSG    :ack\x03UN X\x16\x18\x7f");
   EXPECT_TRUE(s.channel->tnc().converse());
   EXPECT_EQ(SentPackets(s.stream().written),
-            std::vector<std::string>{"N0CALL-5>APRS,WIDE1-1,WIDE2-1::K1MSG    :ackUN X"});
+            std::vector<std::string>{"N0CALL-5>APZVNT,WIDE1-1,WIDE2-1::K1MSG    :ackUN X"});
 }
 
 TEST(LinkTncTest, PacketsHeardDuringCommandsWaitForConverseMode) {
@@ -275,7 +276,7 @@ TEST(LinkTncTest, PacketsHeardDuringCommandsWaitForConverseMode) {
   s.stream().Inject(HeardFrame("N0ABC", ">during the command"));
   EXPECT_EQ(ReadTncLine(s.p, 1), "");  // the line end before the prompt
   WriteLine(s.p, kTncChannel, "UN");
-  EXPECT_EQ(ReadTncLine(s.p, 1), "cmd:UNPROTO APRS VIA WIDE1-1,WIDE2-1");
+  EXPECT_EQ(ReadTncLine(s.p, 1), "cmd:UNPROTO APZVNT VIA WIDE1-1,WIDE2-1");
   WriteLine(s.p, kTncChannel, "conv");
   EXPECT_EQ(ReadTncLine(s.p, 1), "cmd:N0ABC>APRS,WIDE1-1*:>during the command");
 }

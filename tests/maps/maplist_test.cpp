@@ -177,6 +177,22 @@ TEST(MapListTest, ChangingTheListTakesItsCentre) {
   EXPECT_EQ(s.p.maps.CurrentEntry, 2);
 }
 
+// A new list that covers the view keeps its centre and range (it used to jump to the list's
+// own view, range 1024 for the shipped lists).
+TEST(MapListTest, ChangingToAListThatCoversTheViewKeepsIt) {
+  MapScreen s;
+  s.LoadFixtureList();
+  s.Write("MAPLIST.US",
+          "39, lat\n97, lon\n1024, range\n0\n* BEGIN *\n"
+          "REGION.MAP, 39.0, 76.5, 400, region\nCITY.MAP, 39.3, 76.6, 40, city\n");
+  s.View(39.25f, 76.6f, 8);
+  ASSERT_TRUE(ChangeMapList(s.p, "us"));
+  EXPECT_FLOAT_EQ(s.p.view.MapCenterLat, 39.25f);
+  EXPECT_FLOAT_EQ(s.p.view.MapCenterLon, 76.6f);
+  EXPECT_FLOAT_EQ(s.p.view.ViewRange, 8);
+  EXPECT_EQ(s.p.maps.CurrentEntry, 2);
+}
+
 TEST(MapSelectionTest, TheMostDetailedCoveringMapWins) {
   MapScreen s;
   s.LoadFixtureList();

@@ -31,17 +31,17 @@ TEST(FileBulletin, KeepsTextOrderReplacesInPlaceAndIgnoresRepeats) {
   EXPECT_TRUE(s.Sent().empty());  // bulletins are never acknowledged
   EXPECT_EQ(s.p.decode.StatusCode, "Msg:");
   EXPECT_EQ(Table(s), (std::vector<std::string>{
-                          "1ABC>BLN1:Net tonight at 8",
-                          "1ABC>BLN2:Older form bulletin",
-                          "1XYZ>BLN1:Club meeting Thursday",
-                          "1XYZ>BLN2:Swap meet Saturday",
+                          "K1ABC>BLN1:Net tonight at 8",
+                          "K1ABC>BLN2:Older form bulletin",
+                          "W1XYZ>BLN1:Club meeting Thursday",
+                          "W1XYZ>BLN2:Swap meet Saturday",
                       }));
   s.p.messaging.NewBulletin = kOff;
   s.Hear("K1ABC>APRS::BLN1     :Net tonight at 8");
   EXPECT_EQ(s.m().NewBulletin, kOff);
   s.Hear("K1ABC>APRS::BLN1     :Net moved to 9");
   EXPECT_EQ(s.m().NewBulletin, kOn);
-  EXPECT_EQ(Table(s)[0], "1ABC>BLN1:Net moved to 9");
+  EXPECT_EQ(Table(s)[0], "K1ABC>BLN1:Net moved to 9");
   EXPECT_EQ(s.m().BulletinCount, 4);
 }
 
@@ -62,7 +62,7 @@ TEST(FileBulletin, OwnBulletinIsFiledUnderTheOwnCallFromItsFirstSend) {
   MessageStation s;
   s.Queue("BLN3", "Field day this weekend");
   EXPECT_EQ(s.Sent(), std::vector<std::string>{":BLN3     :Field day this weekend"});
-  EXPECT_EQ(Table(s), std::vector<std::string>{"CALL>BLN3:Field day this weekend"});
+  EXPECT_EQ(Table(s), std::vector<std::string>{"N0CALL>BLN3:Field day this weekend"});
 }
 
 TEST(BulletinsPage, ListsEachSendersBulletinsAsAGroup) {
@@ -74,10 +74,10 @@ TEST(BulletinsPage, ListsEachSendersBulletinsAsAGroup) {
   EXPECT_EQ(s.p.core.DisplayPage, "BLTNS");
   EXPECT_EQ(s.m().NewBulletin, kOff);
   EXPECT_EQ(s.Row(2), "   BULLETINS OF GENERAL INTEREST                    alt-E to ERASE Bltns");
-  EXPECT_EQ(s.Row(4), "1ABC>BLN1:Net tonight at 8");
-  EXPECT_EQ(s.Row(5), "1ABC>BLN2:Bring a chair");
+  EXPECT_EQ(s.Row(4), "K1ABC>BLN1:Net tonight at 8");
+  EXPECT_EQ(s.Row(5), "K1ABC>BLN2:Bring a chair");
   EXPECT_EQ(s.Row(6), "");
-  EXPECT_EQ(s.Row(7), "1XYZ>BLN1:Club meeting Thursday");
+  EXPECT_EQ(s.Row(7), "W1XYZ>BLN1:Club meeting Thursday");
   // The title bar is filled in the bulletin colour.
   const platform::Frame frame = s.tp.screen.Render();
   EXPECT_EQ(frame.pixels[5 * 640 + 4], 13);

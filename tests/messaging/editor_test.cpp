@@ -65,7 +65,8 @@ TEST(EditPosition, TheTimeAnswer) {
     const char* time;  // columns 19-25 afterwards
   };
   for (const Case& c :
-       {Case{"now", "", false, "201200/"}, Case{"now, UTC clock", "", true, "201200z"},
+       // Now is UTC (17:00 by the test clock) as objects go out, whatever the clock shows.
+       {Case{"now", "", false, "201700z"}, Case{"now, UTC clock", "", true, "201700z"},
         Case{"same", "S", false, "201159z"}, Case{"four digits and z", "1200z", false, "001200z"},
         Case{"capital Z", "201330Z", false, "201330z"},
         Case{"local, zone kept", "1415", false, "001415z"},

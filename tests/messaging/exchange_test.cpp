@@ -15,6 +15,7 @@
 #include <vector>
 #include "common/reviewed.h"
 
+#include "app/heard.h"
 #include "common/session.h"
 #include "core/timestamp.h"
 #include "core/waits.h"

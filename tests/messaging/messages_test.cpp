@@ -183,7 +183,7 @@ TEST(OwnMessages, AnAckMarksOneMessageAndSendsTheNextToThatStationAtOnce) {
   EXPECT_EQ(s.m().OutMsgTexts[1], "K1ABC    :First    {1");
 
   s.Hear("K1ABC>APRS,WIDE1-1*::N0CALL   :ack1");
-  EXPECT_EQ(s.m().OutMsgTexts[1], "K1ABC    *ACK*     {1");
+  EXPECT_EQ(s.m().OutMsgTexts[1], "K1ABC    *ACK* :First    {1");
   EXPECT_TRUE(HasTone(s, 500, 2));
   EXPECT_EQ(s.Sent(), std::vector<std::string>{":K1ABC    :Second one{2"});
 
@@ -191,7 +191,7 @@ TEST(OwnMessages, AnAckMarksOneMessageAndSendsTheNextToThatStationAtOnce) {
   s.Hear("K1ABC>APRS::N0CALL   :ack1");
   EXPECT_TRUE(s.Sent().empty());
   s.Hear("K1ABC>APRS:N0CALL   :ack2");
-  EXPECT_EQ(s.m().OutMsgTexts[2], "K1ABC    *ACK* d one{2");
+  EXPECT_EQ(s.m().OutMsgTexts[2], "K1ABC    *ACK* :Second one{2");
   s.Hear("W1XYZ>APRS::N0CALL   :ack3}");
   EXPECT_EQ(Mid(s.m().OutMsgTexts[3], 10, 6), kAckMark);
   SendPass(s.p, SendMode::Normal);
@@ -381,7 +381,7 @@ TEST(SendDialogue, BulletinsGoWithoutNumberAndTheNextOneIsProposed) {
   RunKey(s.p, "S");
   EXPECT_EQ(s.Sent(), std::vector<std::string>{":BLN1     :Net tonight at 8"});
   EXPECT_EQ(s.m().BulletinCount, 1);
-  EXPECT_EQ(s.m().BulletinList[1].Trimmed(), "CALL>BLN1:Net tonight at 8");
+  EXPECT_EQ(s.m().BulletinList[1].Trimmed(), "N0CALL>BLN1:Net tonight at 8");
   EXPECT_EQ(s.m().MsgNumber, 0);
   // The next Send proposes the next bulletin.
   s.tp.keyboard.PushText("\rNet moved to 9\r");
@@ -482,7 +482,7 @@ TEST(MessageArea, ShowsOutgoingAboveReceivedInAFrameAboveTheBottomLine) {
   s.Hear("K1ABC>APRS::N0CALL   :ack1");
   s.Hear("W1XYZ-9>APRS::N0CALL   :QSL via the bureau{AB}");
   const int rows = s.p.core.ScreenRows;
-  EXPECT_EQ(s.Row(rows - 4), "To K1ABC    *ACK* ou coming to the net tonight?");
+  EXPECT_EQ(s.Row(rows - 4), "To K1ABC    *ACK* :Are you coming to the net tonight?");
   EXPECT_EQ(s.Row(rows - 3), "To BLN1     :Net tonight at 8 on 146.52");
   EXPECT_EQ(s.Row(rows - 2), "Fm K1ABC    :Yes, see you there");
   EXPECT_EQ(s.Row(rows - 1), "Fm W1XYZ-9  :QSL via the bureau");
@@ -520,7 +520,7 @@ TEST(MessageBackup, SavedMessagesAndTrafficLoadBack) {
   for (int i = 1; i <= 25; ++i) s.Hear("K1ABC>APRS::W1XYZ    :Chat " + std::to_string(i) + "{2");
   TrafficTick(s.p);
   const std::string text = BackupText(s.p);
-  EXPECT_NE(text.find("s,K1ABC    *ACK* ing one{1\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("s,K1ABC    *ACK* :Outgoing one{1\r\n"), std::string::npos) << text;
   EXPECT_NE(text.find("t,W1XYZ    :Incoming{7\r\n"), std::string::npos) << text;
 
   MessageStation t;

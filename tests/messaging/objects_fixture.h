@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/heard.h"
 #include "app/keys.h"
 #include "app/mainloop.h"
 #include "common/screen_output.h"

@@ -53,23 +53,25 @@ TEST(OwnObject, CreatedEditedSentMovedAndKilled) {
   AddBalloon(st);
   EXPECT_EQ(st.keys.starved, 0);
   ASSERT_EQ(st.p.tables.PositsCount, 1);
-  EXPECT_EQ(st.Posit(1), "HAMFEST   201200 +201200/3915.60N/07636.60WO090/005/Swap meet");
+  EXPECT_EQ(st.Posit(1), "HAMFEST   201200 +201700z3915.60N/07636.60WO090/005/Swap meet");
   EXPECT_EQ(st.p.tables.PositsSendInterval[1], 5);
-  EXPECT_EQ(st.p.tables.HookedIndex, kNone);
-  EXPECT_EQ(st.Row(st.p.core.ScreenRows - 2).substr(0, 14), " Pos:+201200/3");
+  // It stays hooked, as the screen says: before, the hook was dropped while the screen still
+  // named the object, and K then killed a received message instead.
+  EXPECT_EQ(st.p.tables.HookedIndex, 1);
+  EXPECT_EQ(st.Row(st.p.core.ScreenRows - 3).substr(0, 15), " Hooked HAMFEST");
+  EXPECT_EQ(st.Row(st.p.core.ScreenRows - 2).substr(0, 14), " Pos:+201700z3");
 
   // Sent at once, then ever more rarely: 1.5 x the interval + 2 after each send.
   std::vector<std::string> packets;
   std::vector<float> intervals = IntervalsWhileSending(st, 120, packets);
   ASSERT_GE(packets.size(), 4u);
-  EXPECT_EQ(packets.front(), ";HAMFEST  *201200/3915.60N/07636.60WO090/005/Swap meet");
+  EXPECT_EQ(packets.front(), ";HAMFEST  *201700z3915.60N/07636.60WO090/005/Swap meet");
   intervals.resize(4);
   EXPECT_EQ(intervals, (std::vector<float>{9.5f, 16.25f, 26.375f, 41.5625f}));
 
-  // Hooked with Enter on the map, moved with the cursor and Ins: the position is the cursor's,
-  // the symbol and course stay, and it is sent again at once.
+  // Still hooked since it was placed, moved with the cursor and Ins: the position is the
+  // cursor's, the symbol and course stay, and it is sent again at once.
   st.Cursor(39.26f, 76.61f);
-  st.Run("\r");
   ASSERT_EQ(st.p.tables.HookedIndex, 1);
   st.Cursor(39.3f, 76.55f);
   st.Key("\r");    // SYMBOLS: none, the balloon stays
@@ -81,26 +83,39 @@ TEST(OwnObject, CreatedEditedSentMovedAndKilled) {
   st.Run(kIns);
   EXPECT_EQ(st.keys.starved, 0);
   EXPECT_EQ(st.Posit(1), "HAMFEST   " + st.p.stamps.StationTime +
-                             " +201200/3918.00N/07633.00WO090/005/Swap meet");
+                             " +201700z3918.00N/07633.00WO090/005/Swap meet");
   EXPECT_EQ(st.p.tables.PositsSendInterval[1], 5);
   packets.clear();
   intervals = IntervalsWhileSending(st, 30, packets);
   ASSERT_GE(packets.size(), 2u);
-  EXPECT_EQ(packets.front(), ";HAMFEST  *201200/3918.00N/07633.00WO090/005/Swap meet");
+  EXPECT_EQ(packets.front(), ";HAMFEST  *201700z3918.00N/07633.00WO090/005/Swap meet");
   EXPECT_EQ(intervals.front(), 9.5f);
 
   // Killed with K while hooked: sent as killed at once and then at growing intervals.
   st.Cursor(39.3f, 76.55f);
-  st.Run("\r");
   ASSERT_EQ(st.p.tables.HookedIndex, 1);
   st.Run("K");
   EXPECT_EQ(st.p.tables.PositsList[1].at(kColType), '_');
   packets.clear();
   intervals = IntervalsWhileSending(st, 60, packets);
   ASSERT_GE(packets.size(), 3u);
-  EXPECT_EQ(packets.front(), ";HAMFEST  _201200/3918.00N/07633.00WO090/005/Swap meet");
+  EXPECT_EQ(packets.front(), ";HAMFEST  _201700z3918.00N/07633.00WO090/005/Swap meet");
   EXPECT_EQ(std::vector<float>(intervals.begin(), intervals.begin() + 3),
             (std::vector<float>{14, 23, 36.5f}));
+}
+
+// Right after placing an object with a received message on screen, K kills the object the
+// screen names, never the message.
+TEST(OwnObject, KRightAfterPlacingKillsTheObjectNotAMessage) {
+  ObjectStation st;
+  st.Hear("K1ABC>APRS::N0CALL   :hello{7");
+  ASSERT_EQ(st.p.messaging.InMsgCount, 1);
+  st.Cursor(39.26f, 76.61f);
+  AddBalloon(st);
+  ASSERT_EQ(st.Row(st.p.core.ScreenRows - 3).substr(0, 15), " Hooked HAMFEST");
+  st.Run("K");
+  EXPECT_EQ(st.p.tables.PositsList[1].at(kColType), '_');
+  EXPECT_EQ(st.p.messaging.InMsgCount, 1) << "the message \"hello\" stays";
 }
 
 TEST(OwnObject, DecodeAprsReadsWhatIsSent) {
@@ -109,7 +124,6 @@ TEST(OwnObject, DecodeAprsReadsWhatIsSent) {
   AddBalloon(st);
   std::vector<std::string> packets;
   IntervalsWhileSending(st, 6, packets);
-  st.Run("\r");
   st.Run("K");
   IntervalsWhileSending(st, 6, packets);
   // An area, which today's stations know as the "l" of the alternate table.
@@ -170,7 +184,7 @@ TEST(OwnObject, ANameAlreadyInTheListIsThatEntry) {
   EXPECT_EQ(st.keys.starved, 0);
   EXPECT_EQ(st.p.tables.PositsCount, 2) << "no second HAMFEST";
   EXPECT_EQ(st.Posit(1).substr(0, 44),
-            "HAMFEST   " + st.p.stamps.StationTime + " +201200/3915.60N/07636.60WO");
+            "HAMFEST   " + st.p.stamps.StationTime + " +201700z3915.60N/07636.60WO");
 }
 
 TEST(OwnObject, AnEmptyNameAddsNothing) {
@@ -235,7 +249,6 @@ TEST(OwnObject, DIsRefusedForAnUplinkedObjectButTakesAKilledOne) {
   st.Cursor(39.26f, 76.61f);
   AddBalloon(st);
   ASSERT_EQ(st.p.tables.PositsCount, 2);
-  st.Run("\r");
   ASSERT_EQ(st.p.tables.HookedIndex, 2);
   const size_t tones = st.tp.speaker.tones.size();
   st.Run("D");

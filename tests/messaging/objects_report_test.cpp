@@ -26,9 +26,10 @@ TEST(ObjectText, IsTodaysObjectFormOfTheRecord) {
        ";FLOOD    *201330z3915.50N\\07636.25Wl4071212 Flood"},
       {"alternate table kept", "STORM     201200 +201330z3915.50N\\07636.25W@Storm", '*',
        ";STORM    *201330z3915.50N\\07636.25W@Storm"},
-      // A record without a time of its own (an item, a station without one) is sent with now.
+      // A record without a time of its own (an item, a station without one) is sent with now,
+      // in UTC (the test clock's 12:00 local is 17:00 UTC; a local "/" stamp went out before).
       {"no time", "EOC       201200 +******/3915.50N/07636.25Wh", '*',
-       ";EOC      *201200/3915.50N/07636.25Wh"},
+       ";EOC      *201700z3915.50N/07636.25Wh"},
       // The owner noted for a heard object is no part of its comment.
       {"owner", "BALLOON   201200 +201330z3915.50N/07636.25WO                               <ABC>",
        '*', ";BALLOON  *201330z3915.50N/07636.25WO"},

@@ -2,6 +2,7 @@
 // GPS) or heard in packets on the TNC port, through the real main loop and receive path.
 #include <gtest/gtest.h>
 
+#include "app/heard.h"
 #include "nav/nav_fixture.h"
 #include "nav/nmea.h"
 #include "platform/text.h"
@@ -56,7 +57,10 @@ TEST_P(DeviceLog, LeavesTheOwnRecord) {
   EXPECT_EQ(st.OwnField(18, 25), c.stamp);
   EXPECT_EQ(st.OwnField(26, 43), c.position);
   EXPECT_EQ(st.OwnField(45, 51), c.course_speed);
-  EXPECT_EQ(RightTrimmed(FieldFrom(st.Own(), 52)), c.tail);
+  // The own record's comment ("Default Posit") is kept after the fix's labels, as far as the
+  // record has room; a fix wrote its labels over it before.
+  const std::string tail = std::string(c.tail) + " Default Posit";
+  EXPECT_EQ(RightTrimmed(FieldFrom(st.Own(), 52)), RightTrimmed(Left(tail, 29)));
   EXPECT_EQ(st.p.plot.OwnPositionUnset, kOff);
 }
 
@@ -263,6 +267,29 @@ TEST(NmeaHeard, ABeaconTextInBracesChoosesTheSymbol) {
   const PositRecord* rec = st.StationRecord("K3BUS");
   ASSERT_NE(rec, nullptr);
   EXPECT_EQ(rec->at(kColSymbol), 'U');
+}
+
+// A relayed sentence with its own "$" head is read as what it is: the headerless-GGA repair
+// takes only bodies.  Before, a GLL or a waypoint was rewritten "$GPGGA,$GPGLL,..." and its
+// fields read as a GGA fix, so a waypoint moved its sender.
+TEST(NmeaHeard, ARelayedGllOrWaypointIsNotMadeIntoAGgaFix) {
+  NavStation st;
+  platform::LoopbackChannel& tnc = st.AttachTnc();
+  tnc.Inject("K3WPT>APRS:!3915.60N/07634.81W-Home\r");
+  st.Turns(1);
+  tnc.Inject("K3WPT>APRS:$GPWPL,4000.000,N,07500.000,W,CAMP*00\r");
+  st.Turns(5);
+  const PositRecord* rec = st.StationRecord("K3WPT");
+  ASSERT_NE(rec, nullptr);
+  EXPECT_EQ(Field(*rec, kColLatitude, kColLongitudeEnd), "3915.60N/07634.81W")
+      << "a waypoint does not move its sender";
+
+  tnc.Inject("K3GLL>APRS:$GPGLL,3904.00,N,07631.00,W,171206,A*00\r");
+  st.Turns(5);
+  rec = st.StationRecord("K3GLL");
+  ASSERT_NE(rec, nullptr);
+  EXPECT_EQ(Field(*rec, kColLatitude, kColLongitudeEnd), "3904.00N/07631.00W");
+  EXPECT_EQ(std::string(rec->Trimmed()).find("GGA"), std::string::npos) << rec->Trimmed();
 }
 
 TEST(RepairGga, RebuildsOnlyTheBodyOfAGgaSentence) {

@@ -208,6 +208,55 @@ TEST_F(Replay, FileReplayPlaysATrackHistoryFile) {
   EXPECT_EQ(st.p.core.DisplayPage, "MAP");
 }
 
+// A car replayed over 20 positions eastward: at the end one symbol and one label, at its last
+// place, and the places before it joined by the line of its track in the car's colour.
+TEST_F(Replay, AMovingStationShowsAsItsTrackWithOneSymbolAndLabel) {
+  StationTables& t = st.p.tables;
+  t.TrackHistoryCount = 0;
+  for (int i = 0; i < 20; ++i) {
+    char lon[16];
+    std::snprintf(lon, sizeof lon, "076%05.2fW", 44.0 - 0.4 * i);
+    t.TrackHistory[static_cast<size_t>(++t.TrackHistoryCount)] =
+        Record("K3MOVE-9", std::string("3915.00N/") + lon, '>');
+  }
+  Answer("");
+  const platform::Surface& screen = st.tp.screen;
+  const platform::Frame map = screen.Render();
+  auto changed = [&](int x, int y) {
+    return screen.Point(x, y) != map.pixels[static_cast<size_t>(y) * map.width + x];
+  };
+  TrackReplay(st.p, std::nullopt);
+  int labels = 0;
+  for (int row = 4; row <= st.p.core.ScreenRows - 3; ++row)
+    labels += screen.TextRow(row).find("K3MOVE-9") != std::string::npos;
+  EXPECT_EQ(labels, 1);
+  const float lat = 39.25f;
+  const float first = LonToX(st.p, 76 + 44.0f / 60), last = LonToX(st.p, 76 + 36.4f / 60);
+  const int y = ToPixel(LatToY(st.p, lat));
+  ASSERT_GT(last - first, 100) << "a track across the view";
+  int on_line = 0, beside = 0;
+  for (int x = ToPixel(first); x < ToPixel(last) - 12; ++x) {
+    on_line += screen.Point(x, y) == 11;
+    for (int dy : {-5, -4, 4, 5}) beside += changed(x, y + dy);
+  }
+  EXPECT_GE(on_line, ToPixel(last) - 12 - ToPixel(first) - 1) << "an unbroken line";
+  EXPECT_EQ(beside, 0) << "no old icons along it";
+  int car = 0;
+  for (int x = ToPixel(last) - 8; x <= ToPixel(last) + 8; ++x)
+    for (int dy : {-3, -2, 2, 3}) car += changed(x, y + dy);
+  EXPECT_GT(car, 3) << "the car at the end";
+  testing::SaveScreen(st.tp.screen, "replay_track");
+}
+
+TEST_F(Replay, AZoomKeyBringsTheReplayNoticeAndCommandsBack) {
+  Answer("");
+  st.tp.keyboard.Push(std::string("\0I", 2));  // PgUp
+  st.tp.keyboard.Push("Q");
+  TrackReplay(st.p, std::nullopt);
+  // The command row is blanked when the replay ends; the notice on the top row stays.
+  EXPECT_EQ(st.tp.screen.TextRow(1).substr(50, 27), " **** REPLAYING TRACKS *** ");
+}
+
 // ---- Find
 
 class Find : public ::testing::Test {

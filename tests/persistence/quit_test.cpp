@@ -92,7 +92,7 @@ TEST(Quit, QRestoresTheTncSavesTheBackupAndEnds) {
   EXPECT_EQ(tnc.written,
             "\x03"
             "B E 120\r"
-            "UN APRS VIA WIDE1-1,WIDE2-1\r"
+            "UN APZVNT VIA WIDE1-1,WIDE2-1\r"
             "ECHO ON\rMCOM OFF\rFLOW ON\r"
             "AUTOLF ON\r");
   EXPECT_TRUE(st.Exists("BAKS/BACKUP.BK"));

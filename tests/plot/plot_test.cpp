@@ -75,7 +75,6 @@ INSTANTIATE_TEST_SUITE_P(
                       ColourCase{"own object", '+', '/', "", 0, 0, 14},
                       ColourCase{"anything else", '=', '/', "", 0, 0, 12},
                       ColourCase{"raw GPS", '@', '/', "        raw", 0, 0, 7},
-                      ColourCase{"previous position", '*', '/', "", kPlotPrevious, 0, 1},
                       ColourCase{"own fix in DX mode", '@', '/', "", kPlotOwnFix, 0, 12},
                       ColourCase{"weather station", '@', '_', "", 0, 0, 9},
                       ColourCase{"car object", '*', '>', "", 0, 0, 13},
@@ -196,14 +195,33 @@ TEST_F(Plotting, DfBearingLineIsFourRangesLongAtMost512Miles) {
 }
 
 TEST_F(Plotting, AreaTriangleFromTheRecordHasItsApexNorthWest) {
-  // Filled triangle (8), 10 and 5 the extents, colour 12.
-  Plot(Station('*', 'l', "8101205Flood zone"));
+  // Filled triangle (8), 10 and 5 the extents, colour 12, on the alternate table as areas are
+  // sent today.
+  PositRecord area = Station('*', 'l', "8101205Flood zone");
+  Put(area, kColSymbolTable, "\\");
+  Plot(area);
   const float y2 = LatToY(s.p, 39.25f + 100.0f / 6000), x2 = LonToX(s.p, 76.6f + 25.0f / 6000);
   EXPECT_EQ(s.At(x2, y2), 12);
   EXPECT_EQ(s.At(x2, (175 + y2) / 2), 12);    // filled
   EXPECT_EQ(s.At(2 * x2 - 320, 175.0f), 12);  // the mirrored base corner
   EXPECT_EQ(s.Count(7).count, 0) << "an area is not dead-reckoned";
   EXPECT_EQ(s.Count(15, 250, 140, 335, 200).count, 0) << "nor has it a course vector";
+}
+
+// "/l" is today's laptop: drawn as a station with its symbol, course vector and label.  Only
+// "\l" is an area, and the operator's own areas ("+" in the record, sent as "\l").  Before,
+// every "l" was taken for an area and a laptop's course and speed for its extents.
+TEST_F(Plotting, ALaptopIsAStationAndAnOwnAreaStaysAnArea) {
+  Plot(Station('*', 'l', "090/030Laptop"));
+  EXPECT_NE(s.At(320, 175 - 7), 0) << "the top of the laptop's screen";
+  EXPECT_NE(s.At(320 - 7, 175 + 1), 0) << "its keyboard";
+  EXPECT_GT(s.Count(15, 322, 160, 400, 190).count, 0) << "its course vector, eastwards";
+  EXPECT_EQ(s.Row(12).substr(42, 9), "W3ABC-9  ");
+
+  s.p.io.screen.Cls(0);
+  Plot(Station('+', 'l', "8101205Flood zone"));
+  const float y2 = LatToY(s.p, 39.25f + 100.0f / 6000), x2 = LonToX(s.p, 76.6f + 25.0f / 6000);
+  EXPECT_EQ(s.At(x2, y2), 12) << "the own area on the primary table in its record";
 }
 
 TEST_F(Plotting, LabelsFollowTheCallsFeature) {
@@ -259,7 +277,6 @@ TEST_P(LabelTest, ShownOnlyWhereItFits) {
 INSTANTIATE_TEST_SUITE_P(
     Rules, LabelTest,
     ::testing::Values(LabelCase{"plain", 100, 100, '/', 16, "", 0, 0, "K3LONGCALL"},
-                      LabelCase{"cut at the right", 560, 100, '/', 16, "", 0, 0, "K3LONGC"},
                       LabelCase{"too far right", 616, 100, '/', 16, "", 0, 0, ""},
                       LabelCase{"top row", 100, 14, '/', 16, "", 0, 0, ""},
                       LabelCase{"status rows", 100, 336, '/', 16, "", 0, 0, ""},
@@ -275,6 +292,69 @@ INSTANTIATE_TEST_SUITE_P(
                       LabelCase{"star, unmarked", 100, 100, '/', 16, "*", 0, 0, ""},
                       LabelCase{"star, marked", 100, 100, '/', 16, "*", -1, 0, "K3LONGCALL"}),
     ::vantro::testing::ByCaseName());
+
+// A label that would run into the right edge is not cut short (it used to show "K3LONGC"):
+// it goes to the left of its symbol, ending two columns before it.
+TEST(Labels, TooLongForTheRightItGoesWholeToTheLeft) {
+  PlotScreen s;
+  DrawCallLabel(s.p, 560, 100, '/', 0, 0, "K3LONGCALL   ");
+  EXPECT_EQ(s.Row(7).substr(58, 12), "K3LONGCALL  ");
+  EXPECT_EQ(s.Row(7).substr(70), std::string(10, ' '));
+}
+
+// Labels keep off each other and off other symbols: the second of two stations side by side
+// takes the place to the left, the third above, the fourth below; a fifth finds no place and
+// shows no label rather than print over one.
+TEST(Labels, TakeTheFirstFreePlaceAroundTheSymbolOrNone) {
+  PlotScreen s;
+  PositRecord rec;
+  for (int i = 0; i < 5; ++i) {
+    float erase = 0;
+    PlotStation(s.p,
+                Record(s.p, "K3AB" + std::to_string(i), '@', "******/", "3915.00N",
+                       i == 0 ? "07636.00W" : "07635.90W", '-'),
+                erase, 0, "", 0, kPlotNormal);
+  }
+  std::string all;
+  for (int row = 4; row <= 22; ++row) all += s.Row(row) + "\n";
+  for (int i = 0; i < 4; ++i)
+    EXPECT_NE(all.find(" K3AB" + std::to_string(i) + " "), std::string::npos) << i;
+  EXPECT_EQ(all.find("K3AB4"), std::string::npos);
+  s.Screenshot("labels_around");
+}
+
+// Where labels compete, the hooked station's wins, then the own station's, then the most
+// recently heard (the newest slot first among those heard at the same time).
+TEST(Labels, TheHookedStationThenTheOwnThenTheLatestHeardGetTheirPlacesFirst) {
+  PlotScreen s;
+  StationTables& t = s.p.tables;
+  // Six stations on one spot: four places round it, four labels.
+  for (int i = 0; i <= 5; ++i) {
+    const std::string lon = "07636." + std::to_string(i) + "0W";
+    t.PositsList[static_cast<size_t>(i)] =
+        Record(s.p, "K3AB" + std::to_string(i), '@', "******/", "3915.00N", lon, '-');
+  }
+  t.PositsCount = 5;
+  auto labelled = [&](int i) {
+    std::string all;
+    for (int row = 4; row <= 22; ++row) all += s.Row(row) + "\n";
+    return all.find(" K3AB" + std::to_string(i) + " ") != std::string::npos;
+  };
+  t.HookedIndex = 1;
+  PlotAllStations(s.p);
+  EXPECT_TRUE(labelled(1)) << "hooked";
+  EXPECT_TRUE(labelled(0)) << "own";
+  s.Screenshot("labels_by_priority");
+  s.Clear();
+  ForgetStationsOnScreen(s.p);
+  t.HookedIndex = -1;
+  PlotAllStations(s.p);
+  EXPECT_TRUE(labelled(0)) << "own";
+  EXPECT_FALSE(labelled(1)) << "not hooked, it loses its place";
+  EXPECT_TRUE(labelled(5)) << "heard as recently, the newest slot goes first";
+  EXPECT_TRUE(labelled(4));
+  EXPECT_TRUE(labelled(3));
+}
 
 struct AgeCase {
   const char* stamp;
@@ -421,9 +501,17 @@ TEST_F(Plotting, AutoRecenterKeepsTheTrackedStationInView) {
   EXPECT_FALSE(AutoRecenter(s.p, 0, true)) << "the own station has no position yet";
 }
 
-TEST_F(Plotting, PreviousPositionIsDrawnInBlue) {
+// A previous position leaves no icon of its own (a pile of old icons, each labelled, made a busy
+// map unreadable): it becomes the start of the station's track, drawn in its colour up to the
+// newest position, where the one symbol and label are.
+TEST_F(Plotting, APreviousPositionIsAPointOfTheTrackNotAnIcon) {
   PlotPreviousPosition(s.p, Station('@', '/'));
-  EXPECT_EQ(s.At(320, 175), 1);
+  EXPECT_EQ(s.Count(-1).count, 0);
+  Plot(Record(s.p, "W3ABC-9", '@', "******/", "3915.00N", "07634.00W", '/'));
+  const float x2 = LonToX(s.p, 76 + 34.0f / 60);
+  for (float x = 325; x < x2 - 5; x += 4) EXPECT_EQ(s.At(x, 175.0f), 15) << "the track at " << x;
+  EXPECT_EQ(s.Count(15, 310, 165, 319, 185).count, 0) << "no icon where it was";
+  EXPECT_EQ(s.Row(12).find("W3ABC"), s.Row(12).rfind("W3ABC")) << "one label";
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <memory>
 #include <sstream>
 
+#include "app/heard.h"
+#include "app/keys.h"
 #include "common/session.h"
 #include "maps/maplist.h"
 #include "plot/cursor.h"
@@ -204,24 +206,36 @@ TEST_F(BaySession, MicEMobilesMoveWithCourseVectorsAndDeadReckoning) {
   }
 }
 
-TEST_F(BaySession, StoringAMoveLeavesABlueDotAndDrawsTheNewPosition) {
+// A move heard takes the old icon and label off (they piled up, each labelled) and draws the
+// track from the old place to the new one in the station's colour.
+TEST_F(BaySession, StoringAMoveTakesTheOldIconOffAndDrawsTheTrack) {
   s.p.core.DisplayPage = "MAP";
   s.p.core.DeadReckoning = kOff;
   tnc->Inject("K3BAY-9>APRS:!3916.20N/07635.10W>045/032/Run\r\n");
   RcvPkt(s.p);
   auto [x1, y1] = Pixel("K3BAY-9");
   EXPECT_EQ(s.At(x1, y1 + 1), 15);
-  tnc->Inject("K3BAY-9>APRS:!3916.60N/07634.40W>050/035/Run\r\n");
+  EXPECT_EQ(LabelAt(x1, y1, 7), "K3BAY-9");
+  tnc->Inject("K3BAY-9>APRS:!3918.00N/07631.00W>050/035/Run\r\n");
   RcvPkt(s.p);
   auto [x2, y2] = Pixel("K3BAY-9");
-  EXPECT_EQ(s.At(x1, y1 + 1), 1) << "the previous position, redrawn in blue";
   EXPECT_EQ(s.At(x2, y2 + 1), 15);
+  EXPECT_EQ(LabelAt(x2, y2, 7), "K3BAY-9");
+  EXPECT_EQ(LabelAt(x1, y1, 7), "       ") << "the old label is gone";
+  int labels = 0;
+  for (int row = 4; row <= 22; ++row) labels += s.Row(row).find("K3BAY-9") != std::string::npos;
+  EXPECT_EQ(labels, 1);
+  EXPECT_TRUE(Near((x1 + x2) / 2, (y1 + y2) / 2, 15)) << "the track between them";
+  EXPECT_NE(s.At(x1 - 6, y1 + 1), 15) << "the old car's tail is gone";
 }
 
-TEST_F(BaySession, WithTwoPagesThePreviousPositionGoesOntoTheKeptMapPage) {
+// With two pages a move heard while a list is shown leaves the list alone, and the map shown
+// again is drawn anew with the station at its new place.
+TEST_F(BaySession, WithTwoPagesAMoveHeardOnAListIsShownWhenTheMapComesBack) {
   s.p.core.SecondPage = kOn;
   View(39.27f, 76.57f, 16);  // drawn on page 1
   s.p.core.DisplayPage = "MAP";
+  s.p.screens.MapRedrawDue = false;
   tnc->Inject("K3BAY-9>APRS:!3916.20N/07635.10W>Run\r\n");
   RcvPkt(s.p);
   auto [x, y] = Pixel("K3BAY-9");
@@ -231,8 +245,11 @@ TEST_F(BaySession, WithTwoPagesThePreviousPositionGoesOntoTheKeptMapPage) {
   tnc->Inject("K3BAY-9>APRS:!3916.60N/07634.40W>Run\r\n");
   RcvPkt(s.p);
   EXPECT_EQ(s.At(x, y + 1), 0) << "the list page is left alone";
-  s.tp.screen.SetPages(1, 1);
-  EXPECT_EQ(s.At(x, y + 1), 1) << "the kept map has the blue dot";
+  ShowMap(s.p);
+  auto [x2, y2] = Pixel("K3BAY-9");
+  EXPECT_EQ(s.tp.screen.visual_page(), 1);
+  EXPECT_EQ(s.At(x2, y2 + 1), 15) << "the car at its new place";
+  EXPECT_NE(s.At(x - 6, y + 1), 15) << "and not at the old one";
 }
 
 TEST_F(BaySession, HeardSsidTableReplacesTheSymbolsOnlyWhenItIsWhole) {

@@ -95,8 +95,8 @@ TEST(LatestBeacon, RepeatedStatusRefreshesTimeAndLogsNothing) {
   TestStation s;
   s.Hear("K1GHI>APRS:>Net tonight 8pm");
   s.Advance(60);
+  EXPECT_TRUE(ReadHeardLine(s.p, "K1GHI>APRS,K1RPT*:>Net tonight 8pm").same_text);
   s.Hear("K1GHI>APRS,K1RPT*:>Net tonight 8pm");
-  EXPECT_EQ(s.p.decode.SameText, kOn);
   EXPECT_EQ(s.p.decode.StatusCode, "BCN:");
   EXPECT_EQ(s.Latest("K1GHI"), "K1GHI     201201 >Net tonight 8pm");
   EXPECT_EQ(s.p.tables.BeaconLogCount, 1);

@@ -28,9 +28,9 @@ TEST_P(HeaderCheckTest, AcceptsOrRefusesWithItsCode) {
   s.p.core.OtherPkts = c.other_pkts;
   s.p.core.IgnoreMode = c.ignore_mode;
   s.p.core.SlaveMode = c.slave_mode;
-  Header h = HeaderCheck(s.p, c.line);
+  Header h = ReadHeader(s.p, c.line);
   EXPECT_EQ(h.accepted, c.accepted);
-  EXPECT_EQ(s.p.decode.StatusCode, c.status);
+  EXPECT_EQ(h.status, c.status);
   if (c.call[0] != '\0') {
     EXPECT_EQ(h.call, c.call);
   }
@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(HeaderCheck, OwnPacketHeardBackNotesTheTime) {
   TestStation s;
   s.Advance(90);
-  HeaderCheck(s.p, "N0CALL>APRS,WIDE2-1:>echo");
+  s.Hear("N0CALL>APRS,WIDE2-1:>echo");
   EXPECT_DOUBLE_EQ(s.p.decode.OwnEchoTime, 12 * 3600 + 90);
 }
 
@@ -89,12 +89,12 @@ TEST(HeaderCheck, DgpsCorrectionsGoToTheGpsWhenAsked) {
   auto device = std::make_unique<platform::LoopbackChannel>(kDeviceBufferSize);
   platform::LoopbackChannel* gps = device.get();
   s.p.ports.device = std::move(device);
-  HeaderCheck(s.p, "K1ABC>DGPS:no mode, no relay.");
+  s.Hear("K1ABC>DGPS:no mode, no relay.");
   EXPECT_EQ(gps->written, "");
   EXPECT_EQ(s.tp.screen.TextRow(1).substr(59, 20), " DGPS ACTIVE ON FREQ");
 
   s.p.core.DgpsMode = -1;
-  HeaderCheck(s.p, "K1ABC>DGPS:correction data.");
+  s.Hear("K1ABC>DGPS:correction data.");
   EXPECT_EQ(gps->written, "correction data.\r");
 }
 

@@ -126,7 +126,7 @@ void ExpectSane(const TestStation& s) {
   // A repeated message shows its repeat count and the line in place of the 4-character code.
   const std::string& code = s.p.decode.StatusCode;
   ASSERT_TRUE(code.size() <= 4u || code.starts_with("DUPE[")) << code;
-  ASSERT_EQ(s.p.rx.TncPending.find('\r'), std::string::npos) << "every complete line is taken";
+  ASSERT_EQ(s.p.rx.TncLines.Pending().find('\r'), std::string::npos) << "every complete line is taken";
 }
 
 class ReceiveProperty : public ::testing::TestWithParam<uint32_t> {};

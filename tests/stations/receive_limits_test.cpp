@@ -46,8 +46,8 @@ TEST(ReceiveLimits, AnOverlongLineIsCutAndTheRestDroppedAndCounted) {
   EXPECT_EQ(s.p.core.PacketCount, 2);
   EXPECT_EQ(s.p.rx.RecentLines[0], std::string(kMostTncLineLength, 'y'));
   EXPECT_EQ(s.p.rx.RecentLines[1], "K1ABC>APRS:>after it");
-  EXPECT_EQ(s.p.rx.CutLines, 1);
-  EXPECT_EQ(s.p.rx.DroppedCharacters, 1500 - kMostTncLineLength);
+  EXPECT_EQ(s.p.rx.TncLines.cut_lines(), 1);
+  EXPECT_EQ(s.p.rx.TncLines.dropped_characters(), 1500 - kMostTncLineLength);
 }
 
 // A line with no end is delivered a second after it began, however many turns that takes.
@@ -99,12 +99,12 @@ TEST(ReceiveLimits, AStreamWithoutLineEndsNeverHoldsTheKeyboard) {
     const double start = tp.clock.SecondsSinceMidnight();
     RcvPkt(p);
     EXPECT_LE(tp.clock.SecondsSinceMidnight() - start, 0.3) << "turn " << turn;
-    EXPECT_LE(p.rx.TncPending.size(), size_t(kMostTncLineLength));
+    EXPECT_LE(p.rx.TncLines.Pending().size(), size_t(kMostTncLineLength));
   }
   for (const std::string& line : p.rx.RecentLines) {
     EXPECT_LE(line.size(), size_t(kMostTncLineLength));
   }
-  EXPECT_GT(p.rx.DroppedCharacters, 0);
+  EXPECT_GT(p.rx.TncLines.dropped_characters(), 0);
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ TEST(ReadTncLine, TwoLinesInOneReadAreBothHandled) {
   EXPECT_EQ(s.p.rx.RecentLines[0], "K1ABC>APRS:>first");
   EXPECT_EQ(s.p.rx.RecentLines[1], "K1DEF>APRS:>second");
   EXPECT_EQ(s.LatestCalls(), (std::vector<std::string>{"K1ABC", "K1DEF"}));
-  EXPECT_EQ(s.p.rx.TncPending, "\n") << "the line feed waits for the next line";
+  EXPECT_EQ(s.p.rx.TncLines.Pending(), "\n") << "the line feed waits for the next line";
 }
 
 // A feed that never pauses is taken in bounded helpings, so the keyboard gets its turn; the

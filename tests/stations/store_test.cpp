@@ -1,6 +1,7 @@
 // StorePosition and the position-change filter.
 #include <gtest/gtest.h>
 
+#include "plot/plot.h"
 #include "station_fixture.h"
 #include "stations/store.h"
 

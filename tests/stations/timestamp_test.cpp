@@ -30,6 +30,7 @@ TEST_P(MakeTimeStampTest, StampsDayHourMinute) {
   const StampCase& c = GetParam();
   ScopedTimeZone zone(c.tz);
   TestStation s;
+  s.tp.clock.SetUtcOffset(std::nullopt);
   platform::CivilTime t = s.tp.clock.Now();
   t.month = c.month;
   t.day = c.day;
@@ -69,6 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(MakeTimeStamp, UtcTimeIsKeptForTheStampsSent) {
   ScopedTimeZone zone("America/New_York");
   TestStation s;
+  s.tp.clock.SetUtcOffset(std::nullopt);
   platform::CivilTime t = s.tp.clock.Now();
   t.month = 12;
   t.day = 31;

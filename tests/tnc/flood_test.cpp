@@ -99,7 +99,7 @@ TEST(Flood, AReplyWaitEndsOnTimeWhateverArrives) {
   f.tnc().Pour(0.2, 20000);
   EXPECT_EQ(ReadTncReply(f.p, 0.1), "");
   EXPECT_LT(f.Seconds(), 0.3);
-  EXPECT_GT(f.p.rx.TncPending.size(), 10000u * 20) << "the late lines were sorted first";
+  EXPECT_GT(f.p.rx.TncLines.Pending().size(), 10000u * 20) << "the late lines were sorted first";
 }
 
 // The operating system's request to end is taken within a turn, not once the flood stops.

@@ -4,6 +4,7 @@
 // replies are taken as replies.
 #include <gtest/gtest.h>
 
+#include "app/heard.h"
 #include "core/program.h"
 #include "platform/headless/fakes.h"
 #include "stations/tables.h"
@@ -136,9 +137,9 @@ TEST(HeardWhileSending, PromptFollowedByAHeardLineIsBoth) {
   st.tnc->Hear("?EH");
   EXPECT_EQ(ReadTncReply(st.p, kLineTimeout), "?EH");
   // A heard line still arriving when the time is up is left to arrive.
-  st.p.rx.TncPending += "cmd:N0CAL";
+  st.p.rx.TncLines.Take("cmd:N0CAL");
   EXPECT_EQ(ReadTncReply(st.p, kLineTimeout), "cmd:");
-  EXPECT_EQ(st.p.rx.TncPending, "N0CAL");
+  EXPECT_EQ(st.p.rx.TncLines.Pending(), "N0CAL");
   ASSERT_EQ(st.p.rx.HeldLines.size(), 3u);
   EXPECT_EQ(st.p.rx.HeldLines[0], "K1ABC>APRS:>heard right after the prompt");
   EXPECT_EQ(st.p.rx.HeldLines[1], "W1AW>APRS,TCPIP*,qAC,T2TEST:>heard before the answer");

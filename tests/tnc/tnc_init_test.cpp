@@ -54,35 +54,37 @@ TEST_P(InitSequence, SendsTheCommandsInOrder) {
 INSTANTIATE_TEST_SUITE_P(
     TypesAndBands, InitSequence,
     ::testing::Values(
-        InitCase{
-            "TaprVhf", false, false, false, false,
-            Join({kTaprHead, kCommon, {"UN APRS VIA RELAY", "MYCALL N0CALL", "MYA RELAY", "conv"}}),
-            "RELAY"},
+        InitCase{"TaprVhf", false, false, false, false,
+                 Join({kTaprHead,
+                       kCommon,
+                       {"UN APZVNT VIA RELAY", "MYCALL N0CALL", "MYA RELAY", "conv"}}),
+                 "RELAY"},
         InitCase{"TaprHf", false, false, true, false,
                  Join({kTaprHead,
                        kCommon,
-                       {"UN APRS VIA NONE", "MYCALL N0CALL", "MAX 1", "AX25 off", "TXD 50",
+                       {"UN APZVNT VIA NONE", "MYCALL N0CALL", "MAX 1", "AX25 off", "TXD 50",
                         "MYA echo", "conv"}}),
                  "ECHO"},
-        InitCase{
-            "AeaVhf", true, false, false, false,
-            Join({kAeaHead, kCommon, {"UN APRS VIA RELAY", "MYCALL N0CALL", "MYA RELAY", "conv"}}),
-            "RELAY"},
+        InitCase{"AeaVhf", true, false, false, false,
+                 Join({kAeaHead,
+                       kCommon,
+                       {"UN APZVNT VIA RELAY", "MYCALL N0CALL", "MYA RELAY", "conv"}}),
+                 "RELAY"},
         InitCase{"AeaHf", true, false, true, false,
                  Join({kAeaHead,
                        kCommon,
-                       {"UN APRS VIA NONE", "MYCALL N0CALL", "MAX 1", "AX25 off", "TXD 50",
+                       {"UN APZVNT VIA NONE", "MYCALL N0CALL", "MAX 1", "AX25 off", "TXD 50",
                         "MYA echo", "conv"}}),
                  "ECHO"},
         InitCase{"KamVhf", false, true, false, false,
                  Join({kTaprHead,
                        kCommon,
-                       {"UN APRS VIA RELAY", "MYCALL N0CALL", "|a", "MYA RELAY", "conv"}}),
+                       {"UN APZVNT VIA RELAY", "MYCALL N0CALL", "|a", "MYA RELAY", "conv"}}),
                  "RELAY"},
         InitCase{"KamHf", false, true, true, false,
                  Join({kTaprHead,
                        kCommon,
-                       {"UN APRS VIA NONE", "MYCALL N0CALL", "~a", "MAX 1", "AX25 off", "TXD 50",
+                       {"UN APZVNT VIA NONE", "MYCALL N0CALL", "~a", "MAX 1", "AX25 off", "TXD 50",
                         "MYA echo", "conv"}}),
                  "ECHO"},
         InitCase{
@@ -206,8 +208,8 @@ TEST_P(ChangePath, SetsTheTncAndShowsWhatItHolds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, ChangePath,
-    ::testing::Values(PathCase{"WIDE,GATE", "UNPROTO APRS VIA WIDE,GATE", "WIDE,GATE"},
-                      PathCase{"none", "UNPROTO APRS", ""}, PathCase{"", "", "WIDE1-1,WIDE2-1"}),
+    ::testing::Values(PathCase{"WIDE,GATE", "UNPROTO APZVNT VIA WIDE,GATE", "WIDE,GATE"},
+                      PathCase{"none", "UNPROTO APZVNT", ""}, PathCase{"", "", "WIDE1-1,WIDE2-1"}),
     ::vantro::testing::ByCaseName());
 
 TEST(ChangePath, PromptShowsTheCurrentPath) {
@@ -238,7 +240,7 @@ TEST(SelectDigipath, SavesRecallsAndLists) {
   SelectDigipath(st.p, path);
   EXPECT_EQ(path, "WIDE,WIDE");
   EXPECT_EQ(st.tnc->unproto_path, "WIDE,WIDE");
-  EXPECT_EQ(Tokens(st.tnc->written), (Lines{"^C", "UNPROTO APRS VIA WIDE,WIDE", "conv"}));
+  EXPECT_EQ(Tokens(st.tnc->written), (Lines{"^C", "UNPROTO APZVNT VIA WIDE,WIDE", "conv"}));
 
   st.tp.keyboard.Push("l");
   SelectDigipath(st.p, path);

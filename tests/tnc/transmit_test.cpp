@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "app/heard.h"
 #include "messaging/object_report.h"
 #include "tnc/receive.h"
 #include "tnc/tnc_init.h"
@@ -104,7 +105,7 @@ TEST(TransmitPass, ChangedFixedStationIsRepeatedEverMoreRarely) {
   }
   // The TNC put the header on: the own call, APRS and the path set by the initialisation.
   EXPECT_EQ(sent[0].source, "N0CALL");
-  EXPECT_EQ(sent[0].destination, "APRS");
+  EXPECT_EQ(sent[0].destination, "APZVNT");
   EXPECT_EQ(sent[0].path, "WIDE1-1,WIDE2-1");
   // A fixed station is restamped at every send.
   EXPECT_EQ(sent.back().info.substr(0, 8), Field(st.p.tables.PositsList[0], 18, 25));

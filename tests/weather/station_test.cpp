@@ -88,8 +88,29 @@ TEST(RainHistory, HourAndDayComeFromTheMarksOfTheHistory) {
   EXPECT_EQ(w.RainHourly[13], 30);
   EXPECT_EQ(w.RainHourly[kRainLastHour], 13);
 
-  s.tp.clock.Advance(60);  // 13:06, same mark and hour: both count from 13:05
-  EXPECT_EQ(Mid(DecodeWxStationLine(s.p, line(310), 100), 14, 8), "/R01/P01");
+  // 13:06, same mark and hour: both still count from an hour and a day back, 1.1" in the
+  // hour.  They counted from 13:05 before ("/R01/P01"), the mark just set.
+  s.tp.clock.Advance(60);
+  EXPECT_EQ(Mid(DecodeWxStationLine(s.p, line(310), 100), 14, 12), "/R11/P11/M11");
+  s.tp.clock.Advance(9 * 60);  // 13:15: the "1" mark is an hour old, set at 12:15 to 250
+  EXPECT_EQ(Mid(DecodeWxStationLine(s.p, line(320), 100), 14, 12), "/R07/P12/M12");
+}
+
+TEST(RainHistory, SinceMidnightStartsAgainWithTheDay) {
+  TestStation s;
+  s.tp.clock.Advance(11 * 3600 + 50 * 60);  // 23:50
+  const auto line = [](int counter) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "$1005580000%04X", counter);
+    return std::string(buf);
+  };
+  DecodeWxStationLine(s.p, line(100), 100);
+  s.tp.clock.Advance(5 * 60);  // 23:55
+  EXPECT_EQ(Mid(DecodeWxStationLine(s.p, line(130), 100), 14, 12), "/R03/P03/M03");
+  s.tp.clock.Advance(10 * 60);  // 00:05 the next day: the day's count starts from 0
+  EXPECT_EQ(Mid(DecodeWxStationLine(s.p, line(150), 100), 14, 12), "/R05/P05/U-I");
+  s.tp.clock.Advance(10 * 60);  // 00:15
+  EXPECT_EQ(Mid(DecodeWxStationLine(s.p, line(160), 100), 14, 12), "/R06/P06/M01");
 }
 
 TEST(RainHistory, ACounterThatWentBackGivesNoRain) {

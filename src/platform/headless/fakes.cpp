@@ -85,6 +85,15 @@ void FakeClock::Advance(double seconds) {
   SetTimeOfDay(total - days * 86400.0);
 }
 
+CivilTime FakeClock::UtcNow() const {
+  if (!utc_offset_) return Clock::UtcNow();
+  FakeClock utc;
+  utc.Set(now_);
+  utc.utc_offset_ = utc_offset_;
+  utc.Advance(-*utc_offset_ * 3600);
+  return utc.now_;
+}
+
 std::string ScriptedKeyboard::ReadKey() {
   if (keys_.empty()) return {};
   std::string key = std::move(keys_.front());

@@ -6,6 +6,7 @@
 #include <deque>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,15 +17,20 @@ namespace vantro::platform {
 
 class FakeClock : public Clock {
  public:
-  FakeClock();  // 12-20-2026 12:00:00, a Sunday
+  FakeClock();  // 12-20-2026 12:00:00, a Sunday, local time five hours behind UTC
   CivilTime Now() const override { return now_; }
+  CivilTime UtcNow() const override;
   void SetTimeOfDay(double seconds) override;
   void Set(const CivilTime& t) { now_ = t; }
   // Moves time on, rolling over midnight into the next day.
   void Advance(double seconds);
+  // Local time is UTC plus this many hours (-5, as the set-up's default TimeZone), so that
+  // tests read the same stamps on every machine; with none, the machine's zone (TZ) says.
+  void SetUtcOffset(std::optional<double> hours) { utc_offset_ = hours; }
 
  private:
   CivilTime now_;
+  std::optional<double> utc_offset_ = -5;
 };
 
 class ScriptedKeyboard : public Keyboard {

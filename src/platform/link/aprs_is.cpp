@@ -117,22 +117,9 @@ class AprsIsProtocol : public LinkProtocol {
 
 void LineSplitter::Feed(std::string_view bytes,
                         const std::function<void(std::string_view)>& on_line) {
-  for (char c : bytes) {
-    if (c == '\r' || c == '\n') {
-      if (!skipping_) on_line(line_);
-      skipping_ = false;
-      line_.clear();
-      continue;
-    }
-    if (skipping_) continue;
-    if (line_.size() + 2 > max_line_) {
-      ++dropped_;
-      skipping_ = true;
-      line_.clear();
-      continue;
-    }
-    line_ += c;
-  }
+  lines_.Take(bytes);
+  std::string line;
+  while (lines_.Next(line)) on_line(line);
 }
 
 std::string LoginLine(std::string_view call, const Secret& passcode, std::string_view filter) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/line_framer.h"
 #include "platform/link/protocol.h"
 #include "platform/link/settings.h"
 
@@ -21,20 +22,20 @@ constexpr size_t kAprsIsMaxLine = 512;
 // Servers send a comment line every 20 seconds or so; this long a silence is a dead link.
 constexpr double kAprsIsSilence = 120;
 
-// Splits a byte stream into lines at CR or LF; a line longer than the limit is dropped whole,
-// so memory stays bounded whatever the peer sends.
+// Splits a byte stream into lines at CR or LF (a CR LF pair gives an empty line too); a line
+// longer than the limit is dropped whole, so memory stays bounded whatever the peer sends.
 class LineSplitter {
  public:
-  explicit LineSplitter(size_t max_line) : max_line_(max_line) {}
+  explicit LineSplitter(size_t max_line)
+      : lines_({.most_line = max_line - 1,
+                .long_line = LineLimits::LongLine::kDrop,
+                .lf_at_start_ends_nothing = false}) {}
   void Feed(std::string_view bytes, const std::function<void(std::string_view)>& on_line);
-  int dropped() const { return dropped_; }
-  size_t buffered() const { return line_.size(); }
+  int dropped() const { return lines_.dropped_lines(); }
+  size_t buffered() const { return lines_.Pending().size(); }
 
  private:
-  size_t max_line_;
-  std::string line_;
-  bool skipping_ = false;  // inside an over-long line
-  int dropped_ = 0;
+  LineFramer lines_;
 };
 
 // "user CALL pass PASSCODE vers VANTRO 6.6 filter FILTER" and the line end.

@@ -3,6 +3,7 @@
 #include "platform/text.h"
 
 #include <cctype>
+#include <limits>
 #include <sstream>
 #include <utility>
 
@@ -14,7 +15,9 @@ constexpr char kCtrlC = 3;
 constexpr char kBackspace = 8;
 constexpr char kDelete = 127;
 constexpr std::string_view kPrompt = "cmd:";
-constexpr size_t kMaxCommandLine = 256;
+// A command line keeps its first characters; a converse line goes out at PACLEN characters.
+constexpr LineLimits kCommandLine{.most_line = 256};
+constexpr LineLimits kConverseLine{.most_line = std::numeric_limits<size_t>::max()};
 
 // TNC-2 commands and how many letters select each.  Commands of other TNC families that the
 // program may send ("ALFP", "~a") are not among them and get "?EH", as on a TNC-2.
@@ -114,8 +117,8 @@ std::vector<Packet> Tnc2::TakePackets() {
 
 void Tnc2::TakeChar(char c) {
   if (c == kCtrlC) {
-    converse_ = false;
-    line_.clear();
+    Converse(false);
+    line_.Clear();
     output_ += LineEnd();
     output_ += kPrompt;
     return;
@@ -127,20 +130,18 @@ void Tnc2::TakeChar(char c) {
   }
   if (c == '\n') return;
   if (c == kBackspace || c == kDelete) {
-    if (!line_.empty()) {
-      line_.pop_back();
-      if (Flag("ECHO")) output_ += "\b \b";
-    }
+    if (line_.Rubout() && Flag("ECHO")) output_ += "\b \b";
     return;
   }
   if (Flag("ECHO")) output_ += c;
-  line_ += c;
-  if (converse_) {
-    // A full packet goes out at once, as the TNC does at PACLEN characters.
-    if (static_cast<int>(line_.size()) >= PacketLength()) SendLine();
-  } else if (line_.size() > kMaxCommandLine) {
-    line_.pop_back();
-  }
+  line_.Take(std::string_view(&c, 1));
+  // A full packet goes out at once, as the TNC does at PACLEN characters.
+  if (converse_ && static_cast<int>(line_.partial_length()) >= PacketLength()) SendLine();
+}
+
+void Tnc2::Converse(bool on) {
+  converse_ = on;
+  line_.SetLimits(on ? kConverseLine : kCommandLine);
 }
 
 void Tnc2::EndOfLine() {
@@ -148,12 +149,12 @@ void Tnc2::EndOfLine() {
     SendLine();
     return;
   }
-  Command(std::exchange(line_, std::string()));
+  Command(line_.TakeAll());
 }
 
 void Tnc2::SendLine() {
-  if (!line_.empty()) packets_.push_back({mycall_, destination_, path_, line_});
-  line_.clear();
+  std::string text = line_.TakeAll();
+  if (!text.empty()) packets_.push_back({mycall_, destination_, path_, std::move(text)});
 }
 
 void Tnc2::Prompt(const std::string& answer) {
@@ -180,7 +181,7 @@ void Tnc2::Command(const std::string& line) {
     return;
   }
   if (name == "CONVERSE" || name == "K") {
-    converse_ = true;  // no prompt in converse mode
+    Converse(true);  // no prompt in converse mode
     return;
   }
   Prompt(Execute(name, args));
@@ -218,7 +219,7 @@ std::string Tnc2::Execute(const std::string& name, const std::string& args) {
     settings_[name] = std::to_string(n);
     return {};
   }
-  settings_[name] = args.substr(0, kMaxCommandLine);
+  settings_[name] = args.substr(0, kCommandLine.most_line);
   return {};
 }
 

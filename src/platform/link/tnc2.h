@@ -5,11 +5,13 @@
 // feed after a carriage return (LFADD) work as on the real TNC.
 #pragma once
 
+#include <limits>
 #include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/line_framer.h"
 #include "platform/link/ax25.h"
 #include "platform/link/protocol.h"
 
@@ -42,6 +44,7 @@ class Tnc2 {
 
  private:
   void TakeChar(char c);
+  void Converse(bool on);
   void EndOfLine();
   void Command(const std::string& line);
   std::string Execute(const std::string& name, const std::string& args);
@@ -53,7 +56,7 @@ class Tnc2 {
   void Prompt(const std::string& answer);
 
   bool converse_ = true;
-  std::string line_;  // being typed
+  LineFramer line_{{.most_line = std::numeric_limits<size_t>::max()}};  // being typed
   std::string output_;
   std::vector<Packet> packets_;
   std::map<std::string, std::string> settings_;

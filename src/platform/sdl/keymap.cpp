@@ -1,30 +1,21 @@
 // The PC keyboard as the program reads it, from SDL key events.
 #include "platform/sdl/keymap.h"
 
+#include <iterator>
+
 #include "platform/keyboard.h"
+#include "platform/pc_keys.h"
 
 namespace vantro::platform {
 
 namespace {
 
-// Scan codes of an extended key plain, with Shift, with Ctrl and with Alt (0: none).
-struct Extended {
-  SDL_Keycode key;
-  int plain, shift, ctrl, alt;
-};
-
-constexpr Extended kExtended[] = {
-    {SDLK_F1, 0x3B, 0x54, 0x5E, 0x68},     {SDLK_F2, 0x3C, 0x55, 0x5F, 0x69},
-    {SDLK_F3, 0x3D, 0x56, 0x60, 0x6A},     {SDLK_F4, 0x3E, 0x57, 0x61, 0x6B},
-    {SDLK_F5, 0x3F, 0x58, 0x62, 0x6C},     {SDLK_F6, 0x40, 0x59, 0x63, 0x6D},
-    {SDLK_F7, 0x41, 0x5A, 0x64, 0x6E},     {SDLK_F8, 0x42, 0x5B, 0x65, 0x6F},
-    {SDLK_F9, 0x43, 0x5C, 0x66, 0x70},     {SDLK_F10, 0x44, 0x5D, 0x67, 0x71},
-    {SDLK_F11, 0x85, 0x87, 0x89, 0x8B},    {SDLK_F12, 0x86, 0x88, 0x8A, 0x8C},
-    {SDLK_HOME, 0x47, 0x47, 0x77, 0x97},   {SDLK_UP, 0x48, 0x48, 0x8D, 0x98},
-    {SDLK_PAGEUP, 0x49, 0x49, 0x84, 0x99}, {SDLK_LEFT, 0x4B, 0x4B, 0x73, 0x9B},
-    {SDLK_RIGHT, 0x4D, 0x4D, 0x74, 0x9D},  {SDLK_END, 0x4F, 0x4F, 0x75, 0x9F},
-    {SDLK_DOWN, 0x50, 0x50, 0x91, 0xA0},   {SDLK_PAGEDOWN, 0x51, 0x51, 0x76, 0xA1},
-    {SDLK_INSERT, 0x52, 0x52, 0x92, 0xA2}, {SDLK_DELETE, 0x53, 0x53, 0x93, 0xA3},
+// The SDL keys of the PC's extended keys, in the order of PcKey.
+constexpr SDL_Keycode kExtended[] = {
+    SDLK_F1,   SDLK_F2,       SDLK_F3,     SDLK_F4,     SDLK_F5,    SDLK_F6,
+    SDLK_F7,   SDLK_F8,       SDLK_F9,     SDLK_F10,    SDLK_F11,   SDLK_F12,
+    SDLK_HOME, SDLK_UP,       SDLK_PAGEUP, SDLK_LEFT,   SDLK_RIGHT, SDLK_END,
+    SDLK_DOWN, SDLK_PAGEDOWN, SDLK_INSERT, SDLK_DELETE,
 };
 
 // The keypad with Num Lock off works as the cursor keys.
@@ -35,12 +26,6 @@ constexpr struct {
     {SDLK_KP_4, SDLK_LEFT},        {SDLK_KP_6, SDLK_RIGHT},    {SDLK_KP_1, SDLK_END},
     {SDLK_KP_2, SDLK_DOWN},        {SDLK_KP_3, SDLK_PAGEDOWN}, {SDLK_KP_0, SDLK_INSERT},
     {SDLK_KP_PERIOD, SDLK_DELETE},
-};
-
-// Alt + letter: the scan code of the letter's key on the PC keyboard, rows Q..P, A..L, Z..M.
-constexpr unsigned char kAltLetters[26] = {
-    0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,  // a..m
-    0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C,  // n..z
 };
 
 std::string Code(int c) {
@@ -59,11 +44,8 @@ std::string PcKeyForKeyDown(SDL_Keycode key, Uint16 mod) {
   if (!(mod & KMOD_NUM))
     for (const auto& k : kKeypad)
       if (key == k.pad) key = k.as;
-  for (const Extended& e : kExtended) {
-    if (e.key != key) continue;
-    const int scan = alt ? e.alt : ctrl ? e.ctrl : shift ? e.shift : e.plain;
-    return scan ? ExtendedKey(static_cast<char>(scan)) : std::string();
-  }
+  for (size_t i = 0; i < std::size(kExtended); ++i)
+    if (kExtended[i] == key) return PcExtendedKeyText(static_cast<PcKey>(i), {shift, ctrl, alt});
 
   switch (key) {
     case SDLK_RETURN:
@@ -79,15 +61,13 @@ std::string PcKeyForKeyDown(SDL_Keycode key, Uint16 mod) {
       break;
   }
   if (key >= SDLK_a && key <= SDLK_z) {
-    if (alt) return ExtendedKey(static_cast<char>(kAltLetters[key - SDLK_a]));
+    if (alt) return PcAltLetterKey(static_cast<char>(key));
     if (ctrl) return Code(key - SDLK_a + 1);
     return {};
   }
-  if (alt) {
-    if (key >= SDLK_1 && key <= SDLK_9) return ExtendedKey(static_cast<char>(0x78 + key - SDLK_1));
-    if (key == SDLK_0) return ExtendedKey(static_cast<char>(0x81));
-    if (key == SDLK_MINUS) return ExtendedKey(static_cast<char>(0x82));
-    if (key == SDLK_EQUALS) return ExtendedKey(static_cast<char>(0x83));
+  if (alt && key >= 0 && key < 0x80) {
+    std::string top_row = PcAltTopRowKey(static_cast<char>(key));
+    if (!top_row.empty()) return top_row;
   }
   if (ctrl) {
     if (key == SDLK_LEFTBRACKET) return Code(27);

@@ -1,0 +1,17 @@
+# Writes OUT, a C++ file holding the files of the web view's page (DIR/*) as raw string
+# literals, with the lookup declared in platform/web/page.h.
+file(GLOB files RELATIVE ${DIR} ${DIR}/*)
+list(SORT files)
+set(body "// Made by tools/embed_page.cmake from src/platform/web/page/; do not edit.\n")
+string(APPEND body "#include \"platform/web/page.h\"\n\nnamespace vantro::platform::web {\n\n")
+string(APPEND body "namespace {\n\nconstexpr PageFile kFiles[] = {\n")
+foreach(name ${files})
+  file(READ ${DIR}/${name} text)
+  string(APPEND body "    {\"${name}\", R\"vantro_page(${text})vantro_page\"},\n")
+endforeach()
+string(APPEND body "};\n\n}  // namespace\n\n")
+string(APPEND body "const PageFile* FindPageFile(std::string_view name) {\n")
+string(APPEND body "  for (const PageFile& f : kFiles)\n    if (f.name == name) return &f;\n")
+string(APPEND body "  return nullptr;\n}\n\n}  // namespace vantro::platform::web\n")
+file(WRITE ${OUT}.tmp "${body}")
+file(COPY_FILE ${OUT}.tmp ${OUT} ONLY_IF_DIFFERENT)
