@@ -18,6 +18,7 @@
 #include "messaging/messages.h"
 #include "persistence/backup.h"
 #include "persistence/config.h"
+#include "persistence/logs.h"
 #include "plot/mouse.h"
 #include "screens/lists.h"
 #include "screens/status.h"
@@ -185,6 +186,7 @@ void StartupSequence(Program& p, std::string_view command_line) {
   for (std::string_view folder : {kBackupFolder, kHistoryFolder, kLogFolder}) {
     if (!p.io.files.Exists(folder)) p.io.files.MakeDir(folder);
   }
+  RemoveExpiredLogFiles(p);
   LoadConfig(p);
   const bool set_up = c.ErrorFlag != 0;
   if (set_up) {
