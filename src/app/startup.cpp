@@ -207,8 +207,9 @@ void StartupSequence(Program& p, std::string_view command_line) {
   } else {
     DrawStatusLine1(p);
   }
-  // 11-12. Forget what the TNC said while it was set up (and during the offer); the
-  // operator's first key is now.
+  // 11-12. Forget what the TNC said while it was set up (a link's heard packets, also those
+  // of the offer's wait, go on to the receive path after the load); the operator's first key
+  // is now.
   FlushTnc(p);
   StartPorts(p);  // a recorded session plays from its first line
   c.FileName = "COMM";
