@@ -312,6 +312,10 @@ void HandleLine(Program& p, std::string line) {
 
 }  // namespace
 
+void HandleHeardLine(Program& p, std::string line) {
+  HandleLine(p, std::move(line));
+}
+
 void RcvPkt(Program& p) {
   // Lines that arrived together are handled before the keyboard is looked at again, up to a
   // bound, so that a feed that never pauses cannot shut the operator out.

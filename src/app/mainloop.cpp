@@ -1,6 +1,7 @@
 // The main polling loop, the housekeeping pass and the object cycle.
 #include "app/mainloop.h"
 #include "app/heard.h"
+#include "app/igate.h"
 
 #include <algorithm>
 #include <vector>
@@ -247,6 +248,7 @@ void MainLoopTurn(Program& p) {
   });
   RunStep(p, [&] { DeferredFix(p); });
   p.loop.Received = false;
+  RunStep(p, [&] { IgateTurn(p); });
   RunStep(p, [&] {
     if (TncLineWaiting(p)) {
       p.loop.Received = true;
@@ -278,7 +280,7 @@ double IdleTimeout(Program& p) {
     const double fix_due = p.nav.LastFixTime + kFixCompletionTime - Clock(p);
     if (fix_due >= 0) timeout = std::min(timeout, fix_due);
   }
-  for (const auto* ch : {p.ports.tnc.get(), p.ports.device.get()}) {
+  for (const auto* ch : {p.ports.tnc.get(), p.ports.device.get(), p.ports.internet.get()}) {
     if (l.Received && ch == p.ports.tnc.get()) continue;  // gathering
     if (ch && ch->NextEventIn() >= 0) timeout = std::min(timeout, ch->NextEventIn());
   }
@@ -289,7 +291,7 @@ void IdleUntilNextDuty(Program& p) {
   const double timeout = IdleTimeout(p);
   if (timeout <= 0) return;
   std::vector<int> fds;
-  for (auto* ch : {p.ports.tnc.get(), p.ports.device.get()}) {
+  for (auto* ch : {p.ports.tnc.get(), p.ports.device.get(), p.ports.internet.get()}) {
     if (!ch) continue;
     // Take in what arrived, so a channel that no duty reads just now (its mode switched off,
     // fewer characters than a read needs) cannot keep the wait from sleeping.
