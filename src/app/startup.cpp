@@ -138,6 +138,7 @@ void StartupSequence(Program& p, std::string_view command_line) {
     if (!p.io.files.Exists(folder)) p.io.files.MakeDir(folder);
   }
   LoadConfig(p);
+  ContinueMessageNumbersFromQuitBackup(p);
   const bool set_up = c.ErrorFlag != 0;
   if (set_up) {
     c.ErrorFlag = 0;
