@@ -315,6 +315,9 @@ void AddTrackHistory(Program& p, int slot) {
   if (t.TrackHistoryCount >= slots - 1) {
     for (int i = 1; i < slots - 1; ++i) t.TrackHistory[i] = t.TrackHistory[i + 1];
     t.TrackHistoryCount = slots - 2;
+    // What went may be a station the files were counted on to get: the next history begins
+    // with every station again.
+    p.persist.FiledPositions.clear();
   }
   ++t.TrackHistoryCount;
   t.TrackHistory[t.TrackHistoryCount] = t.PositsList[slot];
