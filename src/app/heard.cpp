@@ -10,6 +10,7 @@
 #include "core/program.h"
 #include "core/waits.h"
 #include "dxcluster/dxcluster.h"
+#include "igate/rules.h"
 #include "messaging/messages.h"
 #include "morse/morse.h"
 #include "nav/arnav.h"
@@ -279,6 +280,9 @@ Outcome ScreenLine(Program& p, std::string line) {
 // One line from the port and the line it may hand on, each kept for the VIEW page, acted on,
 // and its position stored.  A position accepted stays accepted for the line handed on.
 void HandleLine(Program& p, std::string line) {
+  // A third-party packet is the packet it carries, stored under its own source; its path
+  // names the IGate that put it on the air.
+  if (std::optional<std::string> inner = igate::ThirdPartyLine(line)) line = std::move(*inner);
   ReceiveState& rx = p.rx;
   StationTables& t = p.tables;
   rx.VtgSeen = kOff;
