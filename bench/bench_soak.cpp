@@ -2,8 +2,9 @@
 // thousands of distinct stations, fed through the receive path and the main loop's turns for
 // 24 hours on the program's clock, with the station capacity raised.  Each simulated hour it
 // prints the resident memory, the CPU time that hour took, the table counts and the files the
-// program keeps (track histories, beacon logs), so that a memory that keeps growing or files
-// that never roll over show at a glance.
+// program keeps (track histories, beacon logs: how many, and their megabytes), so that a
+// memory that keeps growing or files that never roll over or never stop growing show at a
+// glance.
 //
 // SOAK_HOURS (24), SOAK_RATE (lines per simulated second, 300), SOAK_STATIONS (distinct
 // stations, 5000) and SOAK_CAPACITY (station capacity, 10000) change the run.
@@ -108,6 +109,19 @@ int FilesIn(const platform::TestPlatform& tp, const char* folder) {
   return count;
 }
 
+// What the files of a folder hold together, in megabytes.
+double MegabytesIn(const platform::TestPlatform& tp, const char* folder) {
+  std::uintmax_t bytes = 0;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(tp.dir / folder, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    std::error_code size_ec;
+    const std::uintmax_t size = it->file_size(size_ec);
+    if (!size_ec) bytes += size;
+  }
+  return static_cast<double>(bytes) / 1048576.0;
+}
+
 void BM_SimulatedDay(benchmark::State& state) {
   const int hours = Setting("SOAK_HOURS", 24);
   const int rate = Setting("SOAK_RATE", 300);
@@ -132,8 +146,8 @@ void BM_SimulatedDay(benchmark::State& state) {
 
     Feed feed(stations);
     long lines = 0;
-    std::printf("%4s %10s %9s %8s %8s %8s %6s %6s\n", "hour", "lines", "rss_MB", "cpu_s", "posits",
-                "latest", "HSTS", "LOGS");
+    std::printf("%4s %10s %9s %8s %8s %8s %6s %6s %8s %8s\n", "hour", "lines", "rss_MB", "cpu_s",
+                "posits", "latest", "HSTS", "LOGS", "HSTS_MB", "LOGS_MB");
     for (int hour = 1; hour <= hours; ++hour) {
       const double cpu_start = CpuSeconds();
       for (int second = 0; second < 3600; ++second) {
@@ -156,9 +170,10 @@ void BM_SimulatedDay(benchmark::State& state) {
         tnc->written.clear();
         tp.speaker.tones.clear();
       }
-      std::printf("%4d %10ld %9.1f %8.2f %8d %8d %6d %6d\n", hour, lines, ResidentMegabytes(),
-                  CpuSeconds() - cpu_start, p.tables.PositsCount, p.tables.LatestCount,
-                  FilesIn(tp, "HSTS"), FilesIn(tp, "LOGS"));
+      std::printf("%4d %10ld %9.1f %8.2f %8d %8d %6d %6d %8.1f %8.1f\n", hour, lines,
+                  ResidentMegabytes(), CpuSeconds() - cpu_start, p.tables.PositsCount,
+                  p.tables.LatestCount, FilesIn(tp, "HSTS"), FilesIn(tp, "LOGS"),
+                  MegabytesIn(tp, "HSTS"), MegabytesIn(tp, "LOGS"));
       std::fflush(stdout);
     }
     // The program's own clock at the end: a simulated hour is an hour of the program's time.

@@ -177,6 +177,7 @@ int Run(int argc, char** argv) {
     // The command line wins over the ports file; an RF station needs neither.
     const int stations = options.stations > 0 ? options.stations : port_map.station_capacity();
     if (stations > 0) vantro::SetStationCapacity(program.tables, stations);
+    if (port_map.log_days() >= 0) program.persist.LogKeepDays = port_map.log_days();
     if (web_server)
       web_server->SetStationsProvider(
           [&program] { return vantro::StationsGeoJson(program, std::time(nullptr)); });

@@ -11,12 +11,18 @@
   peers.py aprs-is PORT LOG GEN    an APRS-IS server on 127.0.0.1:PORT: banner, login answer,
                                    keep-alives and, 3 s after the login, the packets of
                                    generation GEN (1 or 2); it runs until it is killed
+  peers.py aprs-is-flood PORT LOG  an APRS-IS server that answers the login and then sends
+                                   lines from 5,000 stations as fast as TCP takes them
+  peers.py kiss-tcp-flood PORT LOG a KISS TNC that sends frames from 5,000 stations as fast as
+                                   TCP takes them; both log how much went, until killed
 """
 import os
 import pty
 import select
+import signal
 import socket
 import sys
+import threading
 import time
 import tty
 
@@ -227,6 +233,79 @@ def kiss_tcp(port, out, generation):
                 heard_at = 0
 
 
+def flood_lines(count):
+    """Positions, statuses and messages of 5,000 stations, one line each."""
+    lines = []
+    for n in range(count):
+        call = "FL%d%s" % (n % 10, "".join(chr(65 + (n // 10 // 26 ** i) % 26) for i in range(3)))
+        kind = n % 4
+        if kind == 0:
+            text = ">flood status %d" % n
+        elif kind == 1:
+            text = ":N0CALL   :flood message %d{%d" % (n, n % 99 + 1)
+        else:
+            text = "!%02d%02d.%02dN/%03d%02d.%02dW>%03d/%03d flood" % (
+                30 + n % 20, n % 60, n % 100, 70 + n % 50, (n // 7) % 60, n % 100, n % 360, n % 99)
+        lines.append("%s>APRS,TCPIP*,qAC,T2FLOOD:%s" % (call, text))
+    return lines
+
+
+def drain(conn, counts):
+    """Takes whatever the program sends, so that its writes never wait on this end."""
+    while True:
+        try:
+            data = conn.recv(65536)
+        except OSError:
+            return
+        if not data:
+            return
+        counts["received"] += len(data)
+
+
+def pour(conn, out, chunk, units):
+    """Sends `chunk` (holding `units` lines or frames) until the client goes or a signal comes."""
+    counts = {"received": 0}
+    threading.Thread(target=drain, args=(conn, counts), daemon=True).start()
+    sent, start, said = 0, time.monotonic(), time.monotonic()
+    ended = []
+    signal.signal(signal.SIGTERM, lambda *_: ended.append(1))
+    while not ended:
+        try:
+            conn.sendall(chunk)
+        except OSError:
+            log(out, "connection closed by the client")
+            break
+        sent += units
+        if time.monotonic() - said >= 5:
+            said = time.monotonic()
+            log(out, "%d sent, %.0f a second" % (sent, sent / (said - start)))
+    elapsed = time.monotonic() - start
+    log(out, "%d sent in %.1f s (%.0f a second); %d bytes from the program" % (
+        sent, elapsed, sent / max(elapsed, 0.001), counts["received"]))
+
+
+def aprs_is_flood(port, out):
+    lines = flood_lines(5000)
+    chunk = "".join(line + "\r\n" for line in lines).encode()
+    conn = next(connections(port, out, "APRS-IS flood"))
+    conn.sendall(b"# vantro flood server\r\n")
+    pending = b""
+    while b"\n" not in pending:
+        data = conn.recv(4096)
+        if not data:
+            return
+        pending += data
+    log(out, "login: " + masked(pending.split(b"\n")[0].decode("latin-1").rstrip()))
+    conn.sendall(b"# logresp N0CALL unverified, server T2FLOOD\r\n")
+    pour(conn, out, chunk, len(lines))
+
+
+def kiss_tcp_flood(port, out):
+    frames = [kiss_frame(line.replace(",TCPIP*,qAC,T2FLOOD", "")) for line in flood_lines(5000)]
+    conn = next(connections(port, out, "KISS flood"))
+    pour(conn, out, b"".join(frames), len(frames))
+
+
 def main():
     kind = sys.argv[1]
     with open(sys.argv[3], "w") as out:
@@ -236,6 +315,10 @@ def main():
             kiss_tcp(int(sys.argv[2]), out, sys.argv[4])
         elif kind == "aprs-is":
             aprs_is(int(sys.argv[2]), out, sys.argv[4])
+        elif kind == "aprs-is-flood":
+            aprs_is_flood(int(sys.argv[2]), out)
+        elif kind == "kiss-tcp-flood":
+            kiss_tcp_flood(int(sys.argv[2]), out)
         else:
             sys.exit("unknown peer " + kind)
 

@@ -14,6 +14,11 @@
 #   aprs-is-restart  the APRS-IS server is killed while the program is logged in to it and
 #               started again on the same port
 #   kiss-tcp-restart the same with a KISS TNC over TCP (as Dire Wolf's) behind the link
+#   aprs-is-flood    an APRS-IS server sending lines from 5,000 stations as fast as TCP takes
+#               them for 20 s: the one-second screen dumps of the key script must keep their
+#               time, the resident memory stay bounded, and SIGTERM (sent after 20 s) end the
+#               program within a second with the backup saved
+#   kiss-tcp-flood   the same with a KISS TNC over TCP sending frames
 set -u
 cd "$(dirname "$0")/../.."
 PROGRAM="${PROGRAM:-build-test/vantro}"
@@ -240,7 +245,70 @@ tcp_restart() {  # KIND
   backup_of "$dir" W3ADO-1 N3NEW
 }
 
-for fault in "${@:-disk-full no-folders bad-map tnc-unplug aprs-is-restart kiss-tcp-restart}"; do
+# The program's resident memory, sampled every 0.2 s while it runs: the largest and the last.
+sample_memory() {  # PID FILE
+  local rss max=0 last=0
+  while [ -r "/proc/$1/status" ]; do
+    rss="$(awk '/^VmRSS:/ {print $2}' "/proc/$1/status" 2>/dev/null)"
+    if [ -n "$rss" ]; then
+      last="$rss"
+      [ "$rss" -gt "$max" ] && max="$rss"
+      echo "$max $last" >"$2"
+    fi
+    sleep 0.2
+  done
+}
+
+# A peer sending as fast as TCP takes it: KIND is aprs-is or kiss-tcp.
+flood() {  # KIND
+  local kind="$1"
+  echo "== $kind-flood (20 s of lines as fast as TCP takes them, then SIGTERM)"
+  local dir="$OUT/$kind-flood" port="${TCP_PEER_PORT:-14599}" name="$kind-flood"
+  station "$dir"
+  python3 bench/faults/peers.py "$name" "$port" "$OUT/$name.peer" &
+  local peer=$!
+  sleep 0.5
+  { for t in $(seq -w 1 20); do printf '<wait 1>\n<dump %s>\n' "$OUT/$name.t$t.txt"; done
+    printf '<wait 60>\n'; } >"$OUT/$name.keys"
+  local started
+  started="$(date +%s.%N)"
+  "$PROGRAM" --headless --dir "$dir" --port "COM2=$kind:127.0.0.1:$port" \
+    --keys "$OUT/$name.keys" --text-dump "$OUT/$name.txt" --screenshot "$OUT/$name.png" \
+    2>"$OUT/$name.err" &
+  local program=$!
+  sample_memory "$program" "$OUT/$name.rss" &
+  local sampler=$!
+  while [ ! -e "$OUT/$name.t20.txt" ] && kill -0 "$program" 2>/dev/null; do sleep 0.1; done
+  sleep 1
+  local signalled ended status
+  signalled="$(date +%s.%N)"
+  kill -TERM "$program"
+  wait "$program"
+  status=$?
+  ended="$(date +%s.%N)"
+  wait "$sampler"
+  kill -TERM "$peer" 2>/dev/null
+  wait "$peer" 2>/dev/null
+  echo "status $status"
+  sed 's/^/peer: /' "$OUT/$name.peer"
+  echo "the bottom row, seconds into the key script (the wall clock from the first dump on):"
+  reports "$name"
+  echo "first dump $(echo "$(stat -c %.2Y "$OUT/$name.t01.txt") - $started" | bc) s after the start"
+  read -r max last <"$OUT/$name.rss"
+  echo "resident memory: at most $((max / 1024)) MB, $((last / 1024)) MB at the end"
+  printf 'SIGTERM to the end: %.2f s\n' "$(echo "$ended - $signalled" | bc)"
+  if [ -f "$dir/BAKS/BACKUP.BK" ]; then
+    printf 'BAKS/BACKUP.BK written %.2f s after SIGTERM, %d stations in it\n' \
+      "$(echo "$(stat -c %.3Y "$dir/BAKS/BACKUP.BK") - $signalled" | bc)" \
+      "$(grep -a -c '^p,' "$dir/BAKS/BACKUP.BK")"
+  else
+    echo "no BAKS/BACKUP.BK"
+  fi
+  [ -s "$OUT/$name.err" ] && sed 's/^/stderr: /' "$OUT/$name.err" | head -5
+  return 0
+}
+
+for fault in "${@:-disk-full no-folders bad-map tnc-unplug aprs-is-restart kiss-tcp-restart aprs-is-flood kiss-tcp-flood}"; do
   for f in $fault; do
     case "$f" in
       disk-full) disk_full ;;
@@ -249,6 +317,8 @@ for fault in "${@:-disk-full no-folders bad-map tnc-unplug aprs-is-restart kiss-
       tnc-unplug) tnc_unplug ;;
       aprs-is-restart) tcp_restart aprs-is ;;
       kiss-tcp-restart) tcp_restart kiss-tcp ;;
+      aprs-is-flood) flood aprs-is ;;
+      kiss-tcp-flood) flood kiss-tcp ;;
       *) echo "unknown fault $f" >&2 ;;
     esac
   done

@@ -223,6 +223,7 @@ void Housekeeping(Program& p) {
     CancelBeamHeading(p);
   }
   AlarmTick(p);
+  ExpireLogFilesOnNewDay(p);
   ScreenSaver(p);
   TransmitPass(p);
   DrawTopStatus(p);

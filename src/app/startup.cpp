@@ -14,6 +14,7 @@
 #include "maps/maplist.h"
 #include "persistence/backup.h"
 #include "persistence/config.h"
+#include "persistence/logs.h"
 #include "plot/mouse.h"
 #include "screens/status.h"
 #include "tnc/ports.h"
@@ -137,6 +138,7 @@ void StartupSequence(Program& p, std::string_view command_line) {
   for (std::string_view folder : {kBackupFolder, kHistoryFolder, kLogFolder}) {
     if (!p.io.files.Exists(folder)) p.io.files.MakeDir(folder);
   }
+  RemoveExpiredLogFiles(p);
   LoadConfig(p);
   const bool set_up = c.ErrorFlag != 0;
   if (set_up) {

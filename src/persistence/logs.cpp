@@ -2,10 +2,12 @@
 #include "persistence/logs.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "core/filing.h"
 #include "core/menu.h"
 #include "core/program.h"
+#include "platform/text.h"
 
 namespace vantro {
 
@@ -34,27 +36,79 @@ std::string RecordLines(const Records& records, int first, int last) {
   return text;
 }
 
+// A position record as the history files compare it: a hash of the record without the time
+// it was heard (which changes each time a fixed station is heard again).  Two records that
+// differ share a hash once in billions of billions; the cost would be one station missing from
+// one snapshot.
+size_t FiledKey(const PositRecord& record) {
+  std::string key(Field(record, kColCall, kColCallEnd));
+  key += RightTrimmed(FieldFrom(record, kColTimeEnd + 1));
+  return std::hash<std::string>{}(key);
+}
+
+// A new history begins with where the known stations are: after a history file, only those
+// whose record changed since the files last held it (the file just written, or the history
+// before it); with no file, every one.
+void StartHistoryAgain(Program& p, int written, bool filed) {
+  StationTables& t = p.tables;
+  std::unordered_set<size_t>& before = p.persist.FiledPositions;
+  std::unordered_set<size_t> just_written;
+  if (filed) {
+    for (int i = 1; i <= written; ++i)
+      just_written.insert(FiledKey(t.TrackHistory[static_cast<size_t>(i)]));
+  }
+  std::unordered_set<size_t> now;
+  const int count = std::min(t.PositsCount, t.TrackSlots() - 1);
+  int held = 0;
+  for (int i = 1; i <= count; ++i) {
+    const PositRecord& record = t.PositsList[static_cast<size_t>(i)];
+    const size_t key = FiledKey(record);
+    const bool known = filed && (before.contains(key) || just_written.contains(key));
+    if (!known) t.TrackHistory[static_cast<size_t>(++held)] = record;
+    now.insert(key);
+  }
+  t.TrackHistoryCount = held;
+  before = std::move(now);
+}
+
+// The names the saves give: two letters, the six digits of the day, hour and minute, and the
+// extension ("TK201200.HST", "BL201200.LOG", "DX201200.LOG"), in any case.
+bool SavedName(std::string_view name, std::string_view first, std::string_view second,
+               std::string_view extension) {
+  if (name.size() != 12 || Upper(name.substr(8)) != extension) return false;
+  const std::string head = Upper(name.substr(0, 2));
+  if (head != first && head != second) return false;
+  return std::all_of(name.begin() + 2, name.begin() + 8,
+                     [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool HistoryFileName(std::string_view name) {
+  return SavedName(name, "TK", "TK", ".HST");
+}
+
+bool BeaconLogFileName(std::string_view name) {
+  return SavedName(name, "BL", "DX", ".LOG");
+}
+
 }  // namespace
 
 void SaveTrackHistory(Program& p) {
   StationTables& t = p.tables;
   if (t.TrackHistoryCount < 1) return;
+  const int last = std::min(t.TrackHistoryCount, t.TrackSlots() - 1);
+  bool filed = false;
   if (LoggingFiles(p)) {
     const std::string name = "TK" + p.stamps.StationTime + ".HST";
     SaveNote(p, " | TRACK-HISTORY=" + name, true);
     p.persist.ForceLogFiles = kOff;
-    const int last = std::min(t.TrackHistoryCount, t.TrackSlots() - 1);
     // Within the same minute the name is the same: the history goes on in that file.
     const std::string path = InFolder(kHistoryFolder, name);
     const std::string lines = RecordLines(t.TrackHistory, 1, last);
     if (!PutLogFile(p, path, lines, name == p.persist.LastHistoryFile)) return;
     p.persist.LastHistoryFile = name;
+    filed = true;
   }
-  // Every new history starts with where every known station is.
-  const int count = std::min(t.PositsCount, t.TrackSlots() - 1);
-  for (int i = 1; i <= count; ++i)
-    t.TrackHistory[static_cast<size_t>(i)] = t.PositsList[static_cast<size_t>(i)];
-  t.TrackHistoryCount = count;
+  StartHistoryAgain(p, last, filed);
   Beep(p);
 }
 
@@ -67,25 +121,38 @@ void SaveBeaconLog(Program& p) {
     SaveNote(p, " | BEACON-LOG=" + name, true);
     p.persist.ForceLogFiles = kOff;
     const int last = std::min(t.BeaconLogCount, t.Slots() - 1);
-    // A full log is saved after every new line.  Within the same minute the name is the same:
-    // the file takes just the lines that came since the last save, instead of the whole log
-    // again for each one (at APRS-IS rates the log would otherwise be rewritten many times a
-    // second, and lines pushed out between two saves would be lost from the files).
+    // A full log is saved after every new line.  Once this session has written a log file, a
+    // save takes just the lines that came since the last one, into this minute's file (new or
+    // not), instead of the whole log again: at APRS-IS rates the log would otherwise be
+    // written out whole every minute and rewritten many times a second, and lines pushed out
+    // between two saves would be lost from the files.
     const std::string path = InFolder(kLogFolder, name);
-    const bool again = name == p.persist.LastBeaconLogFile;
-    if (again && t.BeaconLogUnsaved == 0) {
+    const bool before = !p.persist.LastBeaconLogFile.empty();
+    if (before && t.BeaconLogUnsaved == 0) {
       Beep(p);
       return;
     }
-    const int first = again ? std::max(1, last - t.BeaconLogUnsaved + 1) : 1;
+    const int first = before ? std::max(1, last - t.BeaconLogUnsaved + 1) : 1;
     const std::string lines = RecordLines(t.BeaconLog, first, last);
-    if (!PutLogFile(p, path, lines, again)) return;
+    if (!PutLogFile(p, path, lines, name == p.persist.LastBeaconLogFile)) return;
     p.persist.LastBeaconLogFile = name;
     t.BeaconLogUnsaved = 0;
     // The blank line marks where this save ended; it moves up as new lines push old ones out.
     if (last > 1) t.BeaconLog[static_cast<size_t>(last - 1)].Clear();
   }
   Beep(p);
+}
+
+int RemoveExpiredLogFiles(Program& p) {
+  p.persist.RetentionDay = p.io.clock.Now().day;
+  if (p.persist.LogKeepDays <= 0) return 0;
+  const double seconds = p.persist.LogKeepDays * 86400.0;
+  return p.io.files.RemoveOlderThan(kHistoryFolder, HistoryFileName, seconds) +
+         p.io.files.RemoveOlderThan(kLogFolder, BeaconLogFileName, seconds);
+}
+
+void ExpireLogFilesOnNewDay(Program& p) {
+  if (p.io.clock.Now().day != p.persist.RetentionDay) RemoveExpiredLogFiles(p);
 }
 
 std::optional<std::string> ChooseReplayFile(Program& p) {

@@ -226,6 +226,27 @@ int Files::RemoveStaleTemporaries() const {
   return removed;
 }
 
+int Files::RemoveOlderThan(std::string_view folder, bool (*own)(std::string_view name),
+                           double seconds) const {
+  const fs::path where = Resolve(folder);
+  std::error_code ec;
+  if (where.empty() || !fs::is_directory(fs::symlink_status(where, ec))) return 0;
+  const auto now = fs::file_time_type::clock::now();
+  const auto limit = std::chrono::duration_cast<fs::file_time_type::duration>(
+      std::chrono::duration<double>(seconds));
+  int removed = 0;
+  for (fs::directory_iterator it(where, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code file_ec;
+    const fs::file_status status = it->symlink_status(file_ec);
+    if (file_ec || !fs::is_regular_file(status)) continue;
+    if (!own(it->path().filename().string())) continue;
+    const auto written = it->last_write_time(file_ec);
+    if (file_ec || now - written <= limit) continue;
+    if (::unlink(it->path().c_str()) == 0) ++removed;
+  }
+  return removed;
+}
+
 bool Files::Append(std::string_view dos_name, std::string_view content) const {
   fs::path path = Resolve(dos_name);
   if (path.empty()) return false;

@@ -41,6 +41,11 @@ class Files {
   // its folders, those older than a minute (a younger one may be another run's write in
   // progress).  Returns how many went.
   int RemoveStaleTemporaries() const;
+  // Removes the files of `folder` whose names `own` accepts and that were last written more
+  // than `seconds` ago.  Only plain files go: a link (to a file or a folder) is left alone, and
+  // a folder that is itself a link is not looked into.  Returns how many went.
+  int RemoveOlderThan(std::string_view folder, bool (*own)(std::string_view name),
+                      double seconds) const;
   // The system's error number of the last write, append or rename that failed (ENOSPC for a
   // full disk, EROFS for a read-only one), for a report in words.
   int last_error() const { return last_error_; }

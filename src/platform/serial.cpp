@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <utility>
 
 #include "platform/link/open.h"
@@ -154,6 +155,30 @@ std::string SettingName(std::string_view text) {
   return std::string(text.substr(0, n));
 }
 
+// Whole days, 0 to ten years.
+constexpr int kMostLogDays = 3650;
+
+bool ParseLogDays(std::string_view text, int* days) {
+  if (text.empty() || text.size() > 4) return false;
+  int n = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    n = n * 10 + (c - '0');
+  }
+  if (n > kMostLogDays) return false;
+  *days = n;
+  return true;
+}
+
+// A line of a setting that is one number ("NAME=N"): nothing when the line is not that
+// setting; else whether `parse` took its value into *value.
+std::optional<bool> NumberSetting(std::string_view text, std::string_view name,
+                                  bool (*parse)(std::string_view, int*), int* value) {
+  const size_t eq = text.find('=');
+  if (Upper(Trim(text.substr(0, eq))) != name) return std::nullopt;
+  return eq != std::string_view::npos && parse(Trim(text.substr(eq + 1)), value);
+}
+
 }  // namespace
 
 bool PortMap::Override(std::string_view option) {
@@ -199,14 +224,21 @@ bool PortMap::LoadFile(const std::string& path, std::string* error) {
       if (error) *error = path + " line " + std::to_string(line_number) + ": " + setting_error;
       return false;
     }
-    if (Upper(Trim(text.substr(0, text.find('=')))) == "STATIONS") {
-      if (text.find('=') != std::string_view::npos &&
-          ParseStationCapacity(Trim(text.substr(text.find('=') + 1)), &station_capacity_))
-        continue;
+    if (const auto taken =
+            NumberSetting(text, "STATIONS", ParseStationCapacity, &station_capacity_)) {
+      if (*taken) continue;
       if (error)
         *error = path + " line " + std::to_string(line_number) +
                  ": STATIONS must be a number from " + std::to_string(kFewestStations) + " to " +
                  std::to_string(kMostStations);
+      return false;
+    }
+    if (const auto taken = NumberSetting(text, "LOG_DAYS", ParseLogDays, &log_days_)) {
+      if (*taken) continue;
+      if (error)
+        *error = path + " line " + std::to_string(line_number) +
+                 ": LOG_DAYS must be a number of days from 0 (keep every file) to " +
+                 std::to_string(kMostLogDays);
       return false;
     }
     if (!SetFromOption(text)) {

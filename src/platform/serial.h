@@ -125,6 +125,9 @@ class PortMap {
   const link::LinkSettings& link_settings() const { return links_; }
   // "STATIONS=N": how many stations the lists hold; 0 when the file does not say.
   int station_capacity() const { return station_capacity_; }
+  // "LOG_DAYS=N": how many days the history and beacon-log files are kept (0: all of them);
+  // -1 when the file does not say.
+  int log_days() const { return log_days_; }
   // The web view's address and passwords ("WEB=", "WEB_PASSWORD=", "WEB_VIEW_PASSWORD=").
   const web::WebSettings& web_settings() const { return web_; }
 
@@ -133,6 +136,7 @@ class PortMap {
   link::LinkSettings links_;
   web::WebSettings web_;
   int station_capacity_ = 0;
+  int log_days_ = -1;
   std::string path_;
   std::vector<std::string> overrides_;
 };

@@ -8,18 +8,14 @@
 #include <limits>
 
 #include "core/program.h"
-#include "core/waits.h"
 #include "messaging/messages.h"
 #include "persistence/logs.h"
-#include "screens/lists.h"
 
 namespace vantro {
 
 namespace {
 
 constexpr std::string_view kNewEntryTemplate = "@******/0000.00N/00000.00W/000/000";
-constexpr std::string_view kKillViceDelete =
-    "KILL vice DELETE your own OBJ so that it is killed from everyone elses screen!";
 
 bool CallAt(const auto& list, int slot, const std::string& field) {
   static_assert(kColCall == 1 && kColCallEnd == 10);
@@ -103,17 +99,6 @@ void MoveLatestSlots(Program& p, int from, int to, int n) {
   for (int c = 0; c <= last_column; ++c) ShiftDown(t.HeardCounts[c], from, to, n);
 }
 
-// Shows the refusal to delete an uplinked object on the bottom row and lets it be read.
-void RefuseDelete(Program& p) {
-  platform::Surface& s = p.io.screen;
-  const int row = p.core.ScreenRows;
-  const int ch = p.core.CharHeight;
-  s.PrintAt(row, 1, kKillViceDelete);
-  s.Box(0, (row - 1) * ch, 639, row * ch - 1, 12, false);
-  p.io.speaker.Beep();
-  Wait(p, 3);  // time to read it
-}
-
 // Removes slot n and closes the gap, keeping the indexes on their stations.
 void RemovePosits(Program& p, int n);
 
@@ -146,13 +131,6 @@ void SetStationCapacity(StationTables& t, int capacity) {
 
 PositRecord DefaultOwnRecord(std::string_view call) {
   return PositRecord(CallField(call) + "000000 @000000/0000.00N/00000.00W/Default Posit");
-}
-
-std::vector<std::string_view> StationRecords(const Program& p) {
-  std::vector<std::string_view> records;
-  for (int slot = 1; slot <= p.tables.PositsCount; ++slot)
-    records.push_back(p.tables.PositsList[slot].view());
-  return records;
 }
 
 void FindPosits(Program& p, std::string_view call) {
@@ -215,14 +193,12 @@ void AddLatest(Program& p, std::string_view call, LatestKind kind) {
   if (!dx_user) p.decode.StatusCode = "Add:";
 }
 
-void DeletePosits(Program& p, int n) {
+Deletion DeletePosits(Program& p, int n) {
   StationTables& t = p.tables;
-  if (n < 1 || n > t.PositsCount) return;
-  if (t.PositsList[n].at(kColType) == '+') {
-    RefuseDelete(p);
-    return;
-  }
+  if (n < 1 || n > t.PositsCount) return Deletion::NoSuchSlot;
+  if (t.PositsList[n].at(kColType) == '+') return Deletion::UplinkedObject;
   RemovePosits(p, n);
+  return Deletion::Removed;
 }
 
 namespace {
@@ -259,7 +235,6 @@ void DeleteLatest(Program& p, int n) {
   StationTables& t = p.tables;
   if (n < 1 || n > t.LatestCount) return;
   --t.LatestCount;
-  ClampLatestPage(p);
   MoveLatestSlots(p, n + 1, n, t.LatestCount - n + 1);
   if (n == 1) ++t.LatestFrontDrops;
 }
@@ -302,7 +277,6 @@ void ZeroMemory(Program& p) {
   // would land on whichever station next takes that slot.
   t.HookedIndex = kNone;
   t.OwnGpsIndex = kNone;
-  ShowLatest(p);
 }
 
 void AddTrackHistory(Program& p, int slot) {
@@ -315,6 +289,9 @@ void AddTrackHistory(Program& p, int slot) {
   if (t.TrackHistoryCount >= slots - 1) {
     for (int i = 1; i < slots - 1; ++i) t.TrackHistory[i] = t.TrackHistory[i + 1];
     t.TrackHistoryCount = slots - 2;
+    // What went may be a station the files were counted on to get: the next history begins
+    // with every station again.
+    p.persist.FiledPositions.clear();
   }
   ++t.TrackHistoryCount;
   t.TrackHistory[t.TrackHistoryCount] = t.PositsList[slot];

@@ -248,6 +248,16 @@ void HoldHeardLines(Program& p) {
   lines.Clear();
 }
 
+void KeepHeardAfterSetUp(Program& p) {
+  platform::LineFramer& lines = p.rx.TncLines;
+  TakeWaiting(p);
+  for (std::string line; TakeLine(p.rx, line);) SetAsideHeard(p, std::move(line));
+  // A packet still arriving stays for the receive path to finish; a prompt before it goes.
+  DropLeadingControls(lines);
+  lines.DropFront(PromptLength(lines.Pending()));
+  if (!MayBeHeardLineStart(lines.Pending())) lines.Clear();
+}
+
 bool HeardLineWaiting(Program& p) {
   return !p.rx.HeldLines.empty() || p.rx.TncLines.HasLine() || PartialLineDue(p) ||
          Waiting(p, kTncChannel) > 0;

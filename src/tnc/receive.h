@@ -40,6 +40,10 @@ void KeepHeardChars(Program& p);
 // a command exchange starts from a clean slate without losing a packet.
 void HoldHeardLines(Program& p);
 
+// The same at the end of the set-up of a link: the complete heard lines are held, and a heard
+// line still arriving is left to the receive path to finish; the answers to the set-up go.
+void KeepHeardAfterSetUp(Program& p);
+
 // A received line or held line is ready for the receive path.
 bool HeardLineWaiting(Program& p);
 

@@ -128,6 +128,13 @@ void InitTnc(Program& p) {
 void FlushTnc(Program& p) {
   if (!IsOn(p.core.TncEnabled)) return;
   TncWait(p, kCommandWait);
+  // A link (KISS, AGW, APRS-IS) holds what it heard during the commands and gives it all at
+  // the end of the set-up: those are packets, kept for the receive path.  What a hardware
+  // TNC sent meanwhile is its answers to the set-up and goes.
+  if (p.ports.tnc && p.ports.tnc->EmulatedTnc()) {
+    KeepHeardAfterSetUp(p);
+    return;
+  }
   p.rx.TncLines.Clear();
   ReadChars(p, kTncChannel, Waiting(p, kTncChannel));
 }

@@ -37,7 +37,8 @@ void SetQueryLonNegated(Program& p);
 
 // The full initialisation for the TNC type and band; ends in converse mode.
 void InitTnc(Program& p);
-// Discards what the TNC has sent (and the partial line kept by the receive path).
+// Discards what the TNC has sent (and the partial line kept by the receive path); from a link
+// (no hardware TNC) the heard packets among it are kept for the receive path.
 void FlushTnc(Program& p);
 // Asks the TNC for its UNPROTO setting and takes UnprotoPath from the answer.
 void ReadUnprotoFromTnc(Program& p);

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "common/station.h"
 #include "core/program.h"
@@ -44,10 +45,20 @@ class FuzzStation {
         p(station_.p),
         tnc(station_.tnc),
         device(station_.device) {}
-  // The shipped test maps and map list in the working directory.
+  // The shipped test maps and map list in the working directory.  A copy cut short by a
+  // signal (EINTR) is no fault of the input: it is made again, over what it left.
   void WithMaps() {
-    std::filesystem::copy(std::filesystem::path(VANTRO_FIXTURES) / "maps", tp.dir,
-                          std::filesystem::copy_options::recursive);
+    constexpr int kMostAttempts = 100;
+    for (int attempt = 1;; ++attempt) {
+      std::error_code ec;
+      std::filesystem::copy(std::filesystem::path(VANTRO_FIXTURES) / "maps", tp.dir,
+                            std::filesystem::copy_options::recursive |
+                                std::filesystem::copy_options::overwrite_existing,
+                            ec);
+      if (!ec) return;
+      if (ec != std::errc::interrupted || attempt == kMostAttempts)
+        throw std::filesystem::filesystem_error("copying the fixture maps", ec);
+    }
   }
   void Write(const std::string& name, std::string_view text) { tp.files.WriteAtomic(name, text); }
   // One line heard on the TNC port, taken through the receive path.

@@ -268,6 +268,27 @@ TEST(LinkTncTest, HeardControlCharactersNeverReachTheTnc) {
             std::vector<std::string>{"N0CALL-5>APZVNT,WIDE1-1,WIDE2-1::K1MSG    :ackUN X"});
 }
 
+// A link is no hardware TNC: what it heard while the program set it up is kept and goes
+// through the receive path afterwards, as the start-up runs it.
+TEST(LinkTncTest, NothingHeardDuringTheSetUpIsDiscarded) {
+  KissStation s;
+  for (int i = 1; i <= 13; ++i)
+    s.stream().Inject(
+        HeardFrame("N0SET-" + std::to_string(i), "!4903.50N/07201.75W-heard during the set-up"));
+  InitTnc(s.p);
+  s.stream().Inject(HeardFrame("N0FLU", "!4904.00N/07202.00W-heard at the flush"));
+  FlushTnc(s.p);
+  for (int turn = 0; turn < 20 && (LinesHeldBack(s.p) || Waiting(s.p, kTncChannel) > 0); ++turn)
+    RcvPkt(s.p);
+  for (int i = 1; i <= 13; ++i) {
+    FindPosits(s.p, "N0SET-" + std::to_string(i));
+    EXPECT_GT(s.p.tables.PositsIndex, 0) << i;
+  }
+  FindPosits(s.p, "N0FLU");
+  EXPECT_GT(s.p.tables.PositsIndex, 0);
+  EXPECT_TRUE(s.channel->tnc().converse());
+}
+
 TEST(LinkTncTest, PacketsHeardDuringCommandsWaitForConverseMode) {
   KissStation s;
   InitTnc(s.p);

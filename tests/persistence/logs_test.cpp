@@ -1,6 +1,8 @@
 // Track-history and beacon-log files, and the choice of a replay file.
 #include "persistence/logs.h"
 
+#include <chrono>
+#include <fstream>
 #include <set>
 
 #include "core/errors.h"
@@ -127,6 +129,39 @@ TEST(TrackHistory, FullHistoryFromTheStoreIsWrittenToItsFile) {
   EXPECT_LT(st.p.tables.TrackHistoryCount, 10);
 }
 
+// A busy feed fills the history many times an hour.  Each new history begins only with the
+// stations whose record the files do not hold yet, so that a station heard again where it was
+// is not written into every file.
+TEST(TrackHistory, ANewHistoryBeginsOnlyWithWhatChangedSinceTheLastFile) {
+  Station st;
+  TwoStations(st.p);
+  st.p.core.LogOn = kOn;
+  StationTables& t = st.p.tables;
+  t.TrackHistory[1] = t.PositsList[2];  // the mobile's move, as the store logs it
+  t.TrackHistoryCount = 1;
+  SaveTrackHistory(st.p);
+  ASSERT_EQ(t.TrackHistoryCount, 1) << "the first file lacks only the fixed station";
+  EXPECT_EQ(t.TrackHistory[1], t.PositsList[1]);
+
+  SaveTrackHistory(st.p);
+  EXPECT_EQ(t.TrackHistoryCount, 0) << "both are in the files now";
+
+  // Heard again at the same place: only the time of reception differs.  The mobile's comment
+  // changed.
+  Put(t.PositsList[1], kColTime, "201158");
+  Put(t.PositsList[2], kColComment, "180/010");
+  t.TrackHistory[1].Assign("KB3XYZ-9  201156 !a move");
+  t.TrackHistoryCount = 1;
+  SaveTrackHistory(st.p);
+  ASSERT_EQ(t.TrackHistoryCount, 1);
+  EXPECT_EQ(t.TrackHistory[1], t.PositsList[2]);
+  EXPECT_EQ(CrLfLines(st.ReadFile("HSTS/TK201200.HST")),
+            (std::vector<std::string>{"KB3XYZ-9  201155 !******/3901.20N/07633.10W>090/045",
+                                      "W3ADO-1   201150 @201150/3858.00N/07630.00W-",
+                                      "KB3XYZ-9  201156 !a move"}))
+      << "each station's place once, then the moves";
+}
+
 TEST(TrackHistory, NotWrittenWithLoggingOffButStillStartedAgain) {
   Station st;
   TwoStations(st.p);
@@ -162,8 +197,8 @@ TEST(BeaconLog, WrittenAndMarkedWithABlankLineBeforeTheLast) {
 // A full log is saved after each new line, as the main loop does.  Within one minute the
 // minute's file goes on with just the new lines: every line from the first save on is in the
 // file once, and the log is not written whole again for each line.  (The first save comes when
-// the log rolls over, after its oldest line has gone.)  The next minute's file starts with the
-// whole log.
+// the log rolls over, after its oldest line has gone.)  The next minute's file goes on with
+// the new lines too.
 TEST(BeaconLog, SavesOfAFullLogWithinOneMinuteAddOnlyTheNewLines) {
   Station st;
   MakeTimeStamp(st.p);
@@ -194,9 +229,8 @@ TEST(BeaconLog, SavesOfAFullLogWithinOneMinuteAddOnlyTheNewLines) {
   MakeTimeStamp(st.p);
   AppendBeaconLog(st.p, "NEXT MINUTE");
   SaveBeaconLog(st.p);
-  const std::vector<std::string> next = CrLfLines(st.ReadFile("LOGS/BL201201.LOG"));
-  EXPECT_EQ(next.size(), static_cast<size_t>(t.BeaconLogCount));
-  EXPECT_EQ(next.back(), "NEXT MINUTE");
+  EXPECT_EQ(CrLfLines(st.ReadFile("LOGS/BL201201.LOG")), std::vector<std::string>{"NEXT MINUTE"})
+      << "the next minute's file takes only what the files do not hold yet";
 }
 
 TEST(BeaconLog, DxClusterLogAndForcedLogWithLoggingOff) {
@@ -225,6 +259,91 @@ TEST(BeaconLog, MissingFolderIsReportedAndLeavesTheLog) {
   SaveBeaconLog(st.p);
   EXPECT_EQ(st.p.core.ErrorFlag, kErrPathNotFound);
   EXPECT_EQ(t.BeaconLog[1].Trimmed(), "LINE 1");
+}
+
+// Files by age and name: only the program's own history and beacon-log files older than the
+// setting go.
+struct AgedFile {
+  const char* name;
+  int days_old;
+  bool removed;
+};
+
+class LogRetention : public ::testing::TestWithParam<AgedFile> {};
+
+TEST_P(LogRetention, OldFilesOfTheProgramsOwnNamesGoAtStartUp) {
+  const AgedFile& file = GetParam();
+  Station st;
+  st.p.persist.LogKeepDays = 30;
+  st.WriteFile(file.name, "R\r\n");
+  const auto path = st.tp.dir / file.name;
+  std::filesystem::last_write_time(
+      path, std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * file.days_old));
+  EXPECT_EQ(RemoveExpiredLogFiles(st.p), file.removed ? 1 : 0);
+  EXPECT_EQ(std::filesystem::exists(path), !file.removed);
+}
+
+INSTANTIATE_TEST_SUITE_P(ByNameAndAge, LogRetention,
+                         ::testing::Values(AgedFile{"HSTS/TK201200.HST", 31, true},
+                                           AgedFile{"HSTS/TK201200.HST", 29, false},
+                                           AgedFile{"LOGS/BL010000.LOG", 40, true},
+                                           AgedFile{"LOGS/dx311259.log", 40, true},
+                                           AgedFile{"HSTS/FIELDDAY.HST", 400, false},
+                                           AgedFile{"HSTS/TK2012.HST", 400, false},
+                                           AgedFile{"LOGS/TK201200.HST", 400, false},
+                                           AgedFile{"HSTS/BL201200.LOG", 400, false},
+                                           AgedFile{"BAKS/BL201200.LOG", 400, false},
+                                           AgedFile{"LOGS/BL20120X.LOG", 400, false}),
+                         [](const ::testing::TestParamInfo<AgedFile>& info) {
+                           std::string name;
+                           for (char c : std::string(info.param.name))
+                             name += std::isalnum(c) ? c : '_';
+                           return name + "_" + std::to_string(info.param.days_old) + "_days";
+                         });
+
+// A link in the folder, or the folder itself a link, leads out of the working directory: what
+// it points at is never removed.
+TEST(LogRetentionLinks, ALinkIsNeverFollowed) {
+  Station st;
+  platform::TestPlatform other;  // a folder outside the working directory
+  const std::filesystem::path outside_dir = other.dir;
+  const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 90);
+  const auto target = outside_dir / "TK201200.HST";
+  std::ofstream(target) << "someone else's\n";
+  std::filesystem::last_write_time(target, old);
+  std::filesystem::create_symlink(target, st.tp.dir / "HSTS" / "TK201201.HST");
+  std::filesystem::remove_all(st.tp.dir / "LOGS");
+  std::filesystem::create_directory_symlink(outside_dir, st.tp.dir / "LOGS");
+  std::ofstream(outside_dir / "BL201200.LOG") << "someone else's\n";
+  std::filesystem::last_write_time(outside_dir / "BL201200.LOG", old);
+  EXPECT_EQ(RemoveExpiredLogFiles(st.p), 0);
+  EXPECT_TRUE(std::filesystem::exists(target));
+  EXPECT_TRUE(std::filesystem::exists(outside_dir / "BL201200.LOG"));
+  EXPECT_TRUE(std::filesystem::is_symlink(st.tp.dir / "HSTS" / "TK201201.HST"));
+}
+
+// At start-up and then once a day, at the first housekeeping pass after midnight; a setting of
+// 0 keeps every file.
+TEST(LogRetentionDaily, RunsWhenTheDayChanges) {
+  Station st;
+  const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 31);
+  auto old_file = [&](const char* name) {
+    st.WriteFile(name, "R\r\n");
+    std::filesystem::last_write_time(st.tp.dir / name, old);
+  };
+  st.p.persist.LogKeepDays = 0;
+  old_file("HSTS/TK010000.HST");
+  EXPECT_EQ(RemoveExpiredLogFiles(st.p), 0) << "kept: the setting is 0";
+  st.p.persist.LogKeepDays = 30;
+  ExpireLogFilesOnNewDay(st.p);
+  EXPECT_TRUE(st.Exists("HSTS/TK010000.HST")) << "the same day: not again";
+  const platform::CivilTime now = st.tp.clock.Now();
+  st.tp.clock.Advance(86400 - (now.hour * 3600 + now.minute * 60 + now.second) + 1);
+  ExpireLogFilesOnNewDay(st.p);
+  EXPECT_FALSE(st.Exists("HSTS/TK010000.HST")) << "after midnight";
+  old_file("LOGS/BL010000.LOG");
+  ExpireLogFilesOnNewDay(st.p);
+  EXPECT_TRUE(st.Exists("LOGS/BL010000.LOG")) << "once a day";
 }
 
 TEST(ReplayFile, ListsTheHistoriesAndGivesTheChosenOne) {

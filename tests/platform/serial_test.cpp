@@ -586,5 +586,27 @@ TEST(PortMapTest, PortsFileSetsTheStationCapacity) {
   }
 }
 
+TEST(PortMapTest, PortsFileSetsHowManyDaysTheLogFilesAreKept) {
+  TestPlatform platform;
+  std::string path = (platform.dir / "ports.cfg").string();
+  PortMap map;
+  std::string error;
+  EXPECT_EQ(map.log_days(), -1) << "not said: the program's default";
+  std::ofstream(path) << "COM1=aprs-is:localhost\nlog_days = 7\n";
+  ASSERT_TRUE(map.LoadFile(path, &error)) << error;
+  EXPECT_EQ(map.log_days(), 7);
+  std::ofstream(path) << "LOG_DAYS=0\n";
+  ASSERT_TRUE(map.LoadFile(path, &error)) << error;
+  EXPECT_EQ(map.log_days(), 0) << "every file kept";
+  for (const char* bad : {"LOG_DAYS=-1", "LOG_DAYS=9999", "LOG_DAYS=a week", "LOG_DAYS="}) {
+    std::ofstream(path) << bad << "\n";
+    EXPECT_FALSE(map.LoadFile(path, &error)) << bad;
+    EXPECT_EQ(error, path +
+                         " line 1: LOG_DAYS must be a number of days from 0 (keep every file) "
+                         "to 3650")
+        << bad;
+  }
+}
+
 }  // namespace
 }  // namespace vantro::platform
