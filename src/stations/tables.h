@@ -35,6 +35,13 @@ void FindLatest(Program& p, std::string_view call);  // sets LatestIndex
 int PositsSlotOf(const StationTables& t, std::string_view call);
 int LatestSlotOf(const StationTables& t, std::string_view call);
 
+// Enters every call of both lists afresh.  A function that fills or reorders a list in bulk
+// (a backup loaded, a list sorted) calls it when done.
+void RebuildCallIndex(StationTables& t);
+
+// Writes `record` into PositsList slot `slot`, keeping the call index right.
+void ReplacePositsRecord(StationTables& t, int slot, const PositRecord& record);
+
 // The position records of slots 1 to the count (the own station in slot 0 left out).
 std::vector<std::string_view> StationRecords(const Program& p);
 
