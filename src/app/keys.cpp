@@ -104,7 +104,7 @@ void GoToTracked(Program& p) {
 // D: the hooked station deleted, or the digipeater list.
 void DeleteHookedOrDigis(Program& p) {
   if (p.tables.HookedIndex > 0) {
-    DeletePosits(p, p.tables.HookedIndex);
+    DeleteStation(p, p.tables.HookedIndex);
     DrawMapNow(p);
     return;
   }

@@ -24,6 +24,8 @@ namespace vantro {
 namespace {
 
 constexpr int kPickColour = 14;
+constexpr std::string_view kKillViceDelete =
+    "KILL vice DELETE your own OBJ so that it is killed from everyone elses screen!";
 constexpr std::string_view kStationMenu =
     "CMDS: Alarm, Change, Delete, Kill, Move, QuitUP, Show, Track, UPlink, #Mark";
 constexpr std::string_view kLatestMenu =
@@ -129,7 +131,7 @@ void StationCommands(Program& p) {
     }
   } else if (key == "D" && slot > 0) {
     const int before = t.PositsCount;
-    DeletePosits(p, slot);
+    DeleteStation(p, slot);
     deleted = t.PositsCount < before;
   }
 
@@ -171,6 +173,7 @@ void LatestCommands(Program& p) {
 
   if (key == "D" && slot > 0) {
     DeleteLatest(p, slot);
+    ClampLatestPage(p);
     RedrawShownLatestList(p);
   }
   FindPosits(p, call);
@@ -191,6 +194,17 @@ void LatestCommands(Program& p) {
 }
 
 // ---- Ordering
+
+void DeleteStation(Program& p, int slot) {
+  if (DeletePosits(p, slot) != Deletion::UplinkedObject) return;
+  platform::Surface& s = p.io.screen;
+  const int row = p.core.ScreenRows;
+  const int ch = p.core.CharHeight;
+  s.PrintAt(row, 1, kKillViceDelete);
+  s.Box(0, (row - 1) * ch, 639, row * ch - 1, 12, false);
+  p.io.speaker.Beep();
+  Wait(p, 3);  // time to read it
+}
 
 void OrderLists(Program& p) {
   StationTables& t = p.tables;

@@ -14,6 +14,9 @@ struct Program;
 void EnterOnScreen(Program& p);
 void StationCommands(Program& p);
 void LatestCommands(Program& p);
+// The operator's Delete of a positions-list station.  An uplinked object is refused with a
+// notice on the bottom row and a beep, left up long enough to read.
+void DeleteStation(Program& p, int slot);
 
 // FILE OrderLsts: both lists sorted by the time received, latest last (slot 0 stays).
 void OrderLists(Program& p);

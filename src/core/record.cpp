@@ -2,6 +2,7 @@
 #include "core/record.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 
@@ -76,6 +77,56 @@ float ValueOf(std::string_view text) {
   constexpr double kLargest = 1e9;
   value = std::min(value, kLargest);
   return static_cast<float>(negative ? -value : value);
+}
+
+namespace {
+
+// A degrees or minutes field of a position: digits hidden by the sender (position ambiguity,
+// "423 .  N") count as 0, so the position is the corner of the area it names.
+float CoordinateValue(std::string_view field) {
+  std::string digits(field);
+  std::replace(digits.begin(), digits.end(), ' ', '0');
+  return ValueOf(digits);
+}
+
+}  // namespace
+
+void RecordToLatLon(const PositRecord& r, float& lat, float& lon) {
+  lat = CoordinateValue(Field(r, kColLatitude, kColLatitude + 1)) +
+        CoordinateValue(Field(r, kColLatitude + 2, kColLatitudeEnd - 1)) / 60;
+  lon = CoordinateValue(Field(r, kColLongitude, kColLongitude + 2)) +
+        CoordinateValue(Field(r, kColLongitude + 3, kColLongitudeEnd - 1)) / 60;
+  if (std::toupper(static_cast<unsigned char>(r.at(kColLatitudeEnd))) == 'S') lat = -lat;
+  if (std::toupper(static_cast<unsigned char>(r.at(kColLongitudeEnd))) == 'E') lon = -lon;
+}
+
+OwnFixComment SplitOwnFixComment(std::string_view comment) {
+  OwnFixComment c;
+  std::string_view rest = comment;
+  if (rest.starts_with(kOwnFixSource)) {
+    c.labelled = true;
+    rest.remove_prefix(kOwnFixSource.size());
+    for (std::string_view label : {"/GGA FIX", "/Last gps fix", "/PACCOMM 3.1 GGA ", "/RMC Fix",
+                                   "/Last NMEA fix", "/Last LORAN fix"}) {
+      if (rest.starts_with(label)) {
+        rest.remove_prefix(label.size());
+        break;
+      }
+    }
+    if (rest.starts_with("/ALT=")) {
+      rest.remove_prefix(5);
+      const size_t end = std::min(rest.find(' '), rest.size());
+      c.altitude_m = std::string(rest.substr(0, end));
+      rest.remove_prefix(end);
+    }
+    if (rest.starts_with(' ')) rest.remove_prefix(1);
+  }
+  c.text = std::string(RightTrimmed(rest));
+  return c;
+}
+
+bool IsCourseSpeedPlaceholder(std::string_view field) {
+  return field == "VTG/ERR" || (field.size() == 7 && field.substr(3) == "/NUL");
 }
 
 }  // namespace vantro

@@ -177,6 +177,26 @@ inline std::string_view RightTrimmed(std::string_view text) {
 std::string LatitudeField(double lat);
 std::string LongitudeField(double lon);
 
+// A station's position from its record: DDMM.mm and hemisphere in columns 26-33, DDDMM.mm
+// and hemisphere in columns 35-43; south and east (either case) are negative.
+void RecordToLatLon(const PositRecord& record, float& lat, float& lon);
+
+// What an own GPS fix writes first after its course and speed.
+inline constexpr std::string_view kOwnFixSource = "/APRS";
+
+// An own GPS fix's comment from column 52 (after its course and speed): the labels the
+// program writes ("/APRS/GGA FIX/ALT=18.0"), the altitude in metres a GGA gave, and after them
+// the operator's own comment, which every fix keeps.  A comment without the labels is all the
+// operator's.
+struct OwnFixComment {
+  bool labelled = false;
+  std::string altitude_m;
+  std::string text;
+};
+OwnFixComment SplitOwnFixComment(std::string_view comment);
+// Columns 45-51 hold the course and speed a fix is still waiting for ("GGA/NUL", "VTG/ERR").
+bool IsCourseSpeedPlaceholder(std::string_view field);
+
 // The number a text starts with, as the classic VAL reads it: leading blanks skipped, an
 // optional sign, digits with one decimal point; 0 when no number begins the text.
 float ValueOf(std::string_view text);

@@ -12,7 +12,6 @@
 #include "maps/maplist.h"
 #include "platform/keyboard.h"
 #include "plot/cursor.h"
-#include "stations/tables.h"
 
 namespace vantro {
 
@@ -221,6 +220,18 @@ bool FitViewToRecords(MapView& view, const std::vector<std::string_view>& record
   view.MapCenterLon = centre;
   return true;
 }
+
+namespace {
+
+// The position records of slots 1 to the count (the own station in slot 0 left out).
+std::vector<std::string_view> StationRecords(const Program& p) {
+  std::vector<std::string_view> records;
+  for (int slot = 1; slot <= p.tables.PositsCount; ++slot)
+    records.push_back(p.tables.PositsList[slot].view());
+  return records;
+}
+
+}  // namespace
 
 void FitAllStations(Program& p) {
   FitViewToRecords(p.view, StationRecords(p));

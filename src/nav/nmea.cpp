@@ -32,7 +32,6 @@ constexpr int kBadColour = 12;
 constexpr int kInfoColour = 15;
 constexpr int kViewColour = 3;
 constexpr std::string_view kNoTime = "*******/";
-constexpr std::string_view kOwnSource = "/APRS";
 constexpr std::string_view kHeardSource = "/raw*";
 
 bool IsDigit(char c) {
@@ -95,7 +94,7 @@ std::string OperatorComment(const Program& p) {
   int from = ParseDataExtension(own, own.at(kColSymbol)).CommentStart;
   // An earlier fix wrote its labels right after its course and speed, with no blank between.
   if (IsCourseSpeedPlaceholder(Field(own, kColComment, kColCourseSpeedEnd)) ||
-      FieldFrom(own, kColCourseSpeedEnd + 1).starts_with(kOwnSource)) {
+      FieldFrom(own, kColCourseSpeedEnd + 1).starts_with(kOwnFixSource)) {
     from = kColCourseSpeedEnd + 1;
   }
   return SplitOwnFixComment(FieldFrom(own, from)).text;
@@ -108,7 +107,7 @@ PositRecord Candidate(const Program& p, std::string_view call10, std::string_vie
                       bool own, std::string_view comment) {
   std::string text = std::string(call10) + p.stamps.StationTime + " " + std::string(stamp);
   text += std::string(position) + symbol + std::string(course_speed);
-  text += std::string(own ? kOwnSource : kHeardSource) + std::string(comment);
+  text += std::string(own ? kOwnFixSource : kHeardSource) + std::string(comment);
   if (own) {
     const std::string kept = OperatorComment(p);
     if (!kept.empty()) text += " " + kept;
@@ -408,35 +407,6 @@ void RepairGga(std::string& line, int start, char& dti) {
   if (ew != ",W," && ew != ",E,") return;
   line = std::string(Left(line, s)) + "$GPGGA," + std::string(MidFrom(line, s + 1));
   dti = '$';
-}
-
-OwnFixComment SplitOwnFixComment(std::string_view comment) {
-  OwnFixComment c;
-  std::string_view rest = comment;
-  if (rest.starts_with(kOwnSource)) {
-    c.labelled = true;
-    rest.remove_prefix(kOwnSource.size());
-    for (std::string_view label : {"/GGA FIX", "/Last gps fix", "/PACCOMM 3.1 GGA ", "/RMC Fix",
-                                   "/Last NMEA fix", "/Last LORAN fix"}) {
-      if (rest.starts_with(label)) {
-        rest.remove_prefix(label.size());
-        break;
-      }
-    }
-    if (rest.starts_with("/ALT=")) {
-      rest.remove_prefix(5);
-      const size_t end = std::min(rest.find(' '), rest.size());
-      c.altitude_m = std::string(rest.substr(0, end));
-      rest.remove_prefix(end);
-    }
-    if (rest.starts_with(' ')) rest.remove_prefix(1);
-  }
-  c.text = std::string(RightTrimmed(rest));
-  return c;
-}
-
-bool IsCourseSpeedPlaceholder(std::string_view field) {
-  return field == "VTG/ERR" || (field.size() == 7 && field.substr(3) == "/NUL");
 }
 
 void StoreFixRequests(Program& p) {

@@ -48,19 +48,6 @@ char SymbolForGpsStation(const Program& p);
 // information field.
 void RepairGga(std::string& line, int start, char& dti);
 
-// An own GPS fix's comment from column 52 (after its course and speed): the labels the
-// program writes ("/APRS/GGA FIX/ALT=18.0"), the altitude in metres a GGA gave, and after them
-// the operator's own comment, which every fix keeps.  A comment without the labels is all the
-// operator's.
-struct OwnFixComment {
-  bool labelled = false;
-  std::string altitude_m;
-  std::string text;
-};
-OwnFixComment SplitOwnFixComment(std::string_view comment);
-// Columns 45-51 hold the course and speed a fix is still waiting for ("GGA/NUL", "VTG/ERR").
-bool IsCourseSpeedPlaceholder(std::string_view field);
-
 // The receive loop's store requests after a line or a device read: a fix that was still
 // waiting for its VTG when the next one came, and a fix a VTG (or RMC) completed.
 void StoreFixRequests(Program& p);

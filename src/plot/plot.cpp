@@ -148,27 +148,6 @@ std::string LabelText(const PositRecord& rec, char symbol) {
 
 namespace {
 
-// A degrees or minutes field of a position: digits hidden by the sender (position ambiguity,
-// "423 .  N") count as 0, so the position is the corner of the area it names.
-float CoordinateValue(std::string_view field) {
-  std::string digits(field);
-  std::replace(digits.begin(), digits.end(), ' ', '0');
-  return ValueOf(digits);
-}
-
-}  // namespace
-
-void RecordToLatLon(const PositRecord& r, float& lat, float& lon) {
-  lat = CoordinateValue(Field(r, kColLatitude, kColLatitude + 1)) +
-        CoordinateValue(Field(r, kColLatitude + 2, kColLatitudeEnd - 1)) / 60;
-  lon = CoordinateValue(Field(r, kColLongitude, kColLongitude + 2)) +
-        CoordinateValue(Field(r, kColLongitude + 3, kColLongitudeEnd - 1)) / 60;
-  if (std::toupper(static_cast<unsigned char>(r.at(kColLatitudeEnd))) == 'S') lat = -lat;
-  if (std::toupper(static_cast<unsigned char>(r.at(kColLongitudeEnd))) == 'E') lon = -lon;
-}
-
-namespace {
-
 // An area is the "l" of the alternate table.  The operator's own areas keep the primary
 // table in their records and go out on the alternate one; a heard "/l" is a laptop.
 bool IsArea(const PositRecord& rec) {

@@ -16,10 +16,6 @@ namespace vantro {
 
 struct Program;
 
-// A station's position from its record: DDMM.mm and hemisphere in columns 26-33, DDDMM.mm
-// and hemisphere in columns 35-43; south and east (either case) are negative.
-void RecordToLatLon(const PositRecord& record, float& lat, float& lon);
-
 // Hours since an 8-character stamp (type character, DDHHMM, zone character), from the own
 // packet time stamp, with the time zone applied between a local and a UTC stamp; 0 to 48.
 float AgeHours(const Program& p, std::string_view stamp);

@@ -7,9 +7,8 @@
 #include <unordered_map>
 
 #include "core/program.h"
-#include "platform/text.h"
-#include "plot/plot.h"
 #include "core/record.h"
+#include "platform/text.h"
 
 namespace vantro {
 

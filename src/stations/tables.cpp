@@ -6,18 +6,14 @@
 #include <cstring>
 
 #include "core/program.h"
-#include "core/waits.h"
 #include "messaging/messages.h"
 #include "persistence/logs.h"
-#include "screens/lists.h"
 
 namespace vantro {
 
 namespace {
 
 constexpr std::string_view kNewEntryTemplate = "@******/0000.00N/00000.00W/000/000";
-constexpr std::string_view kKillViceDelete =
-    "KILL vice DELETE your own OBJ so that it is killed from everyone elses screen!";
 
 bool CallAt(const auto& list, int slot, const std::string& field) {
   static_assert(kColCall == 1 && kColCallEnd == 10);
@@ -89,17 +85,6 @@ void MoveLatestSlots(Program& p, int from, int to, int n) {
   for (int c = 0; c <= last_column; ++c) ShiftDown(t.HeardCounts[c], from, to, n);
 }
 
-// Shows the refusal to delete an uplinked object on the bottom row and lets it be read.
-void RefuseDelete(Program& p) {
-  platform::Surface& s = p.io.screen;
-  const int row = p.core.ScreenRows;
-  const int ch = p.core.CharHeight;
-  s.PrintAt(row, 1, kKillViceDelete);
-  s.Box(0, (row - 1) * ch, 639, row * ch - 1, 12, false);
-  p.io.speaker.Beep();
-  Wait(p, 3);  // time to read it
-}
-
 // Removes slot n and closes the gap, keeping the indexes on their stations.
 void RemovePosits(Program& p, int n);
 
@@ -127,13 +112,6 @@ void SetStationCapacity(StationTables& t, int capacity) {
 
 PositRecord DefaultOwnRecord(std::string_view call) {
   return PositRecord(CallField(call) + "000000 @000000/0000.00N/00000.00W/Default Posit");
-}
-
-std::vector<std::string_view> StationRecords(const Program& p) {
-  std::vector<std::string_view> records;
-  for (int slot = 1; slot <= p.tables.PositsCount; ++slot)
-    records.push_back(p.tables.PositsList[slot].view());
-  return records;
 }
 
 void RebuildCallIndex(StationTables& t) {
@@ -208,14 +186,12 @@ void AddLatest(Program& p, std::string_view call, LatestKind kind) {
   if (!dx_user) p.decode.StatusCode = "Add:";
 }
 
-void DeletePosits(Program& p, int n) {
+Deletion DeletePosits(Program& p, int n) {
   StationTables& t = p.tables;
-  if (n < 1 || n > t.PositsCount) return;
-  if (t.PositsList[n].at(kColType) == '+') {
-    RefuseDelete(p);
-    return;
-  }
+  if (n < 1 || n > t.PositsCount) return Deletion::NoSuchSlot;
+  if (t.PositsList[n].at(kColType) == '+') return Deletion::UplinkedObject;
   RemovePosits(p, n);
+  return Deletion::Removed;
 }
 
 namespace {
@@ -258,7 +234,6 @@ void DeleteLatest(Program& p, int n) {
   if (n < 1 || n > t.LatestCount) return;
   Leave(t.LatestCalls, t.LatestList, n);
   --t.LatestCount;
-  ClampLatestPage(p);
   const int moved = t.LatestCount - n + 1;
   MoveLatestSlots(p, n + 1, n, moved);
   if (n == 1) {
@@ -304,7 +279,6 @@ void ZeroMemory(Program& p) {
   // would land on whichever station next takes that slot.
   t.HookedIndex = kNone;
   t.OwnGpsIndex = kNone;
-  ShowLatest(p);
 }
 
 void AddTrackHistory(Program& p, int slot) {

@@ -42,22 +42,23 @@ void RebuildCallIndex(StationTables& t);
 // Writes `record` into PositsList slot `slot`, keeping the call index right.
 void ReplacePositsRecord(StationTables& t, int slot, const PositRecord& record);
 
-// The position records of slots 1 to the count (the own station in slot 0 left out).
-std::vector<std::string_view> StationRecords(const Program& p);
-
 // Appends a fresh entry (the oldest goes when the list is full) and makes it current.
 void AddPosits(Program& p, std::string_view call);
 void AddLatest(Program& p, std::string_view call, LatestKind kind = LatestKind::Station);
 
+// What a deletion did.
+enum class Deletion { Removed, NoSuchSlot, UplinkedObject };
+
 // Removes a slot and closes the gap.  An object the operator is uplinking ("+") is not
 // deleted: the operator must kill it so other stations drop it too.  (A full list drops its
-// oldest entry in AddPosits, uplinked or not.)
-void DeletePosits(Program& p, int n);
+// oldest entry in AddPosits, uplinked or not.)  Telling the operator is the caller's step.
+Deletion DeletePosits(Program& p, int n);
+// Removes a latest-list slot and closes the gap; the list's page is the caller's to clamp.
 void DeleteLatest(Program& p, int n);
 
 void AppendBeaconLog(Program& p, std::string_view line);
 
-// Empties the lists (the own position record stays) and selects the latest list.
+// Empties the lists (the own position record stays); showing them again is the caller's step.
 void ZeroMemory(Program& p);
 
 // Copies PositsList slot `slot` into the track history, saving a full history first.

@@ -16,7 +16,6 @@
 #include "core/waits.h"
 #include "messaging/messages.h"
 #include "messaging/object_report.h"
-#include "nav/nmea.h"
 #include "plot/plot.h"
 #include "screens/lists.h"
 #include "stations/weather_report.h"

@@ -60,7 +60,7 @@ TEST_P(UplinkedObjectDeleteTest, IsKilledNotDeleted) {
   const int slot = GetParam();
   Put(s.p.tables.PositsList[slot], kColType, "+");
   const double before = s.tp.clock.SecondsSinceMidnight();
-  DeletePosits(s.p, slot);
+  DeleteStation(s.p, slot);
   EXPECT_EQ(s.p.tables.PositsCount, 2);
   EXPECT_EQ(s.BottomRow(),
             "KILL vice DELETE your own OBJ so that it is killed from everyone elses screen!  ");
