@@ -17,6 +17,7 @@
 #include "messaging/messages.h"
 #include "persistence/logs.h"
 #include "screens/lists.h"
+#include "stations/tables.h"
 
 namespace vantro {
 
@@ -236,6 +237,7 @@ void ReadBackupText(Program& p, std::string_view text, bool replace) {
   s.replace = replace;
   if (replace) EmptyTables(p);
   for (std::string_view line : TextLines(text)) ReadLine(p, s, line);
+  RebuildCallIndex(p.tables);
   if (replace) RestoreMessages(p, s.messages);
 }
 
