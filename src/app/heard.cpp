@@ -283,7 +283,7 @@ void HandleLine(Program& p, std::string line) {
   StationTables& t = p.tables;
   rx.VtgSeen = kOff;
   p.decode.StatusCode = "Hrd:";
-  p.core.PendingInput = line;
+  rx.HeardLine = line;
   bool accepted = false;
   PositRecord candidate;
   for (;;) {

@@ -99,9 +99,9 @@ bool GpsRead(Program& p) {
   const double start = Clock(p);
   while (Age(p, start) <= kGpsReadLimit && Waiting(p, kDeviceChannel) >= kGpsThreshold &&
          !IsOn(g.GoodFix)) {
-    c.PendingInput = ReadLine(p, kDeviceChannel);
-    if (!c.PendingInput.empty() && static_cast<unsigned char>(c.PendingInput[0]) < ' ') {
-      c.PendingInput.erase(0, 1);
+    g.GpsSentence = ReadLine(p, kDeviceChannel);
+    if (!g.GpsSentence.empty() && static_cast<unsigned char>(g.GpsSentence[0]) < ' ') {
+      g.GpsSentence.erase(0, 1);
     }
     g.NmeaStart = 0;
     p.tables.PositsIndex = 0;
@@ -110,7 +110,7 @@ bool GpsRead(Program& p) {
     const std::string call(Field(p.tables.PositsList[0], kColCall, kColCallEnd));
     // The own fix is stored through the fix hand-over; nothing is handed back for slot 0.
     PositRecord unused;
-    ParseNmea(p, c.PendingInput, g.NmeaStart, call, g.GoodFix, g.GpsDataSeen, unused);
+    ParseNmea(p, g.GpsSentence, g.NmeaStart, call, g.GoodFix, g.GpsDataSeen, unused);
     StoreFixRequests(p);
   }
   // The next read waits a refresh period, whatever this one found.
@@ -255,6 +255,7 @@ void MainLoopTurn(Program& p) {
       RcvPkt(p);
     }
   });
+  p.rx.HeardLine.clear();
   c.PendingInput.clear();
   RunStep(p, [&] {
     if (IsOn(c.MouseMode) && Waiting(p, kDeviceChannel) > kMouseThreshold) SerialMouseTurn(p);

@@ -56,6 +56,7 @@ struct ReceiveState {
   long DroppedHeldLines = 0;  // the oldest held lines dropped to keep HeldLines bounded
   std::array<std::string, kRecentLines> RecentLines;  // the last lines, for the VIEW page
   int RecentLineIndex = 0;                            // next slot of RecentLines to write
+  std::string HeardLine;       // the line being decoded, kept for the diagnostic dump
   double SatfacHeardTime = 0;  // a "SATFAC..." station was last heard (status line)
 
   // Store requests of the GPS decoder, taken after each line: a fix that was still waiting
