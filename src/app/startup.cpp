@@ -188,6 +188,7 @@ void StartupSequence(Program& p, std::string_view command_line) {
   }
   RemoveExpiredLogFiles(p);
   LoadConfig(p);
+  ContinueMessageNumbersFromQuitBackup(p);
   const bool set_up = c.ErrorFlag != 0;
   if (set_up) {
     c.ErrorFlag = 0;

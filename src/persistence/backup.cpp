@@ -1,6 +1,7 @@
 // Backup files: writing the snapshot, reading it back in replace or add mode, the FILE-Save
 // and FILE-Load dialogs.
 #include "persistence/backup.h"
+#include "platform/text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +17,7 @@
 #include "messaging/messages.h"
 #include "persistence/logs.h"
 #include "screens/lists.h"
+#include "stations/tables.h"
 
 namespace vantro {
 
@@ -179,6 +181,8 @@ void ReadLine(Program& p, LoadState& s, std::string_view line) {
     StoreText(m.Received, kMaxReceivedLoaded, rest);
   } else if (type == "h" && s.replace) {
     ReadHeard(p, s, rest);
+  } else if (type == "n") {
+    ContinueMessageNumbers(p, rest);
   }
   // Any other line is passed over.
 }
@@ -211,6 +215,8 @@ std::string BackupText(const Program& p) {
   for (int i = 0; i <= t.LatestCount; ++i) Line(text, "l", t.LatestList[i].Trimmed());
   for (const std::string& sent : m.Sent) Line(text, "s", sent);
   for (const std::string& received : m.Received) Line(text, "t", received);
+  // The last own message number, so that the numbers go on after a restart.
+  if (p.messaging.MsgNumber > 0) Line(text, "n", NumText(p.messaging.MsgNumber));
   for (int i = 1; i <= t.PositsCount; ++i) Line(text, "p", t.PositsList[i].Trimmed());
   for (int i = 1; i <= t.BeaconLogCount; ++i) Line(text, "a", t.BeaconLog[i].Trimmed());
   // The ring oldest first: the slot after the one written last, round to that one.
@@ -231,7 +237,22 @@ void ReadBackupText(Program& p, std::string_view text, bool replace) {
   s.replace = replace;
   if (replace) EmptyTables(p);
   for (std::string_view line : TextLines(text)) ReadLine(p, s, line);
+  RebuildCallIndex(p.tables);
   if (replace) RestoreMessages(p, s.messages);
+}
+
+void ContinueMessageNumbers(Program& p, std::string_view number) {
+  const std::optional<double> n = NumberFrom(Trim(number));
+  if (!n || *n < 1 || *n > kMaxMsgNumber) return;
+  p.messaging.MsgNumber = std::max(p.messaging.MsgNumber, static_cast<int>(*n));
+}
+
+void ContinueMessageNumbersFromQuitBackup(Program& p) {
+  const std::optional<std::string> text = p.io.files.ReadAll(InFolder(kBackupFolder, kQuitBackup));
+  if (!text) return;
+  for (std::string_view line : TextLines(*text)) {
+    if (line.starts_with("n,")) ContinueMessageNumbers(p, line.substr(2));
+  }
 }
 
 std::string BackupLoadName(std::string_view answer, bool hf_mode) {

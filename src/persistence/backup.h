@@ -26,6 +26,11 @@ std::string BackupText(const Program& p);
 // its last slot (the beacon log stops at 48 lines, sent messages at 8, received at 22, the
 // traffic ring at 23, heard-log columns at 22).
 void ReadBackupText(Program& p, std::string_view text, bool replace);
+// Own message numbers go on from `number` (a backup's "n" line) unless they are past it.
+void ContinueMessageNumbers(Program& p, std::string_view number);
+// At start-up: the own message numbers go on from the last quit's backup, so that a station
+// that heard our "{1" before the restart does not take the next message for a repeat.
+void ContinueMessageNumbersFromQuitBackup(Program& p);
 
 // The name a load answer stands for: "B" is "BACKUP.BK"; digits only are a frequency, "FREQ"
 // in front (fewer than 5 digits, on VHF) or "HF" (fewer than 7, with HfMode on); ".BK" is added

@@ -17,15 +17,14 @@ namespace {
 constexpr int kColLatitudeDigitsEnd = 32;
 constexpr int kColLongitudeDigitsEnd = 42;
 
-// "%" or "&" in the position columns marks a record that holds no position.
+}  // namespace
+
 bool MarkedNotAPosition(const PositRecord& record) {
   for (char c : Field(record, kColType, kColLongitudeEnd)) {
     if (c == '%' || c == '&') return true;
   }
   return false;
 }
-
-}  // namespace
 
 bool PositionChanged(Program& p, const PositRecord& candidate, const PositRecord& stored,
                      int slot) {
@@ -57,7 +56,7 @@ PositionUpdate PreparePositionUpdate(Program& p, const PositRecord& candidate) {
 
 void ApplyPositionUpdate(Program& p, const PositionUpdate& update, const PositRecord& candidate) {
   if (!update.store) return;
-  p.tables.PositsList[update.slot] = candidate;
+  ReplacePositsRecord(p.tables, update.slot, candidate);
   if (update.changed) AddTrackHistory(p, update.slot);
   if (IsOn(p.core.StreetsMode)) WriteStreetsFile(p);
 }
