@@ -283,7 +283,7 @@ void HandleLine(Program& p, std::string line) {
   StationTables& t = p.tables;
   rx.VtgSeen = kOff;
   p.decode.StatusCode = "Hrd:";
-  p.core.PendingInput = line;
+  rx.HeardLine = line;
   bool accepted = false;
   PositRecord candidate;
   for (;;) {
@@ -311,6 +311,10 @@ void HandleLine(Program& p, std::string line) {
 }
 
 }  // namespace
+
+void HandleHeardLine(Program& p, std::string line) {
+  HandleLine(p, std::move(line));
+}
 
 void RcvPkt(Program& p) {
   // Lines that arrived together are handled before the keyboard is looked at again, up to a

@@ -22,6 +22,10 @@ struct HeardReport;
 // main loop whether lines it read are still waiting.
 void RcvPkt(Program& p);
 
+// One heard line through the whole receive path (kept for the VIEW page, acted on, its
+// position stored), as if it came from the TNC port.
+void HandleHeardLine(Program& p, std::string line);
+
 // Screens, reads and acts on one line.  Returns a line to be handled next as if received (the
 // waypoint an ARNAV unit's report gives), or an empty one.
 std::string DoRcvPkt(Program& p, std::string line);

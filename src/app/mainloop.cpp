@@ -1,6 +1,7 @@
 // The main polling loop, the housekeeping pass and the object cycle.
 #include "app/mainloop.h"
 #include "app/heard.h"
+#include "app/igate.h"
 
 #include <algorithm>
 #include <vector>
@@ -98,9 +99,9 @@ bool GpsRead(Program& p) {
   const double start = Clock(p);
   while (Age(p, start) <= kGpsReadLimit && Waiting(p, kDeviceChannel) >= kGpsThreshold &&
          !IsOn(g.GoodFix)) {
-    c.PendingInput = ReadLine(p, kDeviceChannel);
-    if (!c.PendingInput.empty() && static_cast<unsigned char>(c.PendingInput[0]) < ' ') {
-      c.PendingInput.erase(0, 1);
+    g.GpsSentence = ReadLine(p, kDeviceChannel);
+    if (!g.GpsSentence.empty() && static_cast<unsigned char>(g.GpsSentence[0]) < ' ') {
+      g.GpsSentence.erase(0, 1);
     }
     g.NmeaStart = 0;
     p.tables.PositsIndex = 0;
@@ -109,7 +110,7 @@ bool GpsRead(Program& p) {
     const std::string call(Field(p.tables.PositsList[0], kColCall, kColCallEnd));
     // The own fix is stored through the fix hand-over; nothing is handed back for slot 0.
     PositRecord unused;
-    ParseNmea(p, c.PendingInput, g.NmeaStart, call, g.GoodFix, g.GpsDataSeen, unused);
+    ParseNmea(p, g.GpsSentence, g.NmeaStart, call, g.GoodFix, g.GpsDataSeen, unused);
     StoreFixRequests(p);
   }
   // The next read waits a refresh period, whatever this one found.
@@ -247,12 +248,14 @@ void MainLoopTurn(Program& p) {
   });
   RunStep(p, [&] { DeferredFix(p); });
   p.loop.Received = false;
+  RunStep(p, [&] { IgateTurn(p); });
   RunStep(p, [&] {
     if (TncLineWaiting(p)) {
       p.loop.Received = true;
       RcvPkt(p);
     }
   });
+  p.rx.HeardLine.clear();
   c.PendingInput.clear();
   RunStep(p, [&] {
     if (IsOn(c.MouseMode) && Waiting(p, kDeviceChannel) > kMouseThreshold) SerialMouseTurn(p);
@@ -278,7 +281,7 @@ double IdleTimeout(Program& p) {
     const double fix_due = p.nav.LastFixTime + kFixCompletionTime - Clock(p);
     if (fix_due >= 0) timeout = std::min(timeout, fix_due);
   }
-  for (const auto* ch : {p.ports.tnc.get(), p.ports.device.get()}) {
+  for (const auto* ch : {p.ports.tnc.get(), p.ports.device.get(), p.ports.internet.get()}) {
     if (l.Received && ch == p.ports.tnc.get()) continue;  // gathering
     if (ch && ch->NextEventIn() >= 0) timeout = std::min(timeout, ch->NextEventIn());
   }
@@ -289,7 +292,7 @@ void IdleUntilNextDuty(Program& p) {
   const double timeout = IdleTimeout(p);
   if (timeout <= 0) return;
   std::vector<int> fds;
-  for (auto* ch : {p.ports.tnc.get(), p.ports.device.get()}) {
+  for (auto* ch : {p.ports.tnc.get(), p.ports.device.get(), p.ports.internet.get()}) {
     if (!ch) continue;
     // Take in what arrived, so a channel that no duty reads just now (its mode switched off,
     // fewer characters than a read needs) cannot keep the wait from sleeping.

@@ -11,6 +11,7 @@ namespace vantro {
 namespace {
 
 platform::SerialChannel* ChannelOf(Program& p, int channel) {
+  if (channel == kInternetChannel) return p.ports.internet.get();
   return channel == kTncChannel ? p.ports.tnc.get() : p.ports.device.get();
 }
 
@@ -79,6 +80,7 @@ void WriteText(Program& p, int channel, std::string_view text) {
   if (!ch) return;
   ch->Write(text);
   ShowChannelError(p, *ch);
+  if (channel == kTncChannel && p.ports.internet) p.ports.internet->Write(text);
 }
 
 void WriteLine(Program& p, int channel, std::string_view text) {
@@ -107,6 +109,12 @@ std::string PacketLineText(std::string_view text) {
 
 void SendPacketLine(Program& p, std::string_view text) {
   WriteLine(p, kTncChannel, PacketLineText(text));
+}
+
+void SendRadioOnlyLine(Program& p, std::string_view text) {
+  if (!p.ports.tnc) return;
+  p.ports.tnc->Write(PacketLineText(text) + "\r");
+  ShowChannelError(p, *p.ports.tnc);
 }
 
 bool TncIsAprsIs(const Program& p) {

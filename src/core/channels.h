@@ -10,6 +10,7 @@ struct Program;
 
 constexpr int kTncChannel = 1;
 constexpr int kDeviceChannel = 2;
+constexpr int kInternetChannel = 3;
 
 // The port operations.  A channel that is not open has nothing waiting and swallows writes.
 // What a transport reports (a peer that closed, a link retrying) is shown on the bottom row.
@@ -19,6 +20,7 @@ constexpr int kDeviceChannel = 2;
 int Waiting(Program& p, int channel);
 std::string ReadChars(Program& p, int channel, int n);  // n not above Waiting
 std::string ReadLine(Program& p, int channel);  // up to the next carriage return, never waits
+// What goes to the TNC goes to the internet link beside it too (its settings, the own packets).
 void WriteText(Program& p, int channel, std::string_view text);
 void WriteLine(Program& p, int channel, std::string_view text);  // text + CR
 
@@ -28,6 +30,8 @@ void WriteLine(Program& p, int channel, std::string_view text);  // text + CR
 void SendPacketLine(Program& p, std::string_view text);
 // `text` without those characters.
 std::string PacketLineText(std::string_view text);
+// A packet for the radio alone (one gated from the internet must not go back there).
+void SendRadioOnlyLine(Program& p, std::string_view text);
 int ReadMcr(Program& p);
 void WriteMcr(Program& p, int value);
 

@@ -73,7 +73,7 @@ void PrintDump(Program& p) {
   s.Print("LM,PM:" + Numbers({double(p.tables.LatestIndex), double(p.tables.PositsIndex)}) + "\n");
   s.Print("X,Y,X1,Y1" +
           Numbers({plot.LastPlotX, plot.LastPlotY, plot.LastVectorX, plot.LastVectorY}) + "\n");
-  s.Print("A$ " + c.PendingInput + "\n");
+  s.Print("A$ " + p.rx.HeardLine + "\n");
   s.Print("c$ " + c.LastPathAnswer + "\n");
   s.Print("ES$ " + c.TraceText + "\n");
 }
@@ -98,6 +98,9 @@ void WaitForEnter(Program& p) {
     PrintDump(p);
   }
   s.Print("OOOPS! ERR number " + NumText(number) + "  Hit ENTER to end VANTRO");
+  // Below the prompt, where the rows are free: the key that was next and the GPS sentence.
+  if (number != kErrOutOfMemory)
+    s.Print("\nKey$ " + p.core.PendingInput + "\nGPS$ " + p.nav.GpsSentence);
   p.io.host.Present();
   WaitForEnter(p);
   ProgramEnd(p, 1);

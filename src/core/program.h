@@ -7,6 +7,7 @@
 #include "core/timestamp.h"
 #include "df/state.h"
 #include "dxcluster/state.h"
+#include "igate/state.h"
 #include "maps/state.h"
 #include "messaging/state.h"
 #include "nav/state.h"
@@ -33,6 +34,7 @@ struct Program {
   TransmitTimers transmit;   // due times and intervals of own transmissions
   TncLink link;              // query longitude sign, saved digipeater paths
   Ports ports;               // the TNC and device channels
+  IgateState igate;          // the gateway between the radio and APRS-IS
   StationTables tables;      // positions, latest beacons, digipeaters, heard counts, beacon log
   TimeStamps stamps;         // StationTime and the own-packet time-stamp prefix
   ReceiveState rx;           // line framing, the recent-lines ring, GPS store requests

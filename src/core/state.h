@@ -93,7 +93,7 @@ struct CoreState {
 
   // Shared working state.
   std::string LastKey;
-  std::string PendingInput;
+  std::string PendingInput;  // the next key, run before the keyboard is read again
   double LastKeyTime = 0;
   int ErrorFlag = 0;
   int ErrorCount = 0;

@@ -276,6 +276,16 @@ std::unique_ptr<SerialChannel> SystemPorts::Open(const std::string& port_name, i
   return channel;
 }
 
+std::unique_ptr<SerialChannel> SystemPorts::OpenInternetLink(size_t buffer_size,
+                                                             std::string* error) {
+  const link::LinkSettings& links = map_.link_settings();
+  if (links.InternetLink.empty()) return nullptr;
+  std::string why;
+  auto channel = OpenChannel(links.InternetLink, 0, buffer_size, clock_, &why, links);
+  if (!channel && error) *error = "APRSIS: " + why;
+  return channel;
+}
+
 namespace {
 
 // The name of a ports-file line's setting, upper case ("com1:=..." -> "COM1"); empty for a

@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/link/ax25.h"
 #include "platform/link/settings.h"
 #include "platform/web/settings.h"
 
@@ -71,6 +72,12 @@ class SerialChannel {
   // The program is ready for what the port sends (its start-up is done): a recorded stream
   // starts playing now.
   virtual void Start() {}
+  // The packets heard since the last call, as data (source, destination, path as heard,
+  // information field untouched); only links that decode frames themselves have them.
+  virtual std::vector<link::Heard> TakeHeardPackets() { return {}; }
+  // Sends a line of a network feed as it stands (an APRS-IS line with its own path); false
+  // when this channel cannot send one now.
+  virtual bool SendLine(std::string_view /*line*/) { return false; }
 
  protected:
   // Moves what the transport has received into the buffer with Deliver().
@@ -165,6 +172,14 @@ class ChannelOpener {
   // The ports file was rewritten: the names map to its specs from now on.  False (and *error)
   // when it cannot be read.
   virtual bool ReloadPortsFile(std::string* /*error*/) { return true; }
+  // The internet link beside the TNC ("APRSIS=" in the ports file), or null when there is
+  // none (*error set when it is named but cannot open).
+  virtual std::unique_ptr<SerialChannel> OpenInternetLink(size_t /*buffer_size*/,
+                                                          std::string* /*error*/) {
+    return nullptr;
+  }
+  // The link settings in force (passcode, filter, gating).
+  virtual link::LinkSettings LinkSettingsInUse() const { return {}; }
 };
 
 // The real ports: the name goes through the port map to a spec, then to OpenChannel.
@@ -176,6 +191,8 @@ class SystemPorts : public ChannelOpener {
   bool LocalServiceAnswers(int port) override;
   std::vector<std::string> SerialDevices() override { return SerialDevicesPresent(); }
   bool ReloadPortsFile(std::string* error) override { return map_.Reload(error); }
+  std::unique_ptr<SerialChannel> OpenInternetLink(size_t buffer_size, std::string* error) override;
+  link::LinkSettings LinkSettingsInUse() const override { return map_.link_settings(); }
 
  private:
   PortMap& map_;

@@ -89,9 +89,16 @@ std::string CountdownText(double v) {
   return ">9";
 }
 
+// "IG17", "IG999", then thousands: "IG12k".
+std::string GatedField(long gated) {
+  if (gated < 1000) return "IG" + std::to_string(gated);
+  return "IG" + std::to_string(std::min(gated / 1000, 99L)) + "k";
+}
+
 std::string StatusLine1Text(const Program& p) {
   const CoreState& c = p.core;
-  std::string line(5, ' ');
+  // Beside the TNC an internet link: the count of packets the radio heard and gated to it.
+  std::string line = p.ports.internet ? Fit(GatedField(p.igate.Gated), 5) : std::string(5, ' ');
   line += DeviceField(c);
   line += IsOn(c.ScreenSaverOn) ? "| SCRNSVR " : "| ScrnSvr ";
   line += "|" + NumText(c.CwSpeed);

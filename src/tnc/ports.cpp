@@ -37,9 +37,25 @@ int McrAddress(std::string_view port_name) {
 
 namespace {
 
+// The internet link beside a radio TNC; it opens first, so it is told the TNC's settings.
+void OpenInternet(Program& p) {
+  p.ports.internet.reset();
+  if (!IsOn(p.core.TncEnabled) || p.core.TncPortName.starts_with("aprs-is:")) return;
+  std::string why;
+  const platform::link::LinkSettings settings = p.io.ports.LinkSettingsInUse();
+  p.igate.MayGate = settings.CanGate();
+  p.igate.TransmitGating = settings.IgateTx;
+  p.igate.Limit = igate::RateLimit(settings.IgateTxPerMinute, settings.IgateTxPerFiveMinutes);
+  p.ports.internet = p.io.ports.OpenInternetLink(kTncBufferSize, &why);
+  if (!p.ports.internet && !why.empty()) HoldReport(p, " " + why);
+  if (p.ports.internet && p.ports.internet->NetworkFeed()) return;
+  p.ports.internet.reset();  // only an APRS-IS link can stand beside the TNC
+}
+
 void OpenTnc(Program& p) {
   CoreState& c = p.core;
   if (!IsOn(c.TncEnabled)) return;
+  OpenInternet(p);
   p.ports.TncMcrPort = McrAddress(c.TncPortName);
   p.ports.tnc = OpenChannel(p, c.TncPortName, c.TncBaud, kTncBufferSize);
   if (p.ports.tnc) InitTnc(p);
@@ -68,6 +84,7 @@ void ReopenTnc(Program& p) {
   p.ports.tnc.reset();
   OpenTnc(p);
   if (p.ports.tnc) p.ports.tnc->Start();
+  if (p.ports.internet) p.ports.internet->Start();
   p.transmit.NextBeaconTime = Clock(p) + 2;
 }
 

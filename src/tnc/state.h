@@ -21,6 +21,9 @@ constexpr size_t kDeviceBufferSize = 1024;
 struct Ports {
   std::unique_ptr<platform::SerialChannel> tnc;     // channel 1, open while TncEnabled
   std::unique_ptr<platform::SerialChannel> device;  // channel 2
+  // The internet link beside a radio TNC (channel 3): it hears APRS-IS and is told what the
+  // TNC is told, so the own packets go out on both.
+  std::unique_ptr<platform::SerialChannel> internet;
   // I/O address of the TNC port's modem-control register, as the PC's COM1..COM4 have it.
   int TncMcrPort = 0;
 };
@@ -53,6 +56,7 @@ struct ReceiveState {
   long DroppedHeldLines = 0;  // the oldest held lines dropped to keep HeldLines bounded
   std::array<std::string, kRecentLines> RecentLines;  // the last lines, for the VIEW page
   int RecentLineIndex = 0;                            // next slot of RecentLines to write
+  std::string HeardLine;       // the line being decoded, kept for the diagnostic dump
   double SatfacHeardTime = 0;  // a "SATFAC..." station was last heard (status line)
 
   // Store requests of the GPS decoder, taken after each line: a fix that was still waiting

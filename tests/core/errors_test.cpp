@@ -133,7 +133,9 @@ struct Diagnostic : Station {
 
 TEST(ErrorRecovery, UnknownErrorEndsWithTheDiagnosticScreenAfterClosingTheFiles) {
   Diagnostic d;
-  d.p.core.PendingInput = "N0CALL>APRS:!3900.00N/07630.00W-";
+  d.p.rx.HeardLine = "N0CALL>APRS:!3900.00N/07630.00W-";
+  d.p.core.PendingInput = "h";
+  d.p.nav.GpsSentence = "$GPGLL,3900.000,N,07630.000,W,120000,A";
   d.p.core.TraceText = "In DoRcvPkt";
   d.p.core.LastPathAnswer = "WIDE2-2";
   d.p.tables.LatestIndex = 3;
@@ -163,6 +165,9 @@ TEST(ErrorRecovery, UnknownErrorEndsWithTheDiagnosticScreenAfterClosingTheFiles)
   for (int i = 0; i < 6; ++i) {
     EXPECT_EQ(s.TextRow(3 + i).substr(0, std::string(expected[i]).size()), expected[i]);
   }
+  // Under the prompt, the rows being free: the next key and the GPS sentence being read.
+  EXPECT_EQ(s.TextRow(9).substr(0, 6), "Key$ h");
+  EXPECT_EQ(s.TextRow(10).substr(0, 43), "GPS$ $GPGLL,3900.000,N,07630.000,W,120000,A");
   EXPECT_EQ(d.p.core.ErrorFlag, 13);
 }
 

@@ -133,9 +133,11 @@ TEST(MainLoopTurn, ClearsTheErrorFlagAndThePendingLine) {
   Station st;
   st.p.core.ErrorFlag = 53;
   st.p.core.PendingInput = "a line from the TNC";
+  st.p.rx.HeardLine = "a line from the TNC";
   MainLoopTurn(st.p);
   EXPECT_EQ(st.p.core.ErrorFlag, 0);
   EXPECT_EQ(st.p.core.PendingInput, "");
+  EXPECT_EQ(st.p.rx.HeardLine, "");
 }
 
 TEST(MainLoop, HousekeepingKeepsRunningAcrossMidnight) {
@@ -239,7 +241,7 @@ TEST(MainLoopTurn, GpsReadDiscardsAFloodAndReadsWhileSentencesWait) {
   MainLoopTurn(st.p);
   EXPECT_EQ(Notice(st.tp.screen), " Getting NMEA fix... ");
   EXPECT_LT(gps.Waiting(), 40) << "read until fewer than 40 wait";
-  EXPECT_EQ(st.p.core.PendingInput, sentence.substr(0, 48)) << "the line feed is dropped";
+  EXPECT_EQ(st.p.nav.GpsSentence, sentence.substr(0, 48)) << "the line feed is dropped";
   EXPECT_EQ(st.p.loop.LastHousekeepingTime, Clock(st.p)) << "housekeeping follows the read";
   // 700 waiting: one block of 250 goes, then nine sentences are read, leaving the last LF.
   EXPECT_EQ(gps.Waiting(), 1);

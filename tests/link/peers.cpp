@@ -140,11 +140,12 @@ DireWolf::Launched DireWolf::Launch(const std::string& dir, std::string* why) {
   dir_ = dir;
   const std::string config = dir + "/direwolf.conf";
   log_ = dir + "/direwolf.log";
-  std::ofstream(config) << "MYCALL N0CALL\n"
+  std::ofstream(config) << "MYCALL " << mycall << "\n"
                         << "ADEVICE UDP:" << udp_port << " null\n"
                         << "ARATE 48000\nACHANNELS 1\nCHANNEL 0\nMODEM 1200\n"
                         << "DWAIT 0\nSLOTTIME 1\nPERSIST 255\nTXDELAY 10\nTXTAIL 5\n"
-                        << "AGWPORT " << agw_port << "\nKISSPORT " << kiss_port << "\n";
+                        << "AGWPORT " << agw_port << "\nKISSPORT " << kiss_port << "\n"
+                        << extra_config;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, log_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);

@@ -46,6 +46,9 @@ class DireWolf {
   std::string Log() const;
 
   int kiss_port = 0, agw_port = 0, udp_port = 0;
+  // Its call, and lines added to its configuration (an IGate's IGSERVER and IGLOGIN).
+  std::string mycall = "N0CALL";
+  std::string extra_config;
 
  private:
   enum class Launched { kUp, kPortTaken, kFailed };

@@ -94,7 +94,7 @@ TEST(RcvPkt, RecentLinesRingWrapsAfter13) {
   EXPECT_EQ(s.p.rx.RecentLines[0], "K1ABC>APRS:>line 14");
   EXPECT_EQ(s.p.rx.RecentLines[1], "K1ABC>APRS:>line 15");
   EXPECT_EQ(s.p.rx.RecentLines[2], "K1ABC>APRS:>line 3");
-  EXPECT_EQ(s.p.core.PendingInput, "K1ABC>APRS:>line 15");
+  EXPECT_EQ(s.p.rx.HeardLine, "K1ABC>APRS:>line 15");
 }
 
 TEST(RcvPkt, PromptInFrontIsRemoved) {

@@ -306,7 +306,6 @@ TEST(TelemetryPages, EscAtTheMorePromptEndsTheListing) {
 TEST(TelemetryKey, AltTShowsTheTelemetryScreen) {
   TestStation s;
   s.Hear("K3ABC>APRS:T#005,010,020,030,040,11111");
-  s.p.core.PendingInput.clear();                    // the receive path leaves the heard line there
   s.tp.keyboard.Push(platform::ExtendedKey(0x14));  // Alt-T
   KeyboardDispatch(s.p);
   EXPECT_EQ(s.p.core.DisplayPage, "TLM");

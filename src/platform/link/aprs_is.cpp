@@ -93,6 +93,14 @@ class AprsIsProtocol : public LinkProtocol {
     return line + "\r\n";
   }
 
+  std::string EncodeLine(std::string_view line) override {
+    if (!verified_) return {};
+    // One line: it ends at its first line end, and a server keeps no more than its limit.
+    line = line.substr(0, line.find_first_of("\r\n"));
+    if (line.empty() || line.size() > kAprsIsMaxLine - 2) return {};
+    return std::string(line) + "\r\n";
+  }
+
   double SilenceLimit() const override { return kAprsIsSilence; }
 
  private:

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <utility>
 
 namespace vantro::platform::link {
@@ -123,6 +124,8 @@ void LinkChannel::ReceiveFromStream() {
 }
 
 void LinkChannel::Hold(const Heard& heard) {
+  if (packets_.size() >= kMaxHeldLines) packets_.pop_front();
+  packets_.push_back(heard);
   std::string line = tnc_.MonitorLine(heard);
   if (line.empty()) return;  // monitoring is off
   if (held_.size() >= kMaxHeldLines) {
@@ -130,6 +133,23 @@ void LinkChannel::Hold(const Heard& heard) {
     ++lost_heard_;
   }
   held_.push_back(std::move(line));
+}
+
+std::vector<Heard> LinkChannel::TakeHeardPackets() {
+  Pump();
+  std::vector<Heard> out(std::make_move_iterator(packets_.begin()),
+                         std::make_move_iterator(packets_.end()));
+  packets_.clear();
+  return out;
+}
+
+bool LinkChannel::SendLine(std::string_view line) {
+  SerialChannel* stream = keeper_.stream();
+  if (!stream) return false;
+  const std::string out = protocol_->EncodeLine(line);
+  if (out.empty()) return false;
+  stream->Write(out);
+  return true;
 }
 
 size_t LinkChannel::Buffered() {

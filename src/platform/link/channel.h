@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/link/connect.h"
 #include "platform/link/protocol.h"
@@ -41,6 +42,9 @@ class LinkChannel : public SerialChannel {
   // The station's own position, for a link that filters by it (APRS-IS).  The link also takes
   // it from the position reports the program sends.
   void SetOwnPosition(double latitude, double longitude);
+
+  std::vector<Heard> TakeHeardPackets() override;
+  bool SendLine(std::string_view line) override;
 
   bool connected() const { return keeper_.stream() != nullptr; }
   // Connected, and the peer has taken the link's first requests.
@@ -75,6 +79,7 @@ class LinkChannel : public SerialChannel {
   bool pumping_ = false;
 
   std::deque<std::string> held_;
+  std::deque<Heard> packets_;  // heard packets as data, for the station's gateway
   int lost_heard_ = 0;
   int lost_sent_ = 0;
 };

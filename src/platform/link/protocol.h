@@ -46,6 +46,12 @@ class LinkProtocol {
   // The bytes that send a packet; empty when this link must not send it now, with *why set to
   // a note for the operator.
   virtual std::string Encode(const Packet& packet, std::string* why) = 0;
+  // The bytes that send a line of a network feed as it stands; empty when this link has no
+  // such lines or must not send now.
+  virtual std::string EncodeLine(std::string_view line) {
+    (void)line;
+    return {};
+  }
   // True once the peer has taken what Start sent (it hears and sends for us now).
   virtual bool Ready() const { return true; }
   // True when the stream cannot be followed any more: the link is dropped and made anew.

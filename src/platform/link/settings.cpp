@@ -2,6 +2,7 @@
 #include "platform/link/settings.h"
 #include "platform/text.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace vantro::platform::link {
@@ -29,6 +30,46 @@ bool ValidFilter(std::string_view text) {
 bool ValidPasscode(std::string_view text) {
   if (text == "-1") return true;
   return AllDigits(text) && text.size() <= 5 && std::stoi(std::string(text)) <= 32767;
+}
+
+namespace {
+
+// A count from 1 to 999 for a rate limit.
+bool TakeCount(std::string_view value, int* out) {
+  if (!AllDigits(value) || value.size() > 3) return false;
+  const int n = std::stoi(std::string(value));
+  if (n <= 0) return false;
+  *out = n;
+  return true;
+}
+
+}  // namespace
+
+bool LinkSettings::TakeIgate(const std::string& key, std::string_view value, std::string* error) {
+  if (key == "APRSIS") {
+    if (value.starts_with("aprs-is:") && value.size() > 8 &&
+        std::all_of(value.begin(), value.end(), [](char c) { return c > ' ' && c < 127; })) {
+      InternetLink = std::string(value);
+    } else if (error) {
+      *error = "APRSIS must be aprs-is:HOST[:PORT]";
+    }
+    return true;
+  }
+  if (key == "IGATE_TX") {
+    const std::string v = Upper(value);
+    if (v == "ON" || v == "OFF") {
+      IgateTx = v == "ON";
+    } else if (error) {
+      *error = "IGATE_TX must be ON or OFF";
+    }
+    return true;
+  }
+  int* count = key == "IGATE_TX_PER_MINUTE"      ? &IgateTxPerMinute
+               : key == "IGATE_TX_PER_5_MINUTES" ? &IgateTxPerFiveMinutes
+                                                 : nullptr;
+  if (!count) return false;
+  if (!TakeCount(value, count) && error) *error = key + " must be a number from 1 to 999";
+  return true;
 }
 
 bool LinkSettings::Take(std::string_view line, std::string* error) {
@@ -60,7 +101,7 @@ bool LinkSettings::Take(std::string_view line, std::string* error) {
     }
     return true;
   }
-  return false;
+  return TakeIgate(key, value, error);
 }
 
 }  // namespace vantro::platform::link

@@ -29,10 +29,27 @@ struct LinkSettings {
   std::string AprsIsFilter;
   int AprsIsRangeKm = 100;
 
+  // A second link beside the TNC ("APRSIS=aprs-is:rotate.aprs2.net"): the station hears both
+  // at once and gates between them.  Empty: the TNC port is the only link.
+  std::string InternetLink;
+  // Gating from the internet to the radio ("IGATE_TX=ON"); off unless asked for.
+  bool IgateTx = false;
+  // At most this many packets gated to the radio in a minute and in five minutes; messages
+  // may use three times as many.
+  int IgateTxPerMinute = 6;
+  int IgateTxPerFiveMinutes = 20;
+
+  // True when the station may gate what the radio hears: a passcode other than the
+  // receive-only one.  (The call is checked where it is known.)
+  bool CanGate() const { return !InternetLink.empty() && AprsIsPasscode.Reveal() != "-1"; }
+
   // Takes one line of the ports file.  Returns false when the line is not a link setting;
   // true when it is, with *error set when its value is bad (the message never repeats the
   // value, which may be the passcode).
   bool Take(std::string_view line, std::string* error);
+
+ private:
+  bool TakeIgate(const std::string& key, std::string_view value, std::string* error);
 };
 
 }  // namespace vantro::platform::link
