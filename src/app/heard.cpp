@@ -10,6 +10,7 @@
 #include "core/program.h"
 #include "core/waits.h"
 #include "dxcluster/dxcluster.h"
+#include "igate/rules.h"
 #include "messaging/messages.h"
 #include "morse/morse.h"
 #include "nav/arnav.h"
@@ -30,7 +31,9 @@ namespace vantro {
 
 namespace {
 
-constexpr int kLongLine = 128;     // longer lines are counted and shown, not decoded
+// Longer lines are counted and shown, not decoded: APRS-IS sends lines of up to 512 bytes with
+// their line end, and a hardware TNC's monitor lines (128 characters at most) are well within.
+constexpr int kLongLine = 510;
 constexpr int kEchoedLength = 12;  // shorter lines are not echoed on the bottom row
 
 // What one line leaves for the store at the end of its turn: a position to store in the slot
@@ -206,7 +209,7 @@ void ActOnPacket(Program& p, const HeardReport& r, Outcome& out) {
     p.decode.StatusCode = r.status;
     return;
   }
-  if (r.kind == HeardKind::kNmea) {
+  if (r.kind == HeardKind::kNmea && !r.invalid) {
     int start = r.colon;
     int good_fix = kOff;
     int data_seen = kOff;
@@ -279,6 +282,9 @@ Outcome ScreenLine(Program& p, std::string line) {
 // One line from the port and the line it may hand on, each kept for the VIEW page, acted on,
 // and its position stored.  A position accepted stays accepted for the line handed on.
 void HandleLine(Program& p, std::string line) {
+  // A third-party packet is the packet it carries, stored under its own source; its path
+  // names the IGate that put it on the air.
+  if (std::optional<std::string> inner = igate::ThirdPartyLine(line)) line = std::move(*inner);
   ReceiveState& rx = p.rx;
   StationTables& t = p.tables;
   rx.VtgSeen = kOff;

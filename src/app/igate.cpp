@@ -10,6 +10,7 @@
 #include "core/waits.h"
 #include "igate/rules.h"
 #include "platform/text.h"
+#include "screens/status.h"
 
 namespace vantro {
 
@@ -101,6 +102,7 @@ void IgateTurn(Program& p) {
   if (!p.ports.internet) return;
   // The internet link's own TNC answers mean nothing here: its packets come as data.
   if (const int n = Waiting(p, kInternetChannel); n > 0) ReadChars(p, kInternetChannel, n);
+  const long gated = p.igate.Gated;
   const bool gate = MayGate(p);
   const bool tx = gate && p.igate.TransmitGating;
   ForgetOldHearings(p.igate, Clock(p));
@@ -108,6 +110,8 @@ void IgateTurn(Program& p) {
     for (const Heard& h : p.ports.tnc->TakeHeardPackets()) HeardOnRadio(p, h, gate, tx);
   }
   for (const Heard& h : p.ports.internet->TakeHeardPackets()) HeardOnInternet(p, h, tx);
+  // The count on status line 1 follows, where the map shows the status lines.
+  if (p.igate.Gated != gated && p.core.DisplayPage == "MAP") DrawStatusLine1(p);
 }
 
 }  // namespace vantro

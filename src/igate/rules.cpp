@@ -59,6 +59,15 @@ std::optional<std::string> RadioToInternet(const Heard& heard, std::string_view 
          std::string(info);
 }
 
+std::optional<std::string> ThirdPartyLine(std::string_view line) {
+  const size_t colon = line.find(':');
+  if (colon == std::string_view::npos || line.substr(0, colon).find('>') == std::string_view::npos)
+    return std::nullopt;
+  std::optional<Heard> inner = Unwrapped(line.substr(colon + 1));
+  if (!inner) return std::nullopt;
+  return platform::link::MonitorText(*inner, true);
+}
+
 std::string MessageAddressee(std::string_view info) {
   if (info.size() < kAddresseeWidth + 2 || info[0] != ':' || info[kAddresseeWidth + 1] != ':')
     return {};

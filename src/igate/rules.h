@@ -27,6 +27,11 @@ std::optional<std::string> RadioToInternet(const Heard& heard, std::string_view 
 // one or the inner header is broken.
 std::optional<Heard> Unwrapped(std::string_view info);
 
+// A monitored line ("W1IG>APRS,WIDE1-1:}K9XYZ>APRS,TCPIP,W1IG*:info") as the line of the
+// packet it carries ("K9XYZ>APRS,TCPIP,W1IG*:info"), whose path shows the IGate that sent it;
+// nothing when the line is no third-party packet.
+std::optional<std::string> ThirdPartyLine(std::string_view line);
+
 // A message's addressee ("N0CALL" of ":N0CALL   :text"), or empty when `info` is no message.
 std::string MessageAddressee(std::string_view info);
 

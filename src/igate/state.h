@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "igate/rules.h"
 
@@ -25,7 +26,15 @@ struct IgateState {
   // coming back from APRS-IS is the same hearing, not a second one.
   std::map<std::string, double> RecentRadio;
   // Stations heard only on APRS-IS since the radio last heard them.
-  std::set<std::string> InternetOnly;
+  std::set<std::string, std::less<>> InternetOnly;
+
+  // True for a station heard only on APRS-IS, beside a radio TNC ("K1ABC-7", no padding).
+  bool HeardOnlyOnInternet(std::string_view call) const {
+    return !InternetOnly.empty() && InternetOnly.find(call) != InternetOnly.end();
+  }
 };
+
+// The mark beside the call of such a station, in the lists and on the map.
+constexpr char kInternetMark = '~';
 
 }  // namespace vantro

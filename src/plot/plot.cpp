@@ -323,6 +323,8 @@ void LabelStation(Program& p, const Drawing& how, int id, const PositRecord& rec
   }
   if (k == 8 || !shown || !LabelAllowed(p, ps.LastPlotX, ps.LastPlotY, symbol, age, mark)) return;
   std::string text = LabelText(rec, symbol);
+  if (p.igate.HeardOnlyOnInternet(RightTrimmed(Field(rec, 1, 9))))
+    text = std::string(RightTrimmed(text)) + kInternetMark;
   if (how.wishes) {
     how.wishes->push_back({id, LabelRank(p, how.slot, rec), how.slot, age, ps.LastPlotX,
                            ps.LastPlotY, symbol, mark, std::move(text)});

@@ -101,7 +101,20 @@ char MarkOf(const Program& p, int slot) {
   if (slot == t.TrackedIndex) return 'T';
   if (slot == t.AlarmIndex) return 'A';
   if (t.PositsMark[slot] != 0) return '#';
+  if (p.igate.HeardOnlyOnInternet(RightTrimmed(Field(t.PositsList[slot], 1, 9))))
+    return kInternetMark;
   return ' ';
+}
+
+// A latest-list row, with the internet mark after the call of a station the radio has not
+// heard.
+std::string LatestRowText(const Program& p, int slot) {
+  const LatestRecord& rec = p.tables.LatestList[slot];
+  std::string row(Field(rec, 1, kColumns));
+  if (row.size() > 9 && row[9] == ' ' &&
+      p.igate.HeardOnlyOnInternet(RightTrimmed(Field(rec, 1, 9))))
+    row[9] = kInternetMark;
+  return row;
 }
 
 // The positions screen's title, headings and the grid-square bars.
@@ -234,7 +247,7 @@ void ShowLatest(Program& p) {
     if (whole) {
       row = PrintWrapped(p, row, t.LatestList[slot].Trimmed());
     } else {
-      PrintRow(p, row++, Field(t.LatestList[slot], 1, kColumns));
+      PrintRow(p, row++, LatestRowText(p, slot));
     }
   }
   if (p.screens.PageLast == t.LatestCount) PrintRow(p, row, kBlankRow);
@@ -469,8 +482,7 @@ void RefreshPositsRow(Program& p, int slot) {
 void RedrawLatestRow(Program& p, int slot) {
   if (p.core.DisplayPage != "LSL") return;
   const int row = slot - p.screens.LatestTop + kListFirstRow;
-  if (row >= kListFirstRow && row <= kListLastRow)
-    PrintRow(p, row, Field(p.tables.LatestList[slot], 1, kColumns));
+  if (row >= kListFirstRow && row <= kListLastRow) PrintRow(p, row, LatestRowText(p, slot));
 }
 
 void ClampLatestPage(Program& p) {

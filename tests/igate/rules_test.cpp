@@ -71,6 +71,13 @@ TEST(ThirdParty, CarriesTheInternetPacketWithTcpipAndTheGate) {
             "}K9XYZ>APRS,TCPIP,VE2TST-5*::K1ABC    :Hi{12");
 }
 
+TEST(ThirdPartyLine, IsTheCarriedPacketWithTheIgateInItsPath) {
+  EXPECT_EQ(ThirdPartyLine("W1IG>APRS,WIDE1-1:}K9XYZ>APRS,TCPIP,W1IG*::VE2TST-5 :Hi{4"),
+            "K9XYZ>APRS,TCPIP,W1IG*::VE2TST-5 :Hi{4");
+  EXPECT_FALSE(ThirdPartyLine("W1IG>APRS,WIDE1-1:>status"));
+  EXPECT_FALSE(ThirdPartyLine("W1IG>APRS:}not a packet"));
+}
+
 TEST(MessageAddressee, IsTheNineColumnField) {
   EXPECT_EQ(MessageAddressee(":K1ABC-7  :Hello{3"), "K1ABC-7");
   EXPECT_EQ(MessageAddressee(":K1ABC-7:Hello"), "");
