@@ -183,4 +183,22 @@ std::optional<std::string> ChooseReplayFile(Program& p) {
   return name;
 }
 
+void AddTrackHistory(Program& p, int slot) {
+  StationTables& t = p.tables;
+  if (slot < 0 || slot >= t.Slots()) return;
+  const int slots = t.TrackSlots();
+  if (t.TrackHistoryCount >= slots - 2) SaveTrackHistory(p);
+  // When the history could not be written (no HSTS folder, say) it is still full: the oldest
+  // record makes room so the table never runs past its last slot.
+  if (t.TrackHistoryCount >= slots - 1) {
+    for (int i = 1; i < slots - 1; ++i) t.TrackHistory[i] = t.TrackHistory[i + 1];
+    t.TrackHistoryCount = slots - 2;
+    // What went may be a station the files were counted on to get: the next history begins
+    // with every station again.
+    p.persist.FiledPositions.clear();
+  }
+  ++t.TrackHistoryCount;
+  t.TrackHistory[t.TrackHistoryCount] = t.PositsList[slot];
+}
+
 }  // namespace vantro

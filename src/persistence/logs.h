@@ -16,6 +16,9 @@ struct Program;
 // happens while the history is empty.
 void SaveTrackHistory(Program& p);
 
+// Copies PositsList slot `slot` into the track history, saving a full history first.
+void AddTrackHistory(Program& p, int slot);
+
 // Writes the beacon log to "BL" (or "DX" in DX-cluster mode) + StationTime + ".LOG" when LogOn
 // or ForceLogFiles is set, and blanks the line before the last one as the mark of the save.
 // The first file of a session takes the whole log, later ones the lines since the last save.

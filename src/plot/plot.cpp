@@ -10,6 +10,7 @@
 #include "maps/draw.h"
 #include "maps/maplist.h"
 #include "maps/view.h"
+#include "persistence/logs.h"
 #include "plot/labels.h"
 #include "plot/onscreen.h"
 #include "plot/phg.h"
@@ -538,6 +539,7 @@ void StorePosition(Program& p, const PositRecord& candidate) {
   if (map_shown || IsOn(p.core.SecondPage))
     PlotPreviousPosition(p, p.tables.PositsList[update.slot]);
   ApplyPositionUpdate(p, update, candidate);
+  if (update.changed) AddTrackHistory(p, update.slot);
   if (map_shown) PlotStoredPosition(p, update.slot);
   if (p.core.DisplayPage == "POSITS") RefreshPositsRow(p, update.slot);
 }

@@ -57,7 +57,6 @@ PositionUpdate PreparePositionUpdate(Program& p, const PositRecord& candidate) {
 void ApplyPositionUpdate(Program& p, const PositionUpdate& update, const PositRecord& candidate) {
   if (!update.store) return;
   ReplacePositsRecord(p.tables, update.slot, candidate);
-  if (update.changed) AddTrackHistory(p, update.slot);
   if (IsOn(p.core.StreetsMode)) WriteStreetsFile(p);
 }
 

@@ -61,7 +61,4 @@ void AppendBeaconLog(Program& p, std::string_view line);
 // Empties the lists (the own position record stays); showing them again is the caller's step.
 void ZeroMemory(Program& p);
 
-// Copies PositsList slot `slot` into the track history, saving a full history first.
-void AddTrackHistory(Program& p, int slot);
-
 }  // namespace vantro

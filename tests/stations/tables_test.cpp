@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/maintenance.h"
+#include "persistence/logs.h"
 #include "station_fixture.h"
 
 namespace vantro {
