@@ -31,7 +31,9 @@ namespace vantro {
 
 namespace {
 
-constexpr int kLongLine = 128;     // longer lines are counted and shown, not decoded
+// Longer lines are counted and shown, not decoded: APRS-IS sends lines of up to 512 bytes with
+// their line end, and a hardware TNC's monitor lines (128 characters at most) are well within.
+constexpr int kLongLine = 510;
 constexpr int kEchoedLength = 12;  // shorter lines are not echoed on the bottom row
 
 // What one line leaves for the store at the end of its turn: a position to store in the slot
@@ -207,7 +209,7 @@ void ActOnPacket(Program& p, const HeardReport& r, Outcome& out) {
     p.decode.StatusCode = r.status;
     return;
   }
-  if (r.kind == HeardKind::kNmea) {
+  if (r.kind == HeardKind::kNmea && !r.invalid) {
     int start = r.colon;
     int good_fix = kOff;
     int data_seen = kOff;

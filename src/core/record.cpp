@@ -46,6 +46,38 @@ std::string LongitudeField(double lon) {
   return CoordinateField(lon, 3, 'W', 'E');
 }
 
+namespace {
+
+// Degrees and minutes of "DDMM.mmH" (`degree_digits` 2) or "DDDMM.mmH" (3) against `most`
+// degrees; `hemispheres` the two letters allowed.
+bool PlausibleCoordinate(std::string_view field, int degree_digits, int most,
+                         std::string_view hemispheres) {
+  const size_t degrees_end = static_cast<size_t>(degree_digits);
+  if (field.size() != degrees_end + 6 || field[degrees_end + 2] != '.') return false;
+  const char hemisphere = static_cast<char>(std::toupper(static_cast<unsigned char>(field.back())));
+  if (hemispheres.find(hemisphere) == hemispheres.npos) return false;
+  int degrees = 0;
+  for (size_t i = 0; i < degrees_end; ++i) {
+    if (!std::isdigit(static_cast<unsigned char>(field[i]))) return false;
+    degrees = degrees * 10 + (field[i] - '0');
+  }
+  int hundredths = 0;  // of a minute
+  for (size_t i = degrees_end; i < degrees_end + 5; ++i) {
+    if (i == degrees_end + 2) continue;
+    const char c = field[i];
+    if (c != ' ' && !std::isdigit(static_cast<unsigned char>(c))) return false;
+    hundredths = hundredths * 10 + (c == ' ' ? 0 : c - '0');
+  }
+  if (hundredths >= 6000) return false;
+  return degrees < most || (degrees == most && hundredths == 0);
+}
+
+}  // namespace
+
+bool PlausibleCoordinates(std::string_view latitude, std::string_view longitude) {
+  return PlausibleCoordinate(latitude, 2, 90, "NS") && PlausibleCoordinate(longitude, 3, 180, "EW");
+}
+
 float ValueOf(std::string_view text) {
   // Blanks anywhere are passed over, as the classic VAL does ("602 .  " reads 602).
   double value = 0;

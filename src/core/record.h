@@ -177,6 +177,12 @@ inline std::string_view RightTrimmed(std::string_view text) {
 std::string LatitudeField(double lat);
 std::string LongitudeField(double lon);
 
+// True when a latitude field "DDMM.mmN" and a longitude field "DDDMM.mmW" name a place on the
+// earth: degrees in digits, minutes in digits or blanks hidden by the sender (read as 0), the
+// minutes below 60, the latitude at most 90 degrees, the longitude at most 180, and hemisphere
+// letters N/S and E/W (either case).  Anything else is a corrupt packet, not a place.
+bool PlausibleCoordinates(std::string_view latitude, std::string_view longitude);
+
 // A station's position from its record: DDMM.mm and hemisphere in columns 26-33, DDDMM.mm
 // and hemisphere in columns 35-43; south and east (either case) are negative.
 void RecordToLatLon(const PositRecord& record, float& lat, float& lon);

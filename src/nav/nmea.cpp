@@ -6,6 +6,8 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "core/channels.h"
 #include "core/display.h"
@@ -72,6 +74,55 @@ std::string Coordinate(std::string_view field, int degree_digits) {
   std::string text(field.substr(0, point + 3));
   text.resize(point + 3, '0');
   return text;
+}
+
+// A time field "hhmmss" (seconds and their fraction may be left off) that names a time of day.
+bool ClockTime(std::string_view field) {
+  if (field.size() < 4) return false;
+  for (size_t i = 0; i < field.size(); ++i) {
+    if (!IsDigit(field[i]) && !(i >= 6 && field[i] == '.')) return false;
+  }
+  const int hour = (field[0] - '0') * 10 + (field[1] - '0');
+  const int minute = (field[2] - '0') * 10 + (field[3] - '0');
+  const int second = field.size() >= 6 ? (field[4] - '0') * 10 + (field[5] - '0') : 0;
+  return hour < 24 && minute < 60 && second < 60 && field.size() != 5;
+}
+
+// The fields of a sentence from the "$" up to its checksum, split at the commas.
+std::vector<std::string_view> SentenceFields(std::string_view body) {
+  std::vector<std::string_view> fields;
+  size_t from = 0;
+  for (;;) {
+    const size_t comma = body.find(',', from);
+    fields.push_back(body.substr(from, comma == body.npos ? body.npos : comma - from));
+    if (comma == body.npos) return fields;
+    from = comma + 1;
+  }
+}
+
+// The "*hh" checksum ending a sentence: the exclusive or of everything between "$" and "*".
+// A sentence without one passes; `body` is left as the part before the "*".
+bool ChecksumGood(std::string_view sentence, std::string_view& body) {
+  const size_t star = sentence.find('*');
+  body = sentence.substr(0, star);
+  if (star == sentence.npos) return true;
+  const std::string_view sum = RightTrimmed(sentence.substr(star + 1));
+  if (sum.size() != 2 || !std::isxdigit(static_cast<unsigned char>(sum[0])) ||
+      !std::isxdigit(static_cast<unsigned char>(sum[1])))
+    return false;
+  unsigned value = 0;
+  for (char c : body.substr(1)) value ^= static_cast<unsigned char>(c);
+  return value == std::stoul(std::string(sum), nullptr, 16);
+}
+
+// Latitude, its letter, longitude, its letter from field `first` on: a place on the earth.
+bool FieldsArePlace(const std::vector<std::string_view>& f, size_t first) {
+  if (f.size() < first + 4) return false;
+  const std::string latitude = Coordinate(f[first], 2);
+  const std::string longitude = Coordinate(f[first + 2], 3);
+  if (latitude.empty() || longitude.empty() || f[first + 1].size() != 1 || f[first + 3].size() != 1)
+    return false;
+  return PlausibleCoordinates(latitude + f[first + 1][0], longitude + f[first + 3][0]);
 }
 
 int DaysInPreviousMonth(const platform::CivilTime& t) {
@@ -261,6 +312,20 @@ void OwnDataSeen(Program& p, int good_fix) {
 
 }  // namespace
 
+bool NmeaSentenceUsable(std::string_view sentence) {
+  std::string_view body;
+  if (At(sentence, 1) != '$' || !ChecksumGood(sentence, body)) return false;
+  const std::vector<std::string_view> f = SentenceFields(body);
+  if (f[0].size() != 6) return false;
+  const std::string_view type = f[0].substr(3);
+  if (type == "VTG") return true;
+  if (type == "GGA") return FieldsArePlace(f, 2);
+  if (type == "GLL") return FieldsArePlace(f, 1) && (f.size() < 7 || f[6] != "V");
+  // A receiver without a fix says "V" in its status and may repeat its last position.
+  if (type == "RMC") return f.size() >= 10 && f[2] == "A" && FieldsArePlace(f, 3);
+  return false;
+}
+
 void SkipField(Program& p, std::string_view sentence, int& pos, int& error) {
   if (pos < 1 || pos > kMaxScan) {
     p.io.screen.PrintAt(1, 17, " Can't find comma ");
@@ -288,10 +353,10 @@ void ParseNmeaLatLon(Program& p, std::string_view sentence, int& pos, std::strin
   const std::string longitude = Coordinate(FieldText(sentence, pos), 3);
   SkipField(p, sentence, pos, error);
   const char ew = At(sentence, pos);
-  const bool good = !latitude.empty() && !longitude.empty() && (ns == 'N' || ns == 'S') &&
-                    (ew == 'E' || ew == 'W');
-  if (!good) error = kOn;
   auto letter = [](char c) { return c >= ' ' ? std::string(1, c) : std::string(); };
+  const bool good = !latitude.empty() && !longitude.empty() && (ns == 'N' || ns == 'S') &&
+                    (ew == 'E' || ew == 'W') && PlausibleCoordinates(latitude + ns, longitude + ew);
+  if (!good) error = kOn;
   text = latitude + letter(ns) + "/" + longitude + letter(ew);
   if (!IsOn(error)) return;
   p.io.screen.PrintAt(1, 17, " BAD NMEA L/L: " + Padded(text, 19));
@@ -306,9 +371,7 @@ void GpsTimeStamp(Program& p, std::string_view sentence, int& pos, std::string& 
   pos = comma + 1;
   const std::string_view time = FieldText(sentence, pos);
   if (time.size() < 4) return;
-  for (char c : time.substr(0, 4)) {
-    if (!IsDigit(c)) return;
-  }
+  if (!ClockTime(time)) return;
   int day = static_cast<int>(ValueOf(Left(p.stamps.StationTime, 2)));
   const int hour = static_cast<int>(ValueOf(time.substr(0, 2)));
   if (!IsOn(p.core.ClockIsZulu) && hour + p.core.TimeZone < 0) {

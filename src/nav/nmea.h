@@ -24,6 +24,12 @@ struct Program;
 bool ParseNmea(Program& p, std::string_view line, int& nmea_start, std::string_view call,
                int& good_fix, int& gps_data_seen, PositRecord& candidate);
 
+// True when a sentence is worth reading for a position: a GGA, GLL or RMC with a fix and a
+// latitude and longitude that name a place, or a VTG; its checksum right when it carries one.
+// A no-fix RMC, a sentence cut short, a bad hemisphere letter or a letter inside a number, an
+// unknown sentence: nothing is to be made of them.
+bool NmeaSentenceUsable(std::string_view sentence);
+
 // Moves `pos` to the character after the next ","; sets `error` when there is none or the
 // field there is empty.  A position outside 1 to 99 shows " Can't find comma " and restarts
 // the scan at 1 with the error set.

@@ -15,6 +15,7 @@
 #include "nav/nmea.h"
 #include "stations/compressed.h"
 #include "stations/mic_e.h"
+#include "stations/store.h"
 #include "stations/tables.h"
 #include "stations/weather_report.h"
 #include "weather/alarms.h"
@@ -228,6 +229,13 @@ std::optional<Decoded> AnyPosition(const Program& p, std::string_view line, cons
   return ParsePosition(p, line, colon, call, dti);
 }
 
+// A decoded record names a place on the earth, and the store will take it.
+bool Plausible(const PositRecord& record) {
+  return !MarkedNotAPosition(record) &&
+         PlausibleCoordinates(Field(record, kColLatitude, kColLatitudeEnd),
+                              Field(record, kColLongitude, kColLongitudeEnd));
+}
+
 // The reading of one line: the report and the sender's latest-list entry as it will stand
 // when the report is acted on (a fresh "NEW" entry for a sender not yet listed, the time
 // refreshed for a repeated position text).
@@ -400,8 +408,15 @@ void Reader::Read() {
   char dti = At(line, r_.colon + 1);
   if (!position_form && OneOf(At(line, r_.colon + 7), ",.")) RepairGga(line, r_.colon, dti);
   if (dti == '$') {
-    r_.kind = HeardKind::kNmea;
-    return;
+    // A sentence is read for a position only when it holds one; a VTG gives course and speed
+    // to a station already placed.
+    const std::string_view sentence = MidFrom(line, r_.colon + 1);
+    const bool course_only = Mid(sentence, 4, 3) == "VTG";
+    if (NmeaSentenceUsable(sentence) && !(course_only && r_.posits_slot <= 0)) {
+      r_.kind = HeardKind::kNmea;
+      return;
+    }
+    r_.invalid = true;
   }
 
   r_.kind = HeardKind::kReport;
@@ -409,8 +424,14 @@ void Reader::Read() {
   r_.beacon = std::string(MidFrom(line, r_.colon + 1));
   r_.latest_update = true;
   if (dti == '_') PositionlessWeather(line);
-  if (r_.kind != HeardKind::kWeather) {
-    if (auto d = AnyPosition(p_, line, h, r_.colon, r_.call, dti)) Accept(*d, line);
+  if (r_.kind != HeardKind::kWeather && !r_.invalid) {
+    if (auto d = AnyPosition(p_, line, h, r_.colon, r_.call, dti)) {
+      if (Plausible(d->record)) {
+        Accept(*d, line);
+      } else {
+        r_.invalid = true;
+      }
+    }
   }
   r_.dx_line = IsOn(p_.core.DxClusterMode);
   // The latest list keeps the sender's entry, also for an object it sent.

@@ -62,6 +62,9 @@ struct HeardReport {
   bool arnav = false;        // STX after the header: an ARNAV unit's report follows on the port
   std::string symbol_table;  // "!APRS1<...": the station's table of symbols by SSID
   std::string status;        // the status code the decoding ends with
+  // The packet is corrupt where it names a place (an impossible coordinate, a GPS sentence
+  // without a fix, an object without degrees): no position is stored from it.
+  bool invalid = false;
 
   // The station's entries as the report finds them.
   int posits_slot = -1;       // its PositsList slot (an object's own), -1 when not listed

@@ -31,6 +31,13 @@ struct DestinationDigit {
   bool custom = false;  // a custom message bit (A-K)
 };
 
+// Information field bytes as the format allows them: the longitude's degrees 38-127, its
+// minutes 38-97, its hundredths and the speed and course bytes 28-127 (the last 28-125).
+constexpr int kLeastDegreesByte = 38;
+constexpr int kLeastMinutesByte = 38;
+constexpr int kMostMinutesByte = 97;
+constexpr int kMostCourseUnitsByte = 125;
+
 DestinationDigit ReadDigit(char c) {
   DestinationDigit d;
   if (c >= '0' && c <= '9') {
@@ -89,9 +96,11 @@ bool IsMicEDestination(std::string_view destination) {
   if (call.size() != kDestinationLength) return false;
   // Hidden digits are the last ones: no digit may follow a blank.
   bool hidden = false;
-  for (char c : call) {
-    const DestinationDigit d = ReadDigit(c);
+  for (size_t i = 0; i < call.size(); ++i) {
+    const DestinationDigit d = ReadDigit(call[i]);
     if (!d.valid || (hidden && d.digit != '\0')) return false;
+    // The custom message bits (A-K) are only in the first three places.
+    if (i >= 3 && d.custom) return false;
     hidden = d.digit == '\0';
   }
   return true;
@@ -115,10 +124,16 @@ bool DecodeMicE(std::string_view destination, std::string_view info, MicEPositio
     if (i == 3) lat += '.';
   }
   lat += d[3].bit ? 'N' : 'S';
-  if (lat[0] == ' ' || lat[1] == ' ' || lat[0] > '8' || (lat[0] == '9' && lat[1] != '0')) {
+  if (lat[0] == ' ' || lat[1] == ' ' || lat[0] > '9' || (lat[0] == '9' && lat[1] != '0') ||
+      (lat[2] != ' ' && lat[2] > '5')) {
     return false;
   }
 
+  if (static_cast<unsigned char>(At(info, kLonDegrees)) < kLeastDegreesByte ||
+      static_cast<unsigned char>(At(info, kLonMinutes)) < kLeastMinutesByte ||
+      static_cast<unsigned char>(At(info, kLonMinutes)) > kMostMinutesByte ||
+      static_cast<unsigned char>(At(info, kCourseUnits)) > kMostCourseUnitsByte)
+    return false;
   int degrees = Byte(info, kLonDegrees);
   int minutes = Byte(info, kLonMinutes);
   const int hundredths = Byte(info, kLonHundredths);

@@ -17,15 +17,14 @@ namespace {
 constexpr int kColLatitudeDigitsEnd = 32;
 constexpr int kColLongitudeDigitsEnd = 42;
 
-// "%" or "&" in the position columns marks a record that holds no position.
+}  // namespace
+
 bool MarkedNotAPosition(const PositRecord& record) {
   for (char c : Field(record, kColType, kColLongitudeEnd)) {
     if (c == '%' || c == '&') return true;
   }
   return false;
 }
-
-}  // namespace
 
 bool PositionChanged(Program& p, const PositRecord& candidate, const PositRecord& stored,
                      int slot) {

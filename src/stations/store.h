@@ -18,6 +18,9 @@ struct PositionUpdate {
   bool changed = false;  // it moved or changed enough for the track history
 };
 
+// "%" or "&" anywhere in columns 18-43 marks a record that holds no position.
+bool MarkedNotAPosition(const PositRecord& record);
+
 // The update of PositsList slot PositsIndex by `candidate` (nothing when it is -1).  A
 // candidate with "%" or "&" anywhere in columns 18-43 is not a position and is refused.  A
 // change of the alarm station raises the alarm.

@@ -245,10 +245,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         HeardCase{"RelayedRmc",
                   "K3BAY-9>GPSLJ,WIDE1-1,WIDE2-1,qAR,N3HAR:$GPRMC,171206,A,3915.602,N,07634.815,W,"
-                  "035.2,050.0,201226,,,A*43",
+                  "035.2,050.0,201226,,,A*65",
                   "K3BAY-9", "3915.60N/07634.81W", '>', "050/035", "/raw*/RMC Fix"},
         HeardCase{"RelayedGga",
-                  "W3XYZ>GPS:$GPGGA,171206,3916.0000,N,07635.5000,W,1,08,0.9,30.5,M,,,,*47",
+                  "W3XYZ>GPS:$GPGGA,171206,3916.0000,N,07635.5000,W,1,08,0.9,30.5,M,,,,*38",
                   "W3XYZ", "3916.00N/07635.50W", '/', "GGA/NUL", "/raw*/GGA FIX/ALT=30.5"},
         // The body of a GGA sentence without its head, as some trackers send it.
         HeardCase{"HeadlessGga",
@@ -262,7 +262,7 @@ TEST(NmeaHeard, ABeaconTextInBracesChoosesTheSymbol) {
   NavStation st;
   platform::LoopbackChannel& tnc = st.AttachTnc();
   tnc.Inject("K3BUS>APRS:{U}City bus 12\r");
-  tnc.Inject("K3BUS>GPS:$GPRMC,171206,A,3915.602,N,07634.815,W,012.0,180.0,201226,,,A*4F\r");
+  tnc.Inject("K3BUS>GPS:$GPRMC,171206,A,3915.602,N,07634.815,W,012.0,180.0,201226,,,A*6E\r");
   st.Turns(1);
   const PositRecord* rec = st.StationRecord("K3BUS");
   ASSERT_NE(rec, nullptr);
@@ -284,7 +284,7 @@ TEST(NmeaHeard, ARelayedGllOrWaypointIsNotMadeIntoAGgaFix) {
   EXPECT_EQ(Field(*rec, kColLatitude, kColLongitudeEnd), "3915.60N/07634.81W")
       << "a waypoint does not move its sender";
 
-  tnc.Inject("K3GLL>APRS:$GPGLL,3904.00,N,07631.00,W,171206,A*00\r");
+  tnc.Inject("K3GLL>APRS:$GPGLL,3904.00,N,07631.00,W,171206,A*36\r");
   st.Turns(5);
   rec = st.StationRecord("K3GLL");
   ASSERT_NE(rec, nullptr);

@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "K1PQR     201200 [FNXX]Grid station", "New:", true},
         ReportCase{"message_goes_to_messages", "K1ABC>APRS::W1XYZ    :Hello there{1", "",
                    "K1ABC     201200 NEW", "Msg:", false},
-        ReportCase{"relayed_nmea", "K1ABC>GPS:$GPRMC,120000,A,4237.14,N,07120.83,W,0,0,201226,,*00",
+        ReportCase{"relayed_nmea", "K1ABC>GPS:$GPRMC,120000,A,4237.14,N,07120.83,W,0,0,201226,,*01",
                    "K1ABC     201200 @201200z4237.14N/07120.83W/000/000/raw*/RMC Fix",
                    "K1ABC     201200 NEW", "RMC:", false},
         ReportCase{"kill_of_unknown_object_from_unknown_sender",

@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
                  HeardKind::kUnknownKill, "Kld:", "EVENT", "", "", "", false},
         ReadCase{"status", "K1GHI>APRS:>Net tonight", HeardKind::kReport, "New:", "K1GHI", "", "",
                  "", true},
-        ReadCase{"relayed_nmea", "K1ABC>GPS:$GPRMC,120000,A,4237.14,N,07120.83,W,0,0,201226,,*00",
+        ReadCase{"relayed_nmea", "K1ABC>GPS:$GPRMC,120000,A,4237.14,N,07120.83,W,0,0,201226,,*01",
                  HeardKind::kNmea, "To?", "K1ABC", "", "", "", false},
         ReadCase{"query", "K1DEF>APRS:?APRS?", HeardKind::kQuery, "To?", "K1DEF", "", "", "",
                  false},

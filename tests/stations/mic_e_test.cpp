@@ -74,7 +74,9 @@ TEST(MicE, AnyBytesGiveAPositionOrNothing) {
     for (int i = 0; i < 6; ++i) destination += digits[rng() % digits.size()];
     std::string info(1, n % 2 ? '`' : '\'');
     const int length = static_cast<int>(rng() % 16);
-    for (int i = 0; i < length; ++i) info += static_cast<char>(rng() % 256);
+    // Half the bytes from the range the format uses, so that some packets decode.
+    for (int i = 0; i < length; ++i)
+      info += static_cast<char>(rng() % 2 ? rng() % 256 : 28 + rng() % 100);
     MicEPosition pos;
     if (!DecodeMicE(destination, info, pos)) continue;
     ++decoded;

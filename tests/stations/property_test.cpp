@@ -24,7 +24,7 @@ const std::vector<std::string> kGoodLines = {
     "K1DEF>APRS:?WX?",
     "K1ABC>APRS:!APRS1<abcdefghijklmnopq",
     "K1ABC>APRS:#WX 123 456",
-    "K1ABC>GPS:$GPRMC,120000,A,4237.14,N,07120.83,W,0,0,201226,,*00",
+    "K1ABC>GPS:$GPRMC,120000,A,4237.14,N,07120.83,W,0,0,201226,,*01",
     "K1ABC>APRS:123456,4237.14,N,07120.83,W,1,05,1.5,30.0,M",
     "$GPGGA,120000,4237.14,N,07120.83,W,1,05,1.5,30.0,M,,,*00",
     "$GPVTG,054.7,T,034.4,M,005.5,N,010.2,K*48",
@@ -126,7 +126,8 @@ void ExpectSane(const TestStation& s) {
   // A repeated message shows its repeat count and the line in place of the 4-character code.
   const std::string& code = s.p.decode.StatusCode;
   ASSERT_TRUE(code.size() <= 4u || code.starts_with("DUPE[")) << code;
-  ASSERT_EQ(s.p.rx.TncLines.Pending().find('\r'), std::string::npos) << "every complete line is taken";
+  ASSERT_EQ(s.p.rx.TncLines.Pending().find('\r'), std::string::npos)
+      << "every complete line is taken";
 }
 
 class ReceiveProperty : public ::testing::TestWithParam<uint32_t> {};

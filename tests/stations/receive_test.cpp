@@ -136,7 +136,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DispatchCase{"connect_notice", "*** CONNECTED to K1ABC", 0, "Hrd:", false},
         DispatchCase{"exactly_128", kHeader + ">" + std::string(116, 'a'), 0, "New:", true},
-        DispatchCase{"129_is_long", kHeader + ">" + std::string(117, 'a'), 0, "Long", false},
+        DispatchCase{"129_is_read", kHeader + ">" + std::string(117, 'a'), 0, "New:", true},
+        DispatchCase{"511_is_long", kHeader + ">" + std::string(499, 'a'), 0, "Long", false},
         DispatchCase{"dx_mail_column_not_stored", kHeader + ">" + std::string(33, 'a') + "Z status",
                      0, "New:", true},
         DispatchCase{"query_any_case", kHeader + "?aprs?", 0, "To?", false},
