@@ -45,8 +45,10 @@ session() {  # a few stations heard on the TNC port
   printf '1\tN0ABC>APRS:>status of a third\n'
 }
 
-quit_keys() {  # wait, quit, beacon as it is, backup under its own name; when the backup
-  # cannot be saved the quit asks again: the screen is kept, then N quits without saving
+quit_keys() {  # [the answer to the start-up offer of a backup, OFFER], wait, quit, beacon as
+  # it is, backup under its own name; when the backup cannot be saved the quit asks again: the
+  # screen is kept, then N quits without saving
+  [ -n "${OFFER:-}" ] && printf '%s\n' "$OFFER"
   printf '<wait 3>\n<dump %s>\nQ\nQ\n<Enter>\n<Enter>\n<wait 1>\n<dump %s>\nN\n<wait 1>\n' \
     "$1" "${1%.txt}.not-saved.txt"
 }
@@ -83,7 +85,7 @@ disk_full() {
   ln -s "$small" "$dir/BAKS"
   dd if=/dev/zero of="$small/filler" bs=1k count=200 2>/dev/null
   echo "tmpfs: $(df -k "$small" | awk 'NR==2 {print $4}') KiB free"
-  run disk-2 "$dir"
+  OFFER='<Enter>' run disk-2 "$dir"  # the first run's stations are offered: loaded
   echo "the quit when its backup failed:"
   sed -e 's/ *$//' -e '/^$/d' "$OUT/disk-2.before-quit.not-saved.txt"
   for kept in BACKUP.BK BACKUP1.BK; do

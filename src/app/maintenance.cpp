@@ -249,6 +249,7 @@ void OrderLists(Program& p) {
       follow(t.HookedIndex, i, j);
     }
   }
+  RebuildCallIndex(t);
 }
 
 // ---- Hourly heard column

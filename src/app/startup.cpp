@@ -2,20 +2,25 @@
 // ports, the first screen.
 #include "app/startup.h"
 
+#include <chrono>
 #include "app/mainloop.h"
 #include "app/quit.h"
 #include "app/setup.h"
+
 #include "core/display.h"
 #include "core/errors.h"
 #include "core/filing.h"
+#include "core/menu.h"
 #include "core/program.h"
 #include "core/timestamp.h"
 #include "core/waits.h"
 #include "maps/maplist.h"
+#include "messaging/messages.h"
 #include "persistence/backup.h"
 #include "persistence/config.h"
 #include "persistence/logs.h"
 #include "plot/mouse.h"
+#include "screens/lists.h"
 #include "screens/status.h"
 #include "tnc/ports.h"
 #include "tnc/receive.h"
@@ -92,7 +97,50 @@ void SetBuiltInDefaults(Program& p, std::string_view command_line) {
   ShowMessage(p, kSuspendedBanner, kBannerColour);
 }
 
+// The days from the date of `then` to the date of `now`.
+int DaysBetween(const platform::CivilTime& then, const platform::CivilTime& now) {
+  using namespace std::chrono;
+  auto date = [](const platform::CivilTime& t) {
+    return sys_days(year_month_day(year(t.year), month(static_cast<unsigned>(t.month)),
+                                   day(static_cast<unsigned>(t.day))));
+  };
+  return static_cast<int>((date(now) - date(then)).count());
+}
+
+std::string TwoDigits(int n) {
+  return (n < 10 ? "0" : "") + std::to_string(n);
+}
+
 }  // namespace
+
+std::string SavedWhenText(const platform::CivilTime& saved, const platform::CivilTime& now) {
+  const std::string at = " at " + TwoDigits(saved.hour) + ":" + TwoDigits(saved.minute);
+  const int days = DaysBetween(saved, now);
+  if (days == 0) return "today" + at;
+  if (days == 1) return "yesterday" + at;
+  return "on " + std::to_string(saved.year) + "-" + TwoDigits(saved.month) + "-" +
+         TwoDigits(saved.day) + at;
+}
+
+std::string BackupOfferText(const HeldBackup& held, const platform::CivilTime& now) {
+  std::string text = held.name + " holds " + std::to_string(held.stations) +
+                     (held.stations == 1 ? " station" : " stations") + " heard";
+  if (held.saved) text += ", saved " + SavedWhenText(*held.saved, now);
+  return text;
+}
+
+bool OfferNewestBackup(Program& p) {
+  const std::optional<HeldBackup> held = NewestBackupWithStations(p);
+  if (!held) return false;
+  PromptNotice(p, BackupOfferText(*held, p.io.clock.Now()));
+  const std::string answer = Menu(p, kBackupOfferQuestion);
+  ClearPromptLine(p);
+  if (answer == "N" || answer == "\x1b") return false;
+  if (!ReadBackupFile(p, held->name, true)) return false;
+  SelectAndDrawMap(p);
+  RefreshMessageArea(p);
+  return true;
+}
 
 std::string ConfigFileNameFor(std::string_view command_line) {
   std::string_view extension = "VNT";
@@ -140,6 +188,7 @@ void StartupSequence(Program& p, std::string_view command_line) {
   }
   RemoveExpiredLogFiles(p);
   LoadConfig(p);
+  ContinueMessageNumbersFromQuitBackup(p);
   const bool set_up = c.ErrorFlag != 0;
   if (set_up) {
     c.ErrorFlag = 0;
@@ -151,12 +200,17 @@ void StartupSequence(Program& p, std::string_view command_line) {
   // 10. Ports and TNC, then the first screen.
   OpenPorts(p);
   if (c.DisplayType == "EGA") p.io.screen.Colour(15, 0);
+  // The stations of an earlier session, when a backup holds any; then the first screen's
+  // notices, over the map the backup may have moved.
+  OfferNewestBackup(p);
   if (set_up) {
     ShowMapDefaultedNotice(p);
   } else {
     DrawStatusLine1(p);
   }
-  // 11-12. Forget what the TNC said while it was set up; the operator's first key is now.
+  // 11-12. Forget what the TNC said while it was set up (a link's heard packets, also those
+  // of the offer's wait, go on to the receive path after the load); the operator's first key
+  // is now.
   FlushTnc(p);
   StartPorts(p);  // a recorded session plays from its first line
   c.FileName = "COMM";

@@ -66,6 +66,10 @@ bool IsAcked(std::string_view slot) {
   return Upper(Mid(slot, 10, 6)) == kAckMark;
 }
 
+bool IsUnanswered(std::string_view slot) {
+  return Upper(Mid(slot, 10, kUnansweredMark.size())) == kUnansweredMark;
+}
+
 bool IsBulletin(std::string_view slot) {
   return Upper(Left(slot, 3)) == "BLN";
 }
@@ -139,9 +143,11 @@ void RemoveOutgoing(MessagingState& m, int slot) {
     m.OutMsgTexts[i] = std::move(m.OutMsgTexts[i + 1]);
     m.OutMsgNextTime[i] = m.OutMsgNextTime[i + 1];
     m.OutMsgInterval[i] = m.OutMsgInterval[i + 1];
+    m.OutMsgFirstSent[i] = m.OutMsgFirstSent[i + 1];
   }
   m.OutMsgTexts[m.OutMsgCount].clear();
   m.OutMsgNextTime[m.OutMsgCount] = m.OutMsgInterval[m.OutMsgCount] = 0;
+  m.OutMsgFirstSent[m.OutMsgCount] = -1;
   --m.OutMsgCount;
 }
 
@@ -158,6 +164,20 @@ void RemoveIncoming(MessagingState& m, int slot) {
 void MakeDue(Program& p, int slot) {
   p.messaging.OutMsgNextTime[slot] = Clock(p) - 1;
   p.messaging.OutMsgInterval[slot] = kFirstMsgInterval;
+}
+
+// A message repeated for the set time without an answer is given up: marked, kept in the
+// list, no longer sent.  True when it was.
+bool GiveUpWhenDue(Program& p, int slot, double now) {
+  MessagingState& m = p.messaging;
+  const double first = m.OutMsgFirstSent[slot];
+  if (first < 0 || IsBulletin(m.OutMsgTexts[slot])) return false;
+  double repeating = now - first;
+  if (repeating < 0) repeating += 86400;  // first sent before midnight
+  if (repeating < m.MsgGiveUpMinutes * 60) return false;
+  m.OutMsgTexts[slot].insert(kAddresseeWidth, kUnansweredMark);
+  ShowMessages(p);
+  return true;
 }
 
 // An acknowledgement (or a reply-ack) from `call` of our message numbered `id`: the first
@@ -219,7 +239,8 @@ void TakeMessage(Program& p, const HeardMessage& heard, std::string_view line) {
     reply = ":rej" + number;
     Tone(p, 1000, 3);
   }
-  if (!BadNumber(heard.field)) SendReply(p, heard.sender, reply);
+  // A message without a number asks for no acknowledgement and gets none.
+  if (!number.empty() && !BadNumber(heard.field)) SendReply(p, heard.sender, reply);
   if (const std::string ack = ReplyAck(heard.field); !ack.empty())
     AckReceived(p, heard.sender, ack);
 }
@@ -301,6 +322,27 @@ std::string DefaultAddressee(Program& p) {
 }  // namespace
 
 // ---- Message texts
+
+std::string OwnMessageId(int number) {
+  static constexpr std::string_view kDigits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  number = std::clamp(number, 1, kMaxMsgNumber);
+  std::string id;
+  for (; number > 0; number /= 36) id.insert(id.begin(), kDigits[static_cast<size_t>(number % 36)]);
+  return id;
+}
+
+int OwnMessageNumber(std::string_view id) {
+  if (id.empty() || id.size() > 2) return 0;
+  int number = 0;
+  for (char c : id) {
+    const int digit = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
+                      : (c >= 'A' && c <= 'Z')                    ? c - 'A' + 10
+                                                                  : -1;
+    if (digit < 0) return 0;
+    number = number * 36 + digit;
+  }
+  return number;
+}
 
 std::string MessageNumber(std::string_view field) {
   return std::string(Left(NumberText(field), kMaxMsgIdLength));
@@ -435,10 +477,11 @@ bool QueueMessage(Program& p, std::string_view addressee, std::string_view typed
     // Room for the "*ACK* " mark over the first characters.
     if (text.size() < 6) text += "    ";
     m.MsgNumber = m.MsgNumber >= kMaxMsgNumber ? 1 : m.MsgNumber + 1;
-    slot += std::string(Left(text, kMsgTextWidth)) + "{" + std::to_string(m.MsgNumber);
+    slot += std::string(Left(text, kMsgTextWidth)) + "{" + OwnMessageId(m.MsgNumber);
   }
   ++m.OutMsgCount;
   m.OutMsgTexts[m.OutMsgCount] = slot;
+  m.OutMsgFirstSent[m.OutMsgCount] = -1;
   NoteOwnTelemetryDefinition(p, MidFrom(slot, kAddresseeWidth + 2));
   MakeDue(p, m.OutMsgCount);
   SendPass(p, SendMode::Normal);
@@ -456,7 +499,7 @@ void SendPass(Program& p, SendMode mode) {
   std::vector<std::string> seen;
   for (int i = 1; i <= m.OutMsgCount; ++i) {
     const std::string slot = m.OutMsgTexts[i];
-    if (IsAcked(slot)) continue;
+    if (IsAcked(slot) || IsUnanswered(slot)) continue;
     const std::string to(Left(slot, kAddresseeWidth));
     // Only the oldest unacknowledged message to each station is sent.
     if (std::find(seen.begin(), seen.end(), to) != seen.end()) continue;
@@ -467,6 +510,8 @@ void SendPass(Program& p, SendMode mode) {
     const bool send = due < now || mode == SendMode::TransmitAll ||
                       (mode == SendMode::Traffic && IsOn(m.MsgAreaShown));
     if (!send) continue;
+    if (mode == SendMode::Normal && GiveUpWhenDue(p, i, now)) continue;
+    if (m.OutMsgFirstSent[i] < 0) m.OutMsgFirstSent[i] = now;
     SendingNotice(p);
     SendPacketLine(p, ":" + slot);
     if (mode == SendMode::Normal) {
@@ -600,6 +645,7 @@ void RestoreMessages(Program& p, const MessageStores& s) {
     m.OutMsgTexts[i] = i <= m.OutMsgCount ? s.Sent[static_cast<size_t>(i - 1)] : std::string();
     m.OutMsgNextTime[i] = 0;
     m.OutMsgInterval[i] = 0;
+    m.OutMsgFirstSent[i] = -1;
     if (i <= m.OutMsgCount) MakeDue(p, i);
   }
   const int room = kMaxMessages - m.OutMsgCount;

@@ -34,6 +34,11 @@ enum class SendMode { Normal, TransmitAll, Traffic };
 
 // ---- Message texts
 
+// An own message number as it goes on the air: base 36, "1" to "ZZ".
+std::string OwnMessageId(int number);
+// The number of an own message id, 0 when it is none.
+int OwnMessageNumber(std::string_view id);
+
 // The number a message carries: the text after its last "{", up to a "}" (a reply-ack
 // follows it), at most 5 characters; empty when there is none.
 std::string MessageNumber(std::string_view field);

@@ -12,11 +12,18 @@ namespace vantro {
 constexpr int kInMsgSlots = 22;    // received messages, slots 1..22
 constexpr int kOutMsgSlots = 10;   // outgoing messages, slots 1..10
 constexpr int kTrafficSlots = 23;  // the traffic ring, slots 1..23
-constexpr int kMaxMsgNumber = 9;   // own message numbers run 1..9
+// Own message numbers run 1..1295, written in base 36 ("1" .. "9", "A" .. "ZZ"), and go on
+// from one run to the next (kept in the quit backup).
+constexpr int kMaxMsgNumber = 36 * 36 - 1;
 constexpr int kMaxMsgIdLength = 5;
 constexpr int kAddresseeWidth = 9;
 constexpr int kMsgTextWidth = 67;
 constexpr std::string_view kAckMark = "*ACK* ";  // put in at character 10 once acked
+// Put in at character 10 of a message the addressee never acknowledged: it is kept in the
+// list, no longer sent.
+constexpr std::string_view kUnansweredMark = "*NO ACK* ";
+// Minutes of repeats before an unanswered message is given up (configuration line 31).
+constexpr double kDefaultMsgGiveUpMinutes = 30;
 
 // Seconds before the first repeat of a new message; each repeat interval is the one before
 // times 1.5 plus 2 (14, 23, 36.5 ... seconds), up to MaxPacketPeriod.
@@ -34,6 +41,9 @@ struct MessagingState {
   std::array<std::string, kOutMsgSlots + 1> OutMsgTexts;
   std::array<double, kOutMsgSlots + 1> OutMsgNextTime{};
   std::array<double, kOutMsgSlots + 1> OutMsgInterval{};
+  // When each was first sent (seconds since midnight), -1 while not yet sent.
+  std::array<double, kOutMsgSlots + 1> OutMsgFirstSent{};
+  double MsgGiveUpMinutes = kDefaultMsgGiveUpMinutes;
   int OutMsgCount = 0;
   int MsgNumber = 0;  // the last own message number used
 

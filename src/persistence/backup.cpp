@@ -1,6 +1,7 @@
 // Backup files: writing the snapshot, reading it back in replace or add mode, the FILE-Save
 // and FILE-Load dialogs.
 #include "persistence/backup.h"
+#include "platform/text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +17,7 @@
 #include "messaging/messages.h"
 #include "persistence/logs.h"
 #include "screens/lists.h"
+#include "stations/tables.h"
 
 namespace vantro {
 
@@ -179,6 +181,8 @@ void ReadLine(Program& p, LoadState& s, std::string_view line) {
     StoreText(m.Received, kMaxReceivedLoaded, rest);
   } else if (type == "h" && s.replace) {
     ReadHeard(p, s, rest);
+  } else if (type == "n") {
+    ContinueMessageNumbers(p, rest);
   }
   // Any other line is passed over.
 }
@@ -211,6 +215,8 @@ std::string BackupText(const Program& p) {
   for (int i = 0; i <= t.LatestCount; ++i) Line(text, "l", t.LatestList[i].Trimmed());
   for (const std::string& sent : m.Sent) Line(text, "s", sent);
   for (const std::string& received : m.Received) Line(text, "t", received);
+  // The last own message number, so that the numbers go on after a restart.
+  if (p.messaging.MsgNumber > 0) Line(text, "n", NumText(p.messaging.MsgNumber));
   for (int i = 1; i <= t.PositsCount; ++i) Line(text, "p", t.PositsList[i].Trimmed());
   for (int i = 1; i <= t.BeaconLogCount; ++i) Line(text, "a", t.BeaconLog[i].Trimmed());
   // The ring oldest first: the slot after the one written last, round to that one.
@@ -231,7 +237,22 @@ void ReadBackupText(Program& p, std::string_view text, bool replace) {
   s.replace = replace;
   if (replace) EmptyTables(p);
   for (std::string_view line : TextLines(text)) ReadLine(p, s, line);
+  RebuildCallIndex(p.tables);
   if (replace) RestoreMessages(p, s.messages);
+}
+
+void ContinueMessageNumbers(Program& p, std::string_view number) {
+  const std::optional<double> n = NumberFrom(Trim(number));
+  if (!n || *n < 1 || *n > kMaxMsgNumber) return;
+  p.messaging.MsgNumber = std::max(p.messaging.MsgNumber, static_cast<int>(*n));
+}
+
+void ContinueMessageNumbersFromQuitBackup(Program& p) {
+  const std::optional<std::string> text = p.io.files.ReadAll(InFolder(kBackupFolder, kQuitBackup));
+  if (!text) return;
+  for (std::string_view line : TextLines(*text)) {
+    if (line.starts_with("n,")) ContinueMessageNumbers(p, line.substr(2));
+  }
 }
 
 std::string BackupLoadName(std::string_view answer, bool hf_mode) {
@@ -252,20 +273,56 @@ std::string BackupSaveName(std::string_view answer, std::string_view default_nam
   return name;
 }
 
+int BackupStations(std::string_view text) {
+  int latest = 0;
+  for (std::string_view line : TextLines(text)) {
+    const size_t start = line.find_first_not_of(' ');
+    if (start != std::string_view::npos && line.substr(start).starts_with("l,")) ++latest;
+  }
+  return std::max(latest - 1, 0);
+}
+
 namespace {
 
 // Quit backups older than the newest are kept as BACKUP1.BK (the quit before) to
 // BACKUP9.BK, so that quitting twice without a load in between loses no station.
 constexpr int kQuitGenerations = 9;
 
-std::string QuitGeneration(int n) {
-  return std::string(kBackupFolder) + "\\BACKUP" + std::to_string(n) + ".BK";
+// The file name of quit generation `n`: 0 is BACKUP.BK itself.
+std::string QuitGenerationName(int n) {
+  return n == 0 ? std::string(kQuitBackup) : "BACKUP" + std::to_string(n) + ".BK";
 }
 
-void KeepQuitGenerations(Program& p, const std::string& newest) {
+std::string QuitGeneration(int n) {
+  return InFolder(kBackupFolder, QuitGenerationName(n));
+}
+
+// The stations quit generation `n` holds (0 when it is missing or unreadable).
+int GenerationStations(const platform::Files& files, int n) {
+  const std::optional<std::string> text = files.ReadAll(QuitGeneration(n));
+  return text ? BackupStations(*text) : 0;
+}
+
+// The youngest quit generation that holds stations, or nothing.
+std::optional<int> NewestGenerationWithStations(const platform::Files& files) {
+  for (int n = 0; n <= kQuitGenerations; ++n) {
+    if (GenerationStations(files, n) > 0) return n;
+  }
+  return std::nullopt;
+}
+
+// Moves the quit backups one generation back before a new BACKUP.BK (holding stations or not,
+// as `incoming_holds_stations` says) takes the place of `newest`.  Normally the oldest,
+// BACKUP9.BK, goes.  When BACKUP9.BK is the only generation that holds stations and the new
+// backup holds none, BACKUP8.BK (which holds none either) goes instead: sessions that heard
+// nothing never push the last stations out of the nine generations.
+void KeepQuitGenerations(Program& p, const std::string& newest, bool incoming_holds_stations) {
   const platform::Files& files = p.io.files;
   if (!files.Exists(newest)) return;
-  for (int n = kQuitGenerations - 1; n >= 1; --n) {
+  int oldest_moved = kQuitGenerations - 1;
+  if (!incoming_holds_stations && NewestGenerationWithStations(files) == kQuitGenerations)
+    oldest_moved = kQuitGenerations - 2;
+  for (int n = oldest_moved; n >= 1; --n) {
     if (files.Exists(QuitGeneration(n))) files.Replace(QuitGeneration(n), QuitGeneration(n + 1));
   }
   files.Replace(newest, QuitGeneration(1));
@@ -312,7 +369,7 @@ void RecoverStagedBackup(Program& p) {
   const std::optional<std::string> text = files.ReadAll(staged);
   if (!text || !IsCompleteBackup(*text)) return;
   const std::string path = InFolder(kBackupFolder, kQuitBackup);
-  KeepQuitGenerations(p, path);
+  KeepQuitGenerations(p, path, BackupStations(*text) > 0);
   files.Replace(staged, path);
 }
 
@@ -328,8 +385,9 @@ bool WriteBackup(Program& p, const std::string& name) {
     // generation, so that a backup that cannot be written (a full disk) leaves the last
     // good one in place under its own name.
     const std::string staged = StagedQuitBackup();
-    if (!WriteTextFile(p, staged, BackupText(p))) return false;
-    KeepQuitGenerations(p, path);
+    const std::string text = BackupText(p);
+    if (!WriteTextFile(p, staged, text)) return false;
+    KeepQuitGenerations(p, path, BackupStations(text) > 0);
     if (!p.io.files.Replace(staged, path)) return false;
   } else if (!WriteTextFile(p, path, BackupText(p))) {
     return false;
@@ -347,6 +405,29 @@ bool WriteBackup(Program& p, const std::string& name) {
 }
 
 }  // namespace
+
+std::optional<HeldBackup> NewestBackupWithStations(const Program& p) {
+  const platform::Files& files = p.io.files;
+  for (int n = 0; n <= kQuitGenerations; ++n) {
+    const int stations = GenerationStations(files, n);
+    if (stations > 0)
+      return HeldBackup{QuitGenerationName(n), stations, files.ModifiedAt(QuitGeneration(n))};
+  }
+  return std::nullopt;
+}
+
+bool ReadBackupFile(Program& p, std::string_view name, bool replace) {
+  const std::string path = InFolder(kBackupFolder, name);
+  const std::optional<std::string> text = ReadTextFile(p, path);
+  if (!text) return false;
+  if (name != kQuitBackup) {
+    // Fades would hide the stations just loaded; they come back on an hour later.
+    p.core.FadeOn = kOff;
+    p.loop.FadeOffTime = Clock(p);
+  }
+  ReadBackupText(p, *text, replace);
+  return true;
+}
 
 void FileSaveBackup(Program& p) {
   const std::string& last = p.persist.LastFrequencyFile;
@@ -375,20 +456,12 @@ void LoadBackup(Program& p, BackupLoad mode) {
   }
   const std::string name = BackupLoadName(answer, IsOn(c.HfMode));
   if (name.starts_with("FREQ") || name.starts_with("HF")) p.persist.LastFrequencyFile = name;
-  const std::string path = InFolder(kBackupFolder, name);
-  const std::optional<std::string> text = ReadTextFile(p, path);
-  if (!text) return;
-  if (path != std::string(kBackupFolder) + "\\" + std::string(kQuitBackup)) {
-    // Fades would hide the stations just loaded; they come back on an hour later.
-    c.FadeOn = kOff;
-    p.loop.FadeOffTime = Clock(p);
-  }
   // Lists with nothing in them are replaced whatever was asked; the last key then reads as the
   // Load command's, as if that had been asked.
   const bool empty = p.tables.PositsCount < 1 || p.tables.LatestCount < 1;
   const bool replace = empty || mode == BackupLoad::Replace;
+  if (!ReadBackupFile(p, name, replace)) return;
   c.LastKey = replace ? "L" : "A";
-  ReadBackupText(p, *text, replace);
   ClearPromptLine(p);
   MarkMapForRedraw(p);
   ShowLatest(p);

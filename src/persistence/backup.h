@@ -7,8 +7,11 @@
 // one row per latest-list slot).  Lines end CR LF; numbers are in the numeric text form.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/clock.h"
 
 namespace vantro {
 
@@ -23,6 +26,11 @@ std::string BackupText(const Program& p);
 // its last slot (the beacon log stops at 48 lines, sent messages at 8, received at 22, the
 // traffic ring at 23, heard-log columns at 22).
 void ReadBackupText(Program& p, std::string_view text, bool replace);
+// Own message numbers go on from `number` (a backup's "n" line) unless they are past it.
+void ContinueMessageNumbers(Program& p, std::string_view number);
+// At start-up: the own message numbers go on from the last quit's backup, so that a station
+// that heard our "{1" before the restart does not take the next message for a repeat.
+void ContinueMessageNumbersFromQuitBackup(Program& p);
 
 // The name a load answer stands for: "B" is "BACKUP.BK"; digits only are a frequency, "FREQ"
 // in front (fewer than 5 digits, on VHF) or "HF" (fewer than 7, with HfMode on); ".BK" is added
@@ -46,6 +54,24 @@ bool SaveQuitBackup(Program& p);
 // put in its place, the older backups moving down a generation as the quit would have moved
 // them.
 void RecoverStagedBackup(Program& p);
+
+// The stations a backup text holds: its latest-list records after the first, which is the own
+// station's.  The backup of a session that heard nothing holds none.
+int BackupStations(std::string_view text);
+
+// The newest quit backup that holds stations, with what it holds: BACKUP.BK, else the
+// youngest of its older generations BACKUP1.BK to BACKUP9.BK that holds any.
+struct HeldBackup {
+  std::string name;  // "BACKUP.BK", "BACKUP1.BK" ...
+  int stations = 0;
+  std::optional<platform::CivilTime> saved;  // when the file was written, local time
+};
+std::optional<HeldBackup> NewestBackupWithStations(const Program& p);
+
+// Reads the backup `name` of the backup folder into the tables (replacing the lists or adding
+// to them, as ReadBackupText does); false when it cannot be read.  A backup other than
+// BACKUP.BK turns fades off for an hour, so that its older stations are not shown faded.
+bool ReadBackupFile(Program& p, std::string_view name, bool replace);
 
 // FILE-Save: SaveBackup with the last frequency backup loaded as the default, or
 // "BK" + StationTime + ".BK".

@@ -21,7 +21,7 @@ namespace {
 
 // No line the program writes comes near this; a longer one is not a configuration line.
 constexpr size_t kLongestLine = 255;
-constexpr int kReservedNumberLines = 5;  // lines 31 to 35
+constexpr int kReservedNumberLines = 4;  // lines 32 to 35
 constexpr int kPrintZone = 14;           // line 46: numbers start in columns 1, 15, 29, ...
 constexpr std::string_view kMaxPeriodNote = ", Maximum time period between packets";
 constexpr std::string_view kMapListPrefix = "MAPLIST";
@@ -275,6 +275,12 @@ void ConfigLines(Program& p, Io& io) {
   io.Number(c.DeviceTxPeriod);
   io.Flag(c.DgpsMode);
   io.Flag(c.ArnavMode);
+  // Line 31: the minutes an unanswered message is repeated, 0 for the default (older files
+  // hold 0 there).
+  MessagingState& m = p.messaging;
+  double give_up = m.MsgGiveUpMinutes == kDefaultMsgGiveUpMinutes ? 0 : m.MsgGiveUpMinutes;
+  io.Number(give_up);
+  if (io.Took()) m.MsgGiveUpMinutes = give_up > 0 ? give_up : kDefaultMsgGiveUpMinutes;
   for (int i = 0; i < kReservedNumberLines; ++i) io.ReservedNumber();
 
   // Lines 36 to 49: clock, packet and sound modes, the weather alarms, alias, screen, mouse.

@@ -121,6 +121,16 @@ bool Files::Exists(std::string_view dos_name) const {
   return !path.empty() && fs::exists(path, ec);
 }
 
+std::optional<CivilTime> Files::ModifiedAt(std::string_view dos_name) const {
+  fs::path path = Resolve(dos_name);
+  struct stat st {};
+  if (path.empty() || ::stat(path.c_str(), &st) != 0) return std::nullopt;
+  tm parts{};
+  if (::localtime_r(&st.st_mtime, &parts) == nullptr) return std::nullopt;
+  return CivilTime{parts.tm_year + 1900, parts.tm_mon + 1,     parts.tm_mday, parts.tm_hour,
+                   parts.tm_min,         double(parts.tm_sec), parts.tm_wday};
+}
+
 std::vector<std::string> Files::List(std::string_view dos_pattern) const {
   std::vector<std::string> names;
   size_t cut = dos_pattern.find_last_of("\\/");

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/clock.h"
+
 namespace vantro::platform {
 
 class Files {
@@ -23,6 +25,8 @@ class Files {
   // paths and drive letters are refused: the result is empty).
   std::filesystem::path Resolve(std::string_view dos_name) const;
   bool Exists(std::string_view dos_name) const;
+  // When the file was last written, in the machine's local time; nothing for a missing file.
+  std::optional<CivilTime> ModifiedAt(std::string_view dos_name) const;
   // File names (no folder) that match a pattern such as "BAKS\*.*" or "HSTS\TK*.HST", sorted.
   std::vector<std::string> List(std::string_view dos_pattern) const;
 

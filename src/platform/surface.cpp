@@ -356,14 +356,15 @@ Image Surface::Get(int x1, int y1, int x2, int y2) const {
   image.pixels.assign(static_cast<size_t>(image.width) * image.height, 0);
   FlushAround(left, top, int64_t{left} + image.width - 1, int64_t{top} + image.height - 1);
   const uint8_t* page = pages_[active_].data();
+  // The part of each row that lies on the page is copied whole (the rest stays 0).
+  const int64_t first = std::max<int64_t>(left, 0);
+  const int64_t last = std::min<int64_t>(int64_t{left} + image.width, width_);
+  if (first >= last) return image;
   for (int r = 0; r < image.height; ++r) {
     const int64_t py = int64_t{top} + r;
     if (py < 0 || py >= height_) continue;
-    for (int c = 0; c < image.width; ++c) {
-      const int64_t px = int64_t{left} + c;
-      if (px >= 0 && px < width_)
-        image.pixels[static_cast<size_t>(r) * image.width + c] = page[py * width_ + px];
-    }
+    std::copy(page + py * width_ + first, page + py * width_ + last,
+              image.pixels.begin() + static_cast<int64_t>(r) * image.width + (first - left));
   }
   return image;
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/record.h"
@@ -22,6 +23,21 @@ constexpr int kNone = -1;
 // The tables are sized once, before the station starts; every list has Capacity live entries
 // in slots 1..Capacity, slot 0 for the own station and one slot past the end that is never
 // written.
+// The 10-character call field of a record, as a hash key.
+using CallKey = std::array<char, 10>;
+struct CallKeyHash {
+  size_t operator()(const CallKey& key) const {
+    uint64_t hash = 14695981039346656037ull;  // FNV-1a
+    for (char c : key) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    return static_cast<size_t>(hash);
+  }
+};
+// Call field to slot, for one list; `drops` counts the list's front drops.
+struct CallIndex {
+  std::unordered_map<CallKey, int64_t, CallKeyHash> slots;
+  int64_t drops = 0;
+};
+
 struct StationTables {
   explicit StationTables(int capacity = kDefaultCapacity);
 
@@ -65,17 +81,13 @@ struct StationTables {
   int AlarmIndex = kNone;
   int OwnGpsIndex = kNone;
 
-  // Where each call field was last found in PositsList and LatestList: four cells per hash of
-  // the call, each a slot plus the list's count of front drops when it was written (so that
-  // dropping slot 1, which moves every later station up a slot, leaves the hints right), or
-  // kNoHint.  A hint is checked against the list before it is used and the list is searched
-  // when it fails, so a write anywhere in the tables can make a lookup slower, never wrong;
-  // with hundreds of stations it saves a search of the whole list for most lines heard.  Sized
-  // with the lists, so memory stays fixed however many calls come and go.
-  std::vector<int64_t> PositsHints;
-  std::vector<int64_t> LatestHints;
-  int64_t PositsFrontDrops = 0;  // times slot 1 of PositsList went and the rest moved up
-  int64_t LatestFrontDrops = 0;  // the same for LatestList
+  // The slot of every call in PositsList and LatestList (slots 1..count; the own station in
+  // slot 0 is compared directly), kept by the list functions in tables.h: a lookup is one
+  // hash probe, a call not in the list one probe too.  A slot is stored as the slot plus the
+  // list's count of front drops when it was written, so dropping slot 1, which moves every
+  // later station up a slot, leaves the index right without touching it.
+  CallIndex PositsCalls;
+  CallIndex LatestCalls;
 };
 
 struct DecodeState {

@@ -56,7 +56,7 @@ PositionUpdate PreparePositionUpdate(Program& p, const PositRecord& candidate) {
 
 void ApplyPositionUpdate(Program& p, const PositionUpdate& update, const PositRecord& candidate) {
   if (!update.store) return;
-  p.tables.PositsList[update.slot] = candidate;
+  ReplacePositsRecord(p.tables, update.slot, candidate);
   if (update.changed) AddTrackHistory(p, update.slot);
   if (IsOn(p.core.StreetsMode)) WriteStreetsFile(p);
 }

@@ -3,9 +3,7 @@
 #include "stations/tables.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
-#include <limits>
 
 #include "core/program.h"
 #include "messaging/messages.h"
@@ -23,62 +21,50 @@ bool CallAt(const auto& list, int slot, const std::string& field) {
   return std::memcmp(list[static_cast<size_t>(slot)].view().data(), field.data(), 10) == 0;
 }
 
-constexpr int64_t kNoHint = std::numeric_limits<int64_t>::min() / 2;
-constexpr size_t kHintWays = 4;  // cells a call may be remembered in
-
-// The first of the four hint cells of a call field: FNV-1a over its ten characters.
-size_t HintBucket(const std::vector<int64_t>& hints, const std::string& field) {
-  uint32_t hash = 2166136261u;
-  for (char c : field) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-  return (hash & (hints.size() / kHintWays - 1)) * kHintWays;
+CallKey KeyOf(std::string_view record) {
+  CallKey key;
+  key.fill(' ');
+  std::copy_n(record.data(), std::min(record.size(), key.size()), key.begin());
+  return key;
 }
 
-// Remembers `slot` for `field`: in a cell that has it already, else one that points nowhere
-// useful (past the list, or at a station whose call belongs to other cells), else in front of
-// the others, the least recently written one going.
-void Remember(std::vector<int64_t>& hints, int64_t drops, const std::string& field, int slot,
-              const auto& list, int last) {
-  const size_t bucket = HintBucket(hints, field);
-  const int64_t value = slot + drops;
-  size_t free = kHintWays;
-  for (size_t w = 0; w < kHintWays; ++w) {
-    const int64_t cell = hints[bucket + w];
-    if (cell == value) return;
-    const int64_t at = cell - drops;
-    if (free == kHintWays &&
-        (at < 0 || at > last ||
-         HintBucket(hints, std::string(list[static_cast<size_t>(at)].view().substr(0, 10))) !=
-             bucket)) {
-      free = w;
-    }
-  }
-  if (free == kHintWays) {
-    std::copy_backward(hints.begin() + static_cast<std::ptrdiff_t>(bucket),
-                       hints.begin() + static_cast<std::ptrdiff_t>(bucket + kHintWays - 1),
-                       hints.begin() + static_cast<std::ptrdiff_t>(bucket + kHintWays));
-    free = 0;
-  }
-  hints[bucket + free] = value;
+// Enters slot `slot` of `list` under its call, unless the call has a lower slot already (a
+// lookup finds the first slot that holds a call).
+void Enter(CallIndex& index, const auto& list, int slot) {
+  index.slots.try_emplace(KeyOf(list[static_cast<size_t>(slot)].view()), slot + index.drops);
 }
 
-// The slot of `call` in `list`, through the hints; a slot found by the search is remembered
-// in `learn` when given (the hints themselves, or nothing for a lookup that changes nothing).
-int FindCall(std::string_view call, const auto& list, int count, const std::vector<int64_t>& hints,
-             int64_t drops, std::vector<int64_t>* learn) {
-  const std::string field = CallField(call);
+// Takes slot `slot` of `list` out of the index, when the index names that slot for its call.
+void Leave(CallIndex& index, const auto& list, int slot) {
+  const auto it = index.slots.find(KeyOf(list[static_cast<size_t>(slot)].view()));
+  if (it != index.slots.end() && it->second == slot + index.drops) index.slots.erase(it);
+}
+
+// Slots from+1..last of `list` have just moved down to from..last-1: their entries follow.
+void FollowMoveDown(CallIndex& index, const auto& list, int from, int last) {
+  for (int slot = from; slot < last; ++slot) {
+    const auto it = index.slots.find(KeyOf(list[static_cast<size_t>(slot)].view()));
+    if (it != index.slots.end() && it->second == slot + 1 + index.drops) --it->second;
+  }
+}
+
+void Rebuild(CallIndex& index, const auto& list, int count) {
+  index.slots.clear();
+  index.drops = 0;
   const int last = std::min(count, static_cast<int>(list.size()) - 1);
-  const size_t bucket = HintBucket(hints, field);
-  for (size_t w = 0; w < kHintWays; ++w) {
-    const int64_t at = hints[bucket + w] - drops;
-    if (at >= 0 && at <= last && CallAt(list, static_cast<int>(at), field))
-      return static_cast<int>(at);
-  }
-  for (int i = 0; i <= last; ++i) {
-    if (!CallAt(list, i, field)) continue;
-    if (learn) Remember(*learn, drops, field, i, list, last);
-    return i;
-  }
-  return kNone;
+  index.slots.reserve(static_cast<size_t>(list.size()));
+  for (int slot = 1; slot <= last; ++slot) Enter(index, list, slot);
+}
+
+// The slot of `call` in `list`: the own station in slot 0, else what the index names.
+int FindCall(std::string_view call, const auto& list, int count, const CallIndex& index) {
+  const std::string field = CallField(call);
+  if (CallAt(list, 0, field)) return 0;
+  const auto it = index.slots.find(KeyOf(field));
+  if (it == index.slots.end()) return kNone;
+  const int64_t at = it->second - index.drops;
+  const int last = std::min(count, static_cast<int>(list.size()) - 1);
+  return at >= 1 && at <= last ? static_cast<int>(at) : kNone;
 }
 
 // Moves slots from..from+n-1 of a table down to to..to+n-1 (to below from) in one block.
@@ -121,36 +107,42 @@ void SetStationCapacity(StationTables& t, int capacity) {
   for (auto& column : t.HeardCounts) column.resize(slots);
   t.BeaconLog.resize(slots);
   t.TrackHistory.resize(static_cast<size_t>(t.TrackSlots()));
-  // Four hint cells for each slot, in groups of four: more than four calls that share a group
-  // are rare.
-  const size_t cells = std::bit_ceil(kHintWays * slots);
-  t.PositsHints.assign(cells, kNoHint);
-  t.LatestHints.assign(cells, kNoHint);
-  t.PositsFrontDrops = t.LatestFrontDrops = 0;
+  RebuildCallIndex(t);
 }
 
 PositRecord DefaultOwnRecord(std::string_view call) {
   return PositRecord(CallField(call) + "000000 @000000/0000.00N/00000.00W/Default Posit");
 }
 
+void RebuildCallIndex(StationTables& t) {
+  Rebuild(t.PositsCalls, t.PositsList, t.PositsCount);
+  Rebuild(t.LatestCalls, t.LatestList, t.LatestCount);
+}
+
 void FindPosits(Program& p, std::string_view call) {
-  StationTables& t = p.tables;
-  t.PositsIndex = FindCall(call, t.PositsList, t.PositsCount, t.PositsHints, t.PositsFrontDrops,
-                           &t.PositsHints);
+  p.tables.PositsIndex = PositsSlotOf(p.tables, call);
 }
 
 int PositsSlotOf(const StationTables& t, std::string_view call) {
-  return FindCall(call, t.PositsList, t.PositsCount, t.PositsHints, t.PositsFrontDrops, nullptr);
+  return FindCall(call, t.PositsList, t.PositsCount, t.PositsCalls);
 }
 
 int LatestSlotOf(const StationTables& t, std::string_view call) {
-  return FindCall(call, t.LatestList, t.LatestCount, t.LatestHints, t.LatestFrontDrops, nullptr);
+  return FindCall(call, t.LatestList, t.LatestCount, t.LatestCalls);
 }
 
 void FindLatest(Program& p, std::string_view call) {
-  StationTables& t = p.tables;
-  t.LatestIndex = FindCall(call, t.LatestList, t.LatestCount, t.LatestHints, t.LatestFrontDrops,
-                           &t.LatestHints);
+  p.tables.LatestIndex = LatestSlotOf(p.tables, call);
+}
+
+void ReplacePositsRecord(StationTables& t, int slot, const PositRecord& record) {
+  if (slot < 1 || slot > t.PositsCount) {
+    t.PositsList[static_cast<size_t>(slot)] = record;
+    return;
+  }
+  Leave(t.PositsCalls, t.PositsList, slot);
+  t.PositsList[static_cast<size_t>(slot)] = record;
+  Enter(t.PositsCalls, t.PositsList, slot);
 }
 
 void AddPosits(Program& p, std::string_view call) {
@@ -164,7 +156,7 @@ void AddPosits(Program& p, std::string_view call) {
   t.PositsList[slot] =
       PositRecord(CallField(call) + p.stamps.StationStamp + std::string(kNewEntryTemplate));
   t.PositsIndex = slot;
-  Remember(t.PositsHints, t.PositsFrontDrops, CallField(call), slot, t.PositsList, slot);
+  Enter(t.PositsCalls, t.PositsList, slot);
   t.PositsSendTime[slot] = 0;
   t.PositsSendInterval[slot] = 8;
   // A slot freed by a deletion keeps its old mark; a new station starts unmarked.
@@ -177,8 +169,9 @@ void AddLatest(Program& p, std::string_view call, LatestKind kind) {
   ++t.LatestCount;
   if (t.LatestCount >= t.Capacity + 1) {
     t.LatestCount = t.Capacity;
+    Leave(t.LatestCalls, t.LatestList, 1);
     MoveLatestSlots(p, 2, 1, t.Capacity);
-    ++t.LatestFrontDrops;
+    ++t.LatestCalls.drops;
   }
   const int slot = t.LatestCount;
   const bool dx_user = kind == LatestKind::DxClusterUser;
@@ -189,7 +182,7 @@ void AddLatest(Program& p, std::string_view call, LatestKind kind) {
   // starts unheard.
   for (auto& column : t.HeardCounts) column[slot] = 0;
   t.LatestIndex = slot;
-  Remember(t.LatestHints, t.LatestFrontDrops, CallField(call), slot, t.LatestList, slot);
+  Enter(t.LatestCalls, t.LatestList, slot);
   if (!dx_user) p.decode.StatusCode = "Add:";
 }
 
@@ -205,10 +198,15 @@ namespace {
 
 void RemovePosits(Program& p, int n) {
   StationTables& t = p.tables;
-  if (n == 1) ++t.PositsFrontDrops;  // every station after it moves up a slot
+  Leave(t.PositsCalls, t.PositsList, n);
   --t.PositsCount;
   const int moved = t.PositsCount - n + 1;
   ShiftDown(t.PositsList, n + 1, n, moved);
+  if (n == 1) {
+    ++t.PositsCalls.drops;  // every station after it moved up a slot
+  } else {
+    FollowMoveDown(t.PositsCalls, t.PositsList, n, n + moved);
+  }
   ShiftDown(t.PositsSendInterval, n + 1, n, moved);
   ShiftDown(t.PositsSendTime, n + 1, n, moved);
   ShiftDown(t.PositsMark, n + 1, n, moved);
@@ -234,9 +232,15 @@ void RemovePosits(Program& p, int n) {
 void DeleteLatest(Program& p, int n) {
   StationTables& t = p.tables;
   if (n < 1 || n > t.LatestCount) return;
+  Leave(t.LatestCalls, t.LatestList, n);
   --t.LatestCount;
-  MoveLatestSlots(p, n + 1, n, t.LatestCount - n + 1);
-  if (n == 1) ++t.LatestFrontDrops;
+  const int moved = t.LatestCount - n + 1;
+  MoveLatestSlots(p, n + 1, n, moved);
+  if (n == 1) {
+    ++t.LatestCalls.drops;
+  } else {
+    FollowMoveDown(t.LatestCalls, t.LatestList, n, n + moved);
+  }
 }
 
 void AppendBeaconLog(Program& p, std::string_view line) {
@@ -265,9 +269,7 @@ void ZeroMemory(Program& p) {
   ClearTrafficList(p);
   t.LatestCount = 0;
   t.PositsCount = 0;
-  std::fill(t.PositsHints.begin(), t.PositsHints.end(), kNoHint);
-  std::fill(t.LatestHints.begin(), t.LatestHints.end(), kNoHint);
-  t.PositsFrontDrops = t.LatestFrontDrops = 0;
+  RebuildCallIndex(t);
   t.BeaconLogCount = 0;
   t.BeaconLogUnsaved = 0;
   t.HeardColumn = 0;

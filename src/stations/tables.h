@@ -35,6 +35,13 @@ void FindLatest(Program& p, std::string_view call);  // sets LatestIndex
 int PositsSlotOf(const StationTables& t, std::string_view call);
 int LatestSlotOf(const StationTables& t, std::string_view call);
 
+// Enters every call of both lists afresh.  A function that fills or reorders a list in bulk
+// (a backup loaded, a list sorted) calls it when done.
+void RebuildCallIndex(StationTables& t);
+
+// Writes `record` into PositsList slot `slot`, keeping the call index right.
+void ReplacePositsRecord(StationTables& t, int slot, const PositRecord& record);
+
 // Appends a fresh entry (the oldest goes when the list is full) and makes it current.
 void AddPosits(Program& p, std::string_view call);
 void AddLatest(Program& p, std::string_view call, LatestKind kind = LatestKind::Station);

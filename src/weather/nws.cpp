@@ -10,6 +10,7 @@
 #include "core/program.h"
 #include "core/weather_text.h"
 #include "platform/text.h"
+#include "stations/tables.h"
 
 namespace vantro {
 
@@ -121,6 +122,7 @@ void LoadNwsSites(Program& p) {
     if (AlreadyListed(p, Mid(line, 1, 5))) continue;
     AddSite(p, line);
   }
+  RebuildCallIndex(p.tables);
 }
 
 void LoadNwsData(Program& p) {

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "common/screen_output.h"
 #include "common/station.h"
 #include "core/display.h"
+#include "persistence/backup.h"
 
 namespace vantro {
 namespace {
@@ -203,6 +206,136 @@ TEST(Startup, MakesTheMissingFoldersOfTheSavedFiles) {
   for (const char* folder : {"BAKS", "HSTS", "LOGS"}) {
     EXPECT_TRUE(std::filesystem::is_directory(st.tp.dir / folder)) << folder;
   }
+}
+
+}  // namespace
+}  // namespace vantro
+
+namespace vantro {
+namespace {
+
+constexpr const char* kOwnRecord = "N0CALL-9  191530 >own status";
+
+// A quit backup as the program writes it: the view, the own station's record, then one latest
+// record for each station heard.
+std::string BackupHolding(std::initializer_list<std::string> calls) {
+  std::string text = "c, 38.98 , 76.49 , 32 \r\nl," + std::string(kOwnRecord) + "\r\n";
+  for (std::string call : calls) {
+    call.resize(10, ' ');
+    text += "l," + call + "191530 >heard\r\n";
+  }
+  return text;
+}
+
+// A station with its configuration and these quit backups ("BACKUP.BK", "BACKUP1.BK" ...).
+void PrepareBackups(Station& st, const std::vector<std::pair<std::string, std::string>>& files) {
+  st.p.tables.LatestList[0].Assign(kOwnRecord);
+  st.WriteConfig();
+  std::filesystem::create_directory(st.tp.dir / "BAKS");
+  for (const auto& [name, text] : files) st.WriteFile("BAKS/" + name, text);
+}
+
+struct Offer {
+  const char* name;
+  std::vector<std::pair<std::string, std::string>> backups;
+  std::vector<std::string> keys;  // the answer to the offer (none: it times out)
+  const char* said;               // the offer's text, or "" when nothing is offered
+  int loaded;                     // the stations in the latest list afterwards
+  friend void PrintTo(const Offer& o, std::ostream* os) { *os << o.name; }
+};
+
+class StartupOffer : public ::testing::TestWithParam<Offer> {};
+
+// The start-up offers the newest quit backup that holds stations; Enter, Y, a time-out load
+// it, N starts with empty lists, and no backup with stations asks nothing.
+TEST_P(StartupOffer, OffersTheNewestBackupWithStations) {
+  const Offer& o = GetParam();
+  Station st;
+  PrepareBackups(st, o.backups);
+  for (const std::string& key : o.keys) st.keys.Key(key);
+  StartupSequence(st.p, "");
+  EXPECT_TRUE(st.keys.done());
+  if (!o.keys.empty()) {
+    // The screen as the answer was typed: what the backup holds above the question.
+    const std::string& asked = st.keys.screens.at(0);
+    EXPECT_NE(asked.find(std::string(o.said) + ", saved "), std::string::npos) << asked;
+    EXPECT_EQ(st.keys.asked.at(0), "Load these stations (Y/n, N starts empty) ? _");
+  }
+  if (*o.said == 0) {
+    EXPECT_EQ(st.keys.starved, 0) << "asked for a key";
+  }
+  EXPECT_EQ(st.p.tables.LatestCount, o.loaded);
+  EXPECT_EQ(st.p.core.DisplayPage, "MAP");
+}
+
+// What the offer says (on the prompt line above its question), on the day the backup was saved.
+TEST_P(StartupOffer, SaysWhatTheBackupHolds) {
+  const Offer& o = GetParam();
+  Station st;
+  PrepareBackups(st, o.backups);
+  const std::optional<HeldBackup> held = NewestBackupWithStations(st.p);
+  ASSERT_EQ(held.has_value(), *o.said != 0);
+  if (!held) return;
+  ASSERT_TRUE(held->saved);
+  EXPECT_TRUE(
+      BackupOfferText(*held, *held->saved).starts_with(std::string(o.said) + ", saved today at "))
+      << BackupOfferText(*held, *held->saved);
+}
+
+const std::string kEmptySession = BackupHolding({});
+
+INSTANTIATE_TEST_SUITE_P(
+    Backups, StartupOffer,
+    ::testing::Values(Offer{"enter_loads_backup_bk",
+                            {{"BACKUP.BK", BackupHolding({"W3ADO-1", "KB3XYZ-9"})}},
+                            {"\r"},
+                            "BACKUP.BK holds 2 stations heard",
+                            2},
+                      Offer{"newest_with_stations_past_empty_sessions",
+                            {{"BACKUP.BK", kEmptySession},
+                             {"BACKUP1.BK", kEmptySession},
+                             {"BACKUP2.BK", BackupHolding({"W3ADO-1"})},
+                             {"BACKUP3.BK", BackupHolding({"KB3XYZ-9", "N3BAY", "W3ADO-1"})}},
+                            {"y"},
+                            "BACKUP2.BK holds 1 station heard",
+                            1},
+                      Offer{"no_answer_loads",
+                            {{"BACKUP9.BK", BackupHolding({"W3ADO-1", "N3BAY"})}},
+                            {},
+                            "BACKUP9.BK holds 2 stations heard",
+                            2},
+                      Offer{"n_starts_empty",
+                            {{"BACKUP.BK", BackupHolding({"W3ADO-1"})}},
+                            {"n"},
+                            "BACKUP.BK holds 1 station heard",
+                            0},
+                      Offer{"esc_starts_empty",
+                            {{"BACKUP.BK", BackupHolding({"W3ADO-1"})}},
+                            {"\x1b"},
+                            "BACKUP.BK holds 1 station heard",
+                            0},
+                      Offer{"empty_sessions_only_ask_nothing",
+                            {{"BACKUP.BK", kEmptySession}, {"BACKUP1.BK", kEmptySession}},
+                            {},
+                            "",
+                            0},
+                      Offer{"no_backups_ask_nothing", {}, {}, "", 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The offer's words for when a backup was saved.
+TEST(StartupOffer, SavedWhenInWords) {
+  const platform::CivilTime now{2026, 12, 20, 12, 0, 0, 0};
+  struct Case {
+    platform::CivilTime saved;
+    const char* words;
+  };
+  const Case cases[] = {
+      {{2026, 12, 20, 8, 5, 0, 0}, "today at 08:05"},
+      {{2026, 12, 19, 23, 59, 0, 0}, "yesterday at 23:59"},
+      {{2026, 12, 17, 18, 42, 0, 0}, "on 2026-12-17 at 18:42"},
+      {{2025, 12, 31, 18, 42, 0, 0}, "on 2025-12-31 at 18:42"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SavedWhenText(c.saved, now), c.words) << c.words;
 }
 
 }  // namespace

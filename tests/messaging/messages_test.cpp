@@ -61,8 +61,6 @@ INSTANTIATE_TEST_SUITE_P(
                                 ":K1ABC    :ackAB12", "K1ABC    :Roger{AB12"},
                       HeardCase{"reply_ack_form", "K1ABC>APRS::N0CALL   :Yes I can{MM}",
                                 ":K1ABC    :ackMM", "K1ABC    :Yes I can{MM}"},
-                      HeardCase{"without_number", "K1ABC>APRS::N0CALL   :No number here",
-                                ":K1ABC    :ack", "K1ABC    :No number here"},
                       HeardCase{"older_form", "K1ABC>APRS:N0CALL   :Old style{3", ":K1ABC    :ack3",
                                 "K1ABC    :Old style{3"},
                       HeardCase{"addressee_in_lower_case", "K1ABC>APRS::n0call   :quiet{7",
@@ -411,7 +409,8 @@ TEST(SendDialogue, NineUnacknowledgedMessagesFillTheQueue) {
   s.tp.keyboard.PushText("K1ABC\rOne more\r");
   RunKey(s.p, "S");
   EXPECT_EQ(s.m().OutMsgCount, 9);
-  EXPECT_EQ(s.m().OutMsgTexts[9], "K1ABC    :One more{1");
+  // The tenth number is "A": the numbers no longer start again after 9.
+  EXPECT_EQ(s.m().OutMsgTexts[9], "K1ABC    :One more{A");
 }
 
 TEST(EraseKey, RemovesAcknowledgedFirstThenMessagesThenBulletins) {
@@ -541,6 +540,73 @@ TEST(MessageBackup, SavedMessagesAndTrafficLoadBack) {
   EXPECT_EQ(t.Sent(), std::vector<std::string>{":BLN1     :A bulletin"});
   // Saved again, the backup is the same.
   EXPECT_EQ(BackupText(t.p), text);
+}
+
+// ---- Today's rules for the station's own messages
+
+// A message without a number asks for no acknowledgement; it was answered with a bare ":ack".
+TEST(HeardMessage, WithoutANumberItIsKeptButNotAcknowledged) {
+  MessageStation s;
+  s.Hear("K1ABC>APRS::N0CALL   :Hello there");
+  EXPECT_EQ(s.Sent(), std::vector<std::string>{});
+  ASSERT_EQ(s.m().InMsgCount, 1);
+  EXPECT_EQ(s.m().InMsgTexts[1], "K1ABC    :Hello there");
+}
+
+// A station that never answers: the repeats stop once they have gone on for the set time (30
+// minutes unless set otherwise); the message stays in the list, marked unanswered.  It was
+// repeated every 750 s until erased.
+TEST(OwnMessages, UnansweredMessagesAreGivenUpAfterTheSetTime) {
+  for (double minutes : {30.0, 10.0}) {
+    SCOPED_TRACE(minutes);
+    MessageStation s;
+    s.p.messaging.MsgGiveUpMinutes = minutes;
+    const double start = Clock(s.p);
+    s.Queue("K1ABC", "Are you there?");
+    s.Sent();
+    const std::vector<double> times = SendTimes(s, ":K1ABC", 3 * 3600);
+    ASSERT_FALSE(times.empty());
+    EXPECT_LT(times.back() - start, minutes * 60);
+    EXPECT_GT(times.back() - start, minutes * 60 - 750 - 6) << "the repeats ran until then";
+    EXPECT_EQ(s.m().OutMsgCount, 1);
+    EXPECT_EQ(s.m().OutMsgTexts[1], "K1ABC    *NO ACK* :Are you there?{1");
+    EXPECT_EQ(s.m().MsgsPending, kOff);
+    ShowMessages(s.p);
+    EXPECT_NE(s.Row(s.p.core.ScreenRows - 1).find("To K1ABC    *NO ACK* :Are you there?"),
+              std::string::npos)
+        << s.Row(s.p.core.ScreenRows - 1);
+  }
+}
+
+TEST(OwnMessages, NumbersUseTwoBase36DigitsAndWrapAfterZZ) {
+  EXPECT_EQ(OwnMessageId(1), "1");
+  EXPECT_EQ(OwnMessageId(9), "9");
+  EXPECT_EQ(OwnMessageId(10), "A");
+  EXPECT_EQ(OwnMessageId(36), "10");
+  EXPECT_EQ(OwnMessageId(kMaxMsgNumber), "ZZ");
+  EXPECT_EQ(OwnMessageNumber("ZZ"), kMaxMsgNumber);
+  MessageStation s;
+  s.p.messaging.MsgNumber = kMaxMsgNumber - 1;
+  s.Queue("K1ABC", "Last but one");
+  s.Queue("K2ABC", "Wraps now");
+  EXPECT_EQ(MessageNumber(s.m().OutMsgTexts[1]), "ZZ");
+  EXPECT_EQ(MessageNumber(s.m().OutMsgTexts[2]), "1");
+}
+
+// The numbering goes on after a restart: the quit backup keeps the last number and the
+// start-up takes it up, so a station that heard our "{1" before does not take the next
+// message for a repeat.  Every run started again at 1.
+TEST(MessageBackup, OwnNumbersGoOnAcrossARestart) {
+  MessageStation s;
+  for (int i = 0; i < 5; ++i) s.Queue("K1ABC", "Message number " + std::to_string(i + 1));
+  const std::string text = BackupText(s.p);
+  EXPECT_NE(text.find("n, 5 \r\n"), std::string::npos) << text;
+  MessageStation restarted;
+  ASSERT_TRUE(restarted.tp.files.MakeDir("BAKS"));
+  ASSERT_TRUE(restarted.tp.files.WriteAtomic("BAKS\\BACKUP.BK", text));
+  ContinueMessageNumbersFromQuitBackup(restarted.p);
+  restarted.Queue("K1ABC", "After the restart");
+  EXPECT_EQ(MessageNumber(restarted.m().OutMsgTexts[1]), "6");
 }
 
 }  // namespace

@@ -343,7 +343,62 @@ TEST(Quit, QuitBackupsKeepNineGenerations) {
   EXPECT_TRUE(st.ReadFile("BAKS/BACKUP.BK").starts_with("c,"));
 }
 
-// A quit backup that cannot be written (the disk full) leaves the last good one where it
+// A run of quits, each with stations heard ("S": one station named after the quit) or with
+// none ("."), and the quit generations left holding stations ("generation:quit").
+struct QuitRun {
+  const char* name;
+  const char* quits;
+  const char* kept;
+  friend void PrintTo(const QuitRun& r, std::ostream* os) { *os << r.name; }
+};
+
+class QuitGenerations : public ::testing::TestWithParam<QuitRun> {};
+
+// Which quit each generation that holds stations came from.
+std::string GenerationsWithStations(const Station& st) {
+  std::string kept;
+  for (int n = 0; n <= 9; ++n) {
+    const std::string name = n == 0 ? "BAKS/BACKUP.BK" : "BAKS/BACKUP" + std::to_string(n) + ".BK";
+    if (!st.Exists(name)) continue;
+    const std::string text = st.ReadFile(name);
+    if (BackupStations(text) == 0) continue;
+    const size_t at = text.find("\nl,QUIT");
+    const std::string quit = text.substr(at + 7, text.find(' ', at) - at - 7);
+    kept += (kept.empty() ? "" : " ") + std::to_string(n) + ":" + quit;
+  }
+  return kept;
+}
+
+// Sessions that heard nothing never push the newest backup that holds stations out of the nine
+// generations; a session that heard stations moves everything back as before.
+TEST_P(QuitGenerations, KeepTheNewestBackupWithStations) {
+  const QuitRun& run = GetParam();
+  Station st;
+  MakeTimeStamp(st.p);
+  const std::string quits = run.quits;
+  for (size_t i = 0; i < quits.size(); ++i) {
+    st.p.tables.LatestCount = st.p.tables.PositsCount = 0;
+    if (quits[i] == 'S') AddLatest(st.p, "QUIT" + std::to_string(i));
+    ASSERT_TRUE(SaveQuitBackup(st.p));
+  }
+  EXPECT_EQ(GenerationsWithStations(st), run.kept);
+  EXPECT_FALSE(st.Exists("BAKS/BACKUP10.BK"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Quits, QuitGenerations,
+    ::testing::Values(QuitRun{"stations_then_five_empty", "S.....", "5:0"},
+                      QuitRun{"stations_then_nine_empty", "S.........", "9:0"},
+                      QuitRun{"stations_then_ten_empty", "S..........", "9:0"},
+                      QuitRun{"stations_then_twelve_empty", "S............", "9:0"},
+                      QuitRun{"two_with_stations_then_ten_empty", "SS..........", "9:1"},
+                      QuitRun{"older_stations_move_on_while_newer_are_kept", "S...S............",
+                              "9:4"},
+                      QuitRun{"stations_after_nine_empty_take_over", "S.........S", "0:10"},
+                      QuitRun{"stations_between_empty_quits", "..S..", "2:2"},
+                      QuitRun{"only_empty_quits", "...........", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // was, under its own name: the generations move only once the new backup is safely written.
 TEST(Quit, AQuitBackupThatCannotBeWrittenKeepsTheLastOneInPlace) {
   Station st;

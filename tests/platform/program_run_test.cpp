@@ -426,6 +426,45 @@ TEST_F(ProgramRun, TermSignalSavesTheBackupAndRestoresTheTnc) {
   EXPECT_NE(tnc.find("B E 120\rECHO ON\rALFD ON\r"), std::string::npos) << tnc;
 }
 
+// A key script's answer to the start-up offer of a backup that holds stations, and whether the
+// stations were then in the latest list.
+struct OfferAnswer {
+  const char* name;
+  const char* keys;  // the script's lines before it shows the latest list
+  bool loaded;
+  friend void PrintTo(const OfferAnswer& a, std::ostream* os) { *os << a.name; }
+};
+
+class ProgramRunOffer : public ProgramRun, public ::testing::WithParamInterface<OfferAnswer> {};
+
+TEST_P(ProgramRunOffer, AKeyScriptAnswersTheOfferOfTheLastStations) {
+  PrepareStation(work_);
+  std::ofstream(work_ / "BAKS" / "BACKUP.BK", std::ios::binary)
+      << "c, 38.98 , 76.49 , 32 \r\n"
+         "l,N0CALL-9  191530 >own status\r\n"
+         "l,W3ADO-1   032114 first station\r\n"
+         "l,KB3XYZ-9  032114 second station\r\n";
+  const fs::path offer = t_.dir / "offer.txt";
+  const fs::path latest = t_.dir / "latest.txt";
+  fs::path keys = t_.dir / "offer.keys";
+  std::ofstream(keys) << "<dump " << offer.string() << ">\n"
+                      << GetParam().keys << "\nL\n<dump " << latest.string() << ">\n<quit>\n";
+  Result r = RunProgram({"--headless", "--dir", work_.string(), "--keys", keys.string()}, t_.dir);
+  EXPECT_EQ(r.status, 0) << r.errors;
+  const std::string asked = Slurp(offer);
+  EXPECT_NE(asked.find("BACKUP.BK holds 2 stations heard, saved "), std::string::npos) << asked;
+  EXPECT_NE(asked.find("Load these stations (Y/n, N starts empty) ?"), std::string::npos) << asked;
+  const std::string shown = Slurp(latest);
+  EXPECT_EQ(shown.find("W3ADO-1") != std::string::npos, GetParam().loaded) << shown;
+  EXPECT_EQ(shown.find("KB3XYZ-9") != std::string::npos, GetParam().loaded) << shown;
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ProgramRunOffer,
+                         ::testing::Values(OfferAnswer{"enter_loads", "<Enter>", true},
+                                           OfferAnswer{"y_loads", "y", true},
+                                           OfferAnswer{"n_starts_empty", "n", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // The station of PrepareStation as N0CALL, with sounds on and Morse at 20 words a minute,
 // and a key script that sends the test ident (CONTROLS W T).
 void PrepareCwStation(const fs::path& work, const fs::path& keys) {

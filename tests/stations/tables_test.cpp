@@ -152,7 +152,7 @@ TEST(PositsList, LookupsFollowStationsThatMove) {
   EXPECT_EQ(t.PositsIndex, 38);
   FindPosits(s.p, "ST11");
   EXPECT_EQ(t.PositsIndex, kNone);
-  t.PositsList[5] = PositRecord(CallField("OTHER") + "201200 @");  // ST6 overwritten
+  ReplacePositsRecord(t, 5, PositRecord(CallField("OTHER") + "201200 @"));  // ST6 overwritten
   FindPosits(s.p, "ST6");
   EXPECT_EQ(t.PositsIndex, kNone);
   FindPosits(s.p, "OTHER");
@@ -175,6 +175,64 @@ TEST(PositsList, LookupsFollowStationsThatMove) {
   FindLatest(s.p, "LT83");
   EXPECT_EQ(t.LatestIndex, kDefaultCapacity - 1);
 }
+
+// The slot a plain search of slots 0..count finds, to hold the index against.
+int SearchedSlot(const auto& list, int count, const std::string& call) {
+  for (int slot = 0; slot <= count; ++slot)
+    if (list[static_cast<size_t>(slot)].view().substr(0, 10) == CallField(call)) return slot;
+  return kNone;
+}
+
+struct ChurnCase {
+  const char* name;
+  int capacity;
+  int calls;         // distinct calls that come and go
+  int delete_every;  // every n-th line deletes a station in the middle (0: never)
+};
+
+class CallIndexChurnTest : public ::testing::TestWithParam<ChurnCase> {};
+
+// Stations come and go through the list functions (adds past the capacity, deletions in the
+// middle, a sort of both lists): every call, held or gone, is found where a search finds it.
+TEST_P(CallIndexChurnTest, FindsWhatASearchFinds) {
+  const ChurnCase& c = GetParam();
+  TestStation s;
+  SetStationCapacity(s.p.tables, c.capacity);
+  const StationTables& t = s.p.tables;
+  auto check = [&](const char* when) {
+    for (int i = 0; i < c.calls; ++i) {
+      const std::string call = Numbered("C", i);
+      ASSERT_EQ(PositsSlotOf(t, call), SearchedSlot(t.PositsList, t.PositsCount, call))
+          << call << " " << when;
+      ASSERT_EQ(LatestSlotOf(t, call), SearchedSlot(t.LatestList, t.LatestCount, call))
+          << call << " " << when;
+    }
+  };
+  uint32_t seed = 12345;
+  for (int line = 1; line <= 6 * c.capacity; ++line) {
+    seed = seed * 1103515245u + 12345u;
+    const std::string call = Numbered("C", static_cast<int>(seed >> 8) % c.calls);
+    FindPosits(s.p, call);
+    if (t.PositsIndex == kNone) AddPosits(s.p, call);
+    FindLatest(s.p, call);
+    if (t.LatestIndex == kNone) AddLatest(s.p, call);
+    if (c.delete_every > 0 && line % c.delete_every == 0 && t.PositsCount > 2) {
+      DeletePosits(s.p, t.PositsCount / 2);
+      DeleteLatest(s.p, t.LatestCount / 3 + 1);
+    }
+  }
+  check("after the churn");
+  OrderLists(s.p);
+  check("after the sort");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, CallIndexChurnTest,
+    ::testing::Values(ChurnCase{"DefaultListFewCalls", kDefaultCapacity, 60, 0},
+                      ChurnCase{"DefaultListManyCalls", kDefaultCapacity, 400, 0},
+                      ChurnCase{"DefaultListWithDeletes", kDefaultCapacity, 200, 7},
+                      ChurnCase{"LargeListWithDeletes", 400, 1200, 13}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LatestList, FullListShiftsRecordsDigisAndHeardCounts) {
   TestStation s;
